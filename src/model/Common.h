@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// Services that every subsystem uses: the program folders and data-file
+// lookup, zlib streams, number and text helpers, date and time texts.
+
+// ---- Program folders (set once by InitFolders, never ending in "/") ----
+extern QString ProgramFolder;    // folder of the program file
+extern QString DataFolder;       // data files shipped with the program (read-only)
+extern QString UserDataFolder;   // the user's data files
+extern QString DXFFolder;        // received drawings and pages
+extern QString LogFolder;
+extern QString AutosaveFolder;
+extern QString LogFileName;      // today's log file, fixed for the whole run
+
+// Sets the folder variables and creates the folders that are missing.
+// The per-user folders follow the XDG base directories; when the user data
+// folder cannot be made, the program's Data folder serves in its place.
+void InitFolders(const QString &programFolder);
+
+// The path of a data file ("/Params.ini", "/Sortament.dat", ...): the user's
+// copy, which is first copied there from the shipped Data folder when
+// missing; the shipped path when even that copy cannot be made.
+QString GetUserDataFile(const QString &fileName);
+
+// The value of an environment variable without surrounding blanks.
+QString GetEnvVar(const QString &name);
+
+// The operating-system name sent with every request.
+QString GetWindowsVersion();
+
+// ---- zlib streams ----
+inline constexpr qsizetype DefaultDecompressLimit = qsizetype(256) * 1024 * 1024;
+
+// Appends the zlib stream (level 9) of the source to the destination.
+bool CompressStream(const QByteArray &source, QByteArray &dest);
+
+// Replaces the destination with the inflated source. Damaged or truncated
+// data, or output beyond the limit, gives false; the destination then holds
+// what was inflated so far.
+bool DecompressStream(const QByteArray &source, QByteArray &dest,
+                      qsizetype limit = DefaultDecompressLimit);
+
+// ---- Numbers and texts (the point is always the decimal separator) ----
+int StrToIntSafe(const QString &s);
+QString IntToStrBlank(int n);
+QString FloatToStrBlank(double v);
+double StrToFloatSafe(const QString &s);
+double RoundValue(double value, int digit);
+double StrToFloatRounded(const QString &s, int digit);
+QString FloatToStrDot(double v);
+QString FloatToStrComma(double v);
+QString GetNamePrefix(const QString &s);
+int GetNameNumber(const QString &s);
+void WrapWords(const QString &text, int maxLen, int &lineCount, QString &result);
+QString ReplaceUntilGone(const QString &s, const QString &oldText, const QString &newText);
+
+// Reads a whole text as a finite number with the point as separator; false
+// for anything else ("1,5", "inf", "nan", blanks inside, out of range).
+bool ParseFloat(const QString &s, double &value);
+
+// ---- Date and time of the local clock ----
+QString TwoDigits(int n);
+QString GetDateStr();
+QString GetTimeStr();
+QString GetTimeStrMs();
+QString GetDateTimeStr();
+
+// Makes "." the decimal separator of every number the program shows or reads
+// through the default locale.
+void UsePointDecimalSeparator();
+
+// The program's name and version as captions show it.
+inline const QString ProgramCaption = QStringLiteral("Тервалин 2.17");

@@ -1,0 +1,57 @@
+#include "model/Common.h"
+
+#include <QStringList>
+
+namespace {
+
+// Trim as the number helpers' callers expect: every character up to the
+// blank counts as white space.
+QString trimControls(const QString &s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s.at(begin).unicode() <= ' ')
+        ++begin;
+    while (end > begin && s.at(end - 1).unicode() <= ' ')
+        --end;
+    return s.mid(begin, end - begin);
+}
+
+}  // namespace
+
+void WrapWords(const QString &text, int maxLen, int &lineCount, QString &result)
+{
+    QString words = trimControls(text);
+    words.replace(QLatin1Char(' '), QLatin1Char('\n'));
+    words.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    words.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (!words.contains(QLatin1Char('\n'))) {
+        lineCount = 1;
+        result = text;
+        return;
+    }
+    const QStringList entries = words.split(QLatin1Char('\n'));
+    QStringList lines{entries.first()};
+    for (qsizetype i = 1; i < entries.size(); ++i) {
+        const QString candidate = lines.last() + QLatin1Char(' ') + entries.at(i);
+        if (candidate.size() > maxLen)
+            lines.append(entries.at(i));
+        else
+            lines.last() = candidate;
+    }
+    lineCount = int(lines.size());
+    result = trimControls(lines.join(QStringLiteral("\r\n")));
+}
+
+QString ReplaceUntilGone(const QString &s, const QString &oldText, const QString &newText)
+{
+    QString result = s;
+    if (oldText.isEmpty())
+        return result;
+    // A replacement that holds the old text would never end: replace once.
+    if (newText.contains(oldText))
+        return result.replace(oldText, newText);
+    while (result.contains(oldText))
+        result.replace(oldText, newText);
+    return result;
+}

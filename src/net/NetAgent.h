@@ -1,0 +1,77 @@
+#pragma once
+
+#include "net/MySockets.h"
+#include "net/RequestRecords.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The key and initialisation vector of one request: their ASCII bytes are
+// the AES-256 key (32 hexadecimal characters) and the IV (16).
+struct TSessionKey {
+    QString Key;
+    QString IV;
+};
+
+// The client of the drawing service. It turns a data block and its header
+// into the request text: header text, zlib, AES-256-CBC under a fresh
+// session key, the key wrapped with the service's RSA key, and the
+// multipart HTTP request.
+class TNetAgent {
+public:
+    TNetAgent() = default;
+    ~TNetAgent();
+    TNetAgent(const TNetAgent &) = delete;
+    TNetAgent &operator=(const TNetAgent &) = delete;
+
+    // Wipes the keys, the header text and the credentials of the last request
+    // and empties every stream and list.
+    void Clear();
+
+    // Request steps, in the order an exchange runs them; each Boolean step
+    // shows its own error box when it fails.
+    void PrepareHeader(const QByteArray &data, const TDataHeader &header, const TNetSettings &settings);
+    void CreateSessionKey();
+    bool CompressData();
+    bool CompressDataHeader();
+    bool EncryptData();
+    bool EncryptDataHeader();
+    bool EncryptSessionKey();
+    void CreateHTTPRequest();
+
+    // AES step shared by the two encrypting steps: zero-padded to whole blocks.
+    bool EncryptStream(const QByteArray &source, QByteArray &dest) const;
+
+    static QString GetMD5Hash(const QByteArray &text);
+    static QString GetRandomMD5Hash();
+    static QString GetUserPassMD5(const QString &password);
+
+    // What the steps produced, for the exchange and for tests.
+    const QByteArray &DataHeader() const { return FDataHeader; }
+    const QByteArray &CompressedDataHeader() const { return FCompressedDataHeader; }
+    const QByteArray &EncryptedDataHeader() const { return FEncryptedDataHeader; }
+    const QByteArray &Data() const { return FData; }
+    const QByteArray &CompressedData() const { return FCompressedData; }
+    const QByteArray &EncryptedData() const { return FEncryptedData; }
+    const TSessionKey &SessionKey() const { return FSessionKey; }
+    const QByteArray &EncryptedSessionKey() const { return FEncryptedSessionKey; }
+    const QStringList &HTTPRequest() const { return FHTTPRequest; }
+
+private:
+    static QString GetCryptoAPIErrorName();
+
+    TMyTCPSocket FSocket;
+    QByteArray FDataHeader;
+    QByteArray FCompressedDataHeader;
+    QByteArray FEncryptedDataHeader;
+    QByteArray FData;
+    QByteArray FCompressedData;
+    QByteArray FEncryptedData;
+    TSessionKey FSessionKey;
+    QByteArray FEncryptedSessionKey;  // first the service's key blob, then the wrapped session key
+    TNetSettings FNetSettings;
+    QStringList FHTTPRequest;         // head lines, the empty line, body lines
+    QByteArray FHTTPResponseData;     // raw bytes of the reply
+    QStringList FHTTPResponse;        // reply lines after the HTTP head
+};

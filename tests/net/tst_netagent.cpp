@@ -1,11 +1,11 @@
 // The request envelope. Every encryption step is checked against the
 // openssl command-line tool, which shares no code with the client.
 
-#include "model/Logger.h"
 #include "model/Settings.h"
 #include "net/CryptoHelpers.h"
 #include "net/NetAgent.h"
 #include "platform/AnsiCodePage.h"
+#include "support/MessageRecorder.h"
 
 #include <QFile>
 #include <QProcess>
@@ -14,15 +14,12 @@
 
 #include <zlib.h>
 
+#include <optional>
+
 Q_DECLARE_METATYPE(TDataHeader)
 Q_DECLARE_METATYPE(TNetSettings)
 
 namespace {
-
-struct Message {
-    MessageKind kind;
-    QString text;
-};
 
 QString KeyPath(const QString &name)
 {
@@ -121,6 +118,19 @@ const QByteArray SampleHeaderText = platform::toAnsi(QStringLiteral(
     "data_type=2\r\n"
     "ga_user=417\r\n"));
 
+// Collects the status copies of logged lines, without their time of day.
+class LogReceiver : public QObject {
+public:
+    QStringList lines;
+
+protected:
+    void customEvent(QEvent *event) override
+    {
+        if (event->type() == StatusMessageEvent::EventType)
+            lines.append(static_cast<StatusMessageEvent *>(event)->St.mid(11));
+    }
+};
+
 QByteArray SampleData(qsizetype size)
 {
     QByteArray data;
@@ -135,8 +145,7 @@ class TestNetAgent : public QObject {
     Q_OBJECT
 
 private:
-    QList<Message> messages;
-    MessageSink previousSink;
+    std::optional<MessageRecorder> recorder;
 
     // Runs every envelope step as an exchange does.
     bool BuildRequest(TNetAgent &agent, const QByteArray &data, const TDataHeader &header,
@@ -160,13 +169,12 @@ private slots:
         InternetServiceHost = QStringLiteral("service.example");
         ServicePublicKey = PublicKeyBlobBase64(512);
         QCOMPARE(ServicePublicKey.size(), 112);
-        messages.clear();
-        previousSink = SetMessageSink([this](MessageKind kind, const QString &text) { messages.append({kind, text}); });
+        recorder.emplace();
     }
 
     void cleanup()
     {
-        SetMessageSink(previousSink);
+        recorder.reset();
         ResetSettings();
     }
 
@@ -338,10 +346,10 @@ private slots:
         QVERIFY(!agent.EncryptData());
         QVERIFY(!agent.EncryptDataHeader());
         const QString stop = QStringLiteral("\r\n\r\nПроцесс отрисовки спецификации прерван.");
-        QCOMPARE(messages.size(), 2);
-        QCOMPARE(messages[0].kind, MessageKind::Error);
-        QCOMPARE(messages[0].text, QStringLiteral("Возникли проблемы при обработке данных для отправки на сервер!") + stop);
-        QCOMPARE(messages[1].text,
+        QCOMPARE(recorder->messages.size(), 2);
+        QCOMPARE(recorder->messages[0].kind, MessageKind::Error);
+        QCOMPARE(recorder->messages[0].text, QStringLiteral("Возникли проблемы при обработке данных для отправки на сервер!") + stop);
+        QCOMPARE(recorder->messages[1].text,
                  QStringLiteral("Возникли проблемы при обработке заголовочных данных для отправки на сервер!") + stop);
     }
 
@@ -366,7 +374,7 @@ private slots:
         QVERIFY(OpensslUnwrapKey(agent.EncryptedSessionKey(), bits, plain));
         QCOMPARE(plain.size(), 49);
         QCOMPARE(plain, (agent.SessionKey().Key + QLatin1Char('|') + agent.SessionKey().IV).toLatin1());
-        QVERIFY(messages.isEmpty());
+        QVERIFY(recorder->messages.isEmpty());
     }
 
     void badServiceKey_data()
@@ -388,11 +396,11 @@ private slots:
         TNetAgent agent;
         agent.CreateSessionKey();
         QVERIFY(!agent.EncryptSessionKey());
-        QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].kind, MessageKind::Error);
-        QVERIFY2(messages[0].text.startsWith(
+        QCOMPARE(recorder->messages.size(), 1);
+        QCOMPARE(recorder->messages[0].kind, MessageKind::Error);
+        QVERIFY2(recorder->messages[0].text.startsWith(
                      QStringLiteral("Возникла ошибка при обработке сессионого идентификатора. Error of CryptImportKey: ")),
-                 qPrintable(messages[0].text));
+                 qPrintable(recorder->messages[0].text));
     }
 
     // ---- HTTP request ----
@@ -481,6 +489,39 @@ private slots:
             QCOMPARE(authorization, QStringList{expectedLine});
             QCOMPARE(lines.at(headEnd - 1), expectedLine);  // the last head line
         }
+    }
+
+    void stepsAreLoggedWithoutSecrets()
+    {
+        LogReceiver receiver;
+        SetLogWindow(&receiver);
+        RequestRunning = true;
+        TNetSettings settings;
+        settings.ProxyUse = true;
+        settings.ProxyType = 0;
+        settings.ProxyUseAuth = true;
+        settings.ProxyUser = QStringLiteral("user");
+        settings.ProxyPass = QStringLiteral("pass");
+        TNetAgent agent;
+        const bool built = BuildRequest(agent, SampleData(100), SampleHeader(), settings);
+        QCoreApplication::processEvents();
+        RequestRunning = false;
+        SetLogWindow(nullptr);
+        QVERIFY(built);
+        QCOMPARE(receiver.lines, (QStringList{
+                                     QStringLiteral("Обработка данных заголовка"),
+                                     QStringLiteral("Обработка данных заголовка успешно завершена!"),
+                                     QStringLiteral("Создание сессионного идентификатора"),
+                                     QStringLiteral("Подготовка данных к отправке №1"),
+                                     QStringLiteral("Подготовка заголовка отправке №1"),
+                                     QStringLiteral("Подготовка данных к отправке №2"),
+                                     QStringLiteral("Подготовка заголовка к отправке №2"),
+                                     QStringLiteral("Обработка сессионого идентификатора"),
+                                     QStringLiteral("Обработка сессионого идентификатора завершилась успешно!"),
+                                     QStringLiteral("Создание запроса к серверу"),
+                                     QStringLiteral("Применение настроек авторизации пользователя для HTTP-прокси"),
+                                     QStringLiteral("Создание запроса к серверу успешно завершено!"),
+                                 }));
     }
 
     void clearForgetsTheRequest()
@@ -574,9 +615,9 @@ private slots:
         QByteArray dataReceived;
         QVERIFY(Inflate(dataCompressed, dataReceived));
         QCOMPARE(dataReceived, data);
-        QVERIFY(messages.isEmpty());
+        QVERIFY(recorder->messages.isEmpty());
     }
 };
 
 QTEST_GUILESS_MAIN(TestNetAgent)
-#include "tst_NetAgent.moc"
+#include "tst_netagent.moc"

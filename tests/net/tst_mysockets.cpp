@@ -1,6 +1,6 @@
-#include "model/Logger.h"
 #include "net/MySockets.h"
 #include "support/LoopbackServer.h"
+#include "support/MessageRecorder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,16 +8,12 @@
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
 
 namespace {
-
-struct Message {
-    MessageKind kind;
-    QString text;
-};
 
 int OpenDescriptorCount()
 {
@@ -32,17 +28,15 @@ class TestMySockets : public QObject {
     Q_OBJECT
 
 private:
-    QList<Message> messages;
-    MessageSink previousSink;
+    std::optional<MessageRecorder> recorder;
 
 private slots:
     void init()
     {
-        messages.clear();
-        previousSink = SetMessageSink([this](MessageKind kind, const QString &text) { messages.append({kind, text}); });
+        recorder.emplace();
     }
 
-    void cleanup() { SetMessageSink(previousSink); }
+    void cleanup() { recorder.reset(); }
 
     void connectSendAndReceiveInParts()
     {
@@ -78,7 +72,7 @@ private slots:
         done.release();
         server.finish();
         QCOMPARE(received, QByteArray("hello"));
-        QVERIFY(messages.isEmpty());
+        QVERIFY(recorder->messages.isEmpty());
     }
 
     void connectByHostName()
@@ -88,7 +82,7 @@ private slots:
         TMyTCPSocket socket;
         QVERIFY(socket.Connect(QStringLiteral("localhost"), server.port(), true));
         server.finish();
-        QVERIFY(messages.isEmpty());
+        QVERIFY(recorder->messages.isEmpty());
     }
 
     void connectFailures_data()
@@ -123,11 +117,11 @@ private slots:
             QCOMPARE(OpenDescriptorCount(), descriptorsBefore);  // no socket left open
         }
         if (show) {
-            QCOMPARE(messages.size(), 1);
-            QCOMPARE(messages[0].kind, MessageKind::Warning);
-            QCOMPARE(messages[0].text, text);
+            QCOMPARE(recorder->messages.size(), 1);
+            QCOMPARE(recorder->messages[0].kind, MessageKind::Warning);
+            QCOMPARE(recorder->messages[0].text, text);
         } else {
-            QVERIFY(messages.isEmpty());
+            QVERIFY(recorder->messages.isEmpty());
         }
     }
 
@@ -309,4 +303,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestMySockets)
-#include "tst_MySockets.moc"
+#include "tst_mysockets.moc"

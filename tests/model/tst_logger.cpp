@@ -2,25 +2,10 @@
 #include "model/Logger.h"
 #include "support/FixedClock.h"
 #include "support/MessageRecorder.h"
+#include "support/StatusReceiver.h"
 #include "support/TempXdg.h"
 
 #include <QtTest>
-
-namespace {
-
-class StatusReceiver : public QObject {
-public:
-    QStringList texts;
-
-protected:
-    void customEvent(QEvent *event) override
-    {
-        if (event->type() == StatusMessageEvent::EventType)
-            texts.append(static_cast<StatusMessageEvent *>(event)->St);
-    }
-};
-
-}  // namespace
 
 class LoggerTest : public QObject {
     Q_OBJECT

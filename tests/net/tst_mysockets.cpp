@@ -40,9 +40,9 @@ private slots:
 
     void connectSendAndReceiveInParts()
     {
-        LoopbackServer server;
         QSemaphore done;
         QByteArray received;
+        LoopbackServer server;  // after what its script uses, so that it ends first
         server.serve([&](LoopbackServer &peer) {
             received = peer.receive(5);
             peer.send("world!");
@@ -160,9 +160,9 @@ private slots:
 
     void waitingForMoreThanCame()
     {
-        LoopbackServer server;
         QSemaphore sent;
         QSemaphore done;
+        LoopbackServer server;
         server.serve([&](LoopbackServer &peer) {
             peer.send("x");
             sent.release();
@@ -182,8 +182,8 @@ private slots:
 
     void shortWaitDoesNotSleep()
     {
-        LoopbackServer server;
         QSemaphore done;
+        LoopbackServer server;
         server.serve([&](LoopbackServer &) { done.tryAcquire(1, 10000); });
         TMyTCPSocket socket;
         QVERIFY(socket.Connect(QStringLiteral("127.0.0.1"), server.port(), true));
@@ -241,8 +241,8 @@ private slots:
         const pthread_t mainThread = pthread_self();
 
         const QByteArray big(32 * 1024 * 1024, 'z');
-        LoopbackServer server;
         qsizetype receivedSize = 0;
+        LoopbackServer server;
         server.serve([&](LoopbackServer &peer) {
             QThread::msleep(200);  // the client's send is blocked on full buffers
             pthread_kill(mainThread, SIGUSR1);

@@ -6,6 +6,7 @@
 #include "net/NetAgent.h"
 #include "platform/AnsiCodePage.h"
 #include "support/MessageRecorder.h"
+#include "support/StatusReceiver.h"
 
 #include <QFile>
 #include <QProcess>
@@ -117,19 +118,6 @@ const QByteArray SampleHeaderText = platform::toAnsi(QStringLiteral(
     "data_length=1234\r\n"
     "data_type=2\r\n"
     "ga_user=417\r\n"));
-
-// Collects the status copies of logged lines, without their time of day.
-class LogReceiver : public QObject {
-public:
-    QStringList lines;
-
-protected:
-    void customEvent(QEvent *event) override
-    {
-        if (event->type() == StatusMessageEvent::EventType)
-            lines.append(static_cast<StatusMessageEvent *>(event)->St.mid(11));
-    }
-};
 
 QByteArray SampleData(qsizetype size)
 {
@@ -493,7 +481,7 @@ private slots:
 
     void stepsAreLoggedWithoutSecrets()
     {
-        LogReceiver receiver;
+        StatusReceiver receiver;
         SetLogWindow(&receiver);
         RequestRunning = true;
         TNetSettings settings;
@@ -508,7 +496,10 @@ private slots:
         RequestRunning = false;
         SetLogWindow(nullptr);
         QVERIFY(built);
-        QCOMPARE(receiver.lines, (QStringList{
+        QStringList lines;
+        for (const QString &text : receiver.texts)
+            lines.append(text.mid(qsizetype(qstrlen("HH:MM:SS   "))));
+        QCOMPARE(lines, (QStringList{
                                      QStringLiteral("Обработка данных заголовка"),
                                      QStringLiteral("Обработка данных заголовка успешно завершена!"),
                                      QStringLiteral("Создание сессионного идентификатора"),

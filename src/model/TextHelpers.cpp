@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // Trim as the number helpers' callers expect: every character up to the
@@ -54,4 +56,20 @@ QString ReplaceUntilGone(const QString &s, const QString &oldText, const QString
     while (result.contains(oldText))
         result.replace(oldText, newText);
     return result;
+}
+
+int CompareText(QStringView a, QStringView b)
+{
+    const auto upper = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u;
+    };
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t x = upper(a.at(i));
+        const char16_t y = upper(b.at(i));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }

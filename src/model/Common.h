@@ -59,6 +59,8 @@ qsizetype GetNamePrefixLength(QStringView s);  // characters before the first di
 int GetNameNumber(QStringView s);
 // Ordinal order with the Latin letters a-z taken as upper case (-1, 0, 1).
 int CompareText(QStringView a, QStringView b);
+// Without the blanks and control characters at both ends.
+QString TrimControls(const QString &s);
 void WrapWords(const QString &text, int maxLen, int &lineCount, QString &result);
 QString ReplaceUntilGone(const QString &s, const QString &oldText, const QString &newText);
 

@@ -4,11 +4,7 @@
 
 #include <algorithm>
 
-namespace {
-
-// Trim as the number helpers' callers expect: every character up to the
-// blank counts as white space.
-QString trimControls(const QString &s)
+QString TrimControls(const QString &s)
 {
     qsizetype begin = 0;
     qsizetype end = s.size();
@@ -19,11 +15,9 @@ QString trimControls(const QString &s)
     return s.mid(begin, end - begin);
 }
 
-}  // namespace
-
 void WrapWords(const QString &text, int maxLen, int &lineCount, QString &result)
 {
-    QString words = trimControls(text);
+    QString words = TrimControls(text);
     words.replace(QLatin1Char(' '), QLatin1Char('\n'));
     words.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     words.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -42,7 +36,7 @@ void WrapWords(const QString &text, int maxLen, int &lineCount, QString &result)
             lines.last() = candidate;
     }
     lineCount = int(lines.size());
-    result = trimControls(lines.join(QStringLiteral("\r\n")));
+    result = TrimControls(lines.join(QStringLiteral("\r\n")));
 }
 
 QString ReplaceUntilGone(const QString &s, const QString &oldText, const QString &newText)

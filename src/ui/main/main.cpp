@@ -1,7 +1,9 @@
 #include "model/Common.h"
+#include "model/Logger.h"
 #include "model/Settings.h"
 #include "platform/FileTypeRegistration.h"
 #include "ui/main/MainForm.h"
+#include "ui/main/MessageBoxSink.h"
 
 #include <QApplication>
 
@@ -10,11 +12,18 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     platform::RegisterFileType(QCoreApplication::applicationFilePath());
     InitFolders(QCoreApplication::applicationDirPath());
+    StartLogger();
+    InstallMessageBoxSink(nullptr);
     LoadServiceSettings(DataFolder + QStringLiteral("/Service.ini"));
     UsePointDecimalSeparator();
     QApplication::setApplicationName(ProgramCaption);
 
     TfrmMain mainForm;
+    InstallMessageBoxSink(&mainForm);
+    SetLogWindow(&mainForm);
     mainForm.show();
-    return application.exec();
+    const int exitCode = application.exec();
+    SetLogWindow(nullptr);
+    StopLogger();
+    return exitCode;
 }

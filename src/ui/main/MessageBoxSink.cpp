@@ -1,0 +1,21 @@
+#include "ui/main/MessageBoxSink.h"
+
+#include "model/Common.h"
+#include "model/Logger.h"
+
+#include <QMessageBox>
+#include <QPointer>
+
+void InstallMessageBoxSink(QWidget *owner)
+{
+    const QPointer<QWidget> guardedOwner(owner);
+    SetMessageSink([guardedOwner](MessageKind kind, const QString &text) {
+        QMessageBox::Icon icon = QMessageBox::Information;
+        if (kind == MessageKind::Warning)
+            icon = QMessageBox::Warning;
+        else if (kind == MessageKind::Error)
+            icon = QMessageBox::Critical;
+        QMessageBox box(icon, ProgramCaption, text, QMessageBox::Ok, guardedOwner.data());
+        box.exec();
+    });
+}

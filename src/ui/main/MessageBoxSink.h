@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+// Makes the message functions show modal message boxes owned by the given
+// window (none before the main window exists).
+void InstallMessageBoxSink(QWidget *owner);

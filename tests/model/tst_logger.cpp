@@ -1,0 +1,174 @@
+#include "model/Common.h"
+#include "model/Logger.h"
+#include "support/FixedClock.h"
+#include "support/MessageRecorder.h"
+#include "support/TempXdg.h"
+
+#include <QtTest>
+
+namespace {
+
+class StatusReceiver : public QObject {
+public:
+    QStringList texts;
+
+protected:
+    void customEvent(QEvent *event) override
+    {
+        if (event->type() == StatusMessageEvent::EventType)
+            texts.append(static_cast<StatusMessageEvent *>(event)->St);
+    }
+};
+
+}  // namespace
+
+class LoggerTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempXdg> xdg;
+    std::unique_ptr<FixedClock> clock;
+
+    static QStringList logLines()
+    {
+        QFile file(LogFileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QString text = QString::fromUtf8(file.readAll());
+        if (!text.isEmpty() && !text.endsWith("\r\n"))
+            return {"unterminated line"};
+        QStringList lines = text.split("\r\n");
+        lines.removeLast();
+        return lines;
+    }
+
+private slots:
+    void init()
+    {
+        xdg = std::make_unique<TempXdg>();
+        clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 3, 9), QTime(8, 5, 7, 45)));
+        QDir().mkpath(xdg->path() + "/program");
+        InitFolders(xdg->path() + "/program");
+        RequestRunning = false;
+        SetLogWindow(nullptr);
+    }
+    void cleanup()
+    {
+        StopLogger();
+        SetLogWindow(nullptr);
+        RequestRunning = false;
+        clock.reset();
+        xdg.reset();
+    }
+
+    void linesReachTheDayFileInOrder()
+    {
+        QVERIFY(StartLogger());
+        WriteLog("first");
+        WriteLog("second, same millisecond");
+        clock->advance(5);
+        WriteLog(QStringLiteral("Кириллица  и   пробелы"));
+        StopLogger();
+        QCOMPARE(LogFileName, LogFolder + "/2026-03-09.txt");
+        const QStringList expected{
+            "",
+            QStringLiteral("2026-03-09 08:05:07.45\tНовая сессия - Тервалин 2.17"),
+            "2026-03-09 08:05:07.45\tfirst",
+            "2026-03-09 08:05:07.45\tsecond, same millisecond",
+            QStringLiteral("2026-03-09 08:05:07.50\tКириллица  и   пробелы"),
+        };
+        QCOMPARE(logLines(), expected);
+    }
+
+    void secondStartAppendsToTheSameFile()
+    {
+        StartLogger();
+        WriteLog("run one");
+        StopLogger();
+        clock->advance(60 * 60 * 1000);
+        StartLogger();
+        StopLogger();
+        const QStringList lines = logLines();
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.at(3), QString());
+        QCOMPARE(lines.at(4), QStringLiteral("2026-03-09 09:05:07.45\tНовая сессия - Тервалин 2.17"));
+    }
+
+    void controlCharactersCannotForgeLines()
+    {
+        StartLogger();
+        WriteLog("name\r\n2026-01-01 00:00:00.0\tforged\x01\x7f");
+        StopLogger();
+        const QStringList lines = logLines();
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(2), QStringLiteral("2026-03-09 08:05:07.45\tname  2026-01-01 00:00:00.0 forged  "));
+    }
+
+    void messageBoxesShowTheTextAndLogItWithPrefix()
+    {
+        MessageRecorder recorder;
+        StartLogger();
+        ShowWarning("line one\r\nline two");
+        ShowInfo("  many    blanks  ");
+        ShowError(QStringLiteral("Ошибка\nна Linux"));
+        StopLogger();
+
+        QCOMPARE(recorder.messages.size(), 3);
+        QCOMPARE(recorder.messages.at(0).kind, MessageKind::Warning);
+        QCOMPARE(recorder.messages.at(0).text, QStringLiteral("line one\r\nline two"));
+        QCOMPARE(recorder.messages.at(1).kind, MessageKind::Info);
+        QCOMPARE(recorder.messages.at(1).text, QStringLiteral("  many    blanks  "));
+        QCOMPARE(recorder.messages.at(2).kind, MessageKind::Error);
+
+        const QStringList lines = logLines();
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.at(2), QStringLiteral("2026-03-09 08:05:07.45\tПРЕДУПРЕЖДЕНИЕ! line one line two"));
+        QCOMPARE(lines.at(3), QStringLiteral("2026-03-09 08:05:07.45\tИНФО! many blanks"));
+        QCOMPARE(lines.at(4), QStringLiteral("2026-03-09 08:05:07.45\tОШИБКА! Ошибка на Linux"));
+    }
+
+    void statusCopiesOnlyWhileARequestRuns()
+    {
+        StatusReceiver receiver;
+        StartLogger();
+        RequestRunning = true;
+        WriteLog("before the window is named");
+        SetLogWindow(&receiver);
+        RequestRunning = false;
+        WriteLog("no request");
+        RequestRunning = true;
+        WriteLog(QStringLiteral("Отправка запроса"));
+        QCoreApplication::processEvents();
+        QCOMPARE(receiver.texts, QStringList{QStringLiteral("08:05:07   Отправка запроса")});
+    }
+
+    void unwritableLogFolderDoesNotStopTheProgram()
+    {
+        QFile blocker(xdg->path() + "/blocked");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        LogFileName = blocker.fileName() + "/2026-03-09.txt";
+        QVERIFY(StartLogger());
+        for (int i = 0; i < 1000; ++i)
+            WriteLog("dropped");
+        StopLogger();
+        QVERIFY(!QFileInfo::exists(LogFileName));
+    }
+
+    void writerFailureLaterDropsLines()
+    {
+        StartLogger();
+        WriteLog("written");
+        QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 3, 5000);
+        QFile::remove(LogFileName);
+        QVERIFY(QDir(LogFolder).removeRecursively());
+        QFile blocker(LogFolder);  // a file where the folder was
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        WriteLog("cannot be written");
+        StopLogger();  // must return: the writer gave up
+        QVERIFY(QFileInfo(LogFolder).isFile());
+    }
+};
+
+QTEST_GUILESS_MAIN(LoggerTest)
+#include "tst_logger.moc"

@@ -1,0 +1,128 @@
+#include "platform/AnsiCodePage.h"
+#include "platform/FileTypeRegistration.h"
+#include "platform/OsName.h"
+#include "platform/Registry.h"
+#include "support/TempXdg.h"
+
+#include <QtTest>
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void registrationWritesMimeTypeAndDesktopEntry()
+    {
+        TempXdg xdg;
+        platform::RegisterFileType("/opt/Tervalin/tervalin");
+        const QByteArray mime = readFile(xdg.dataHome() + "/mime/packages/tervalin.xml");
+        QVERIFY(mime.contains("<glob pattern=\"*.tvk\"/>"));
+        QVERIFY(mime.contains(QStringLiteral("<comment>Документ Тервалин</comment>").toUtf8()));
+        QVERIFY(mime.contains(platform::DocumentMimeType));
+        const QString desktop = QString::fromUtf8(readFile(xdg.dataHome() + "/applications/tervalin.desktop"));
+        QVERIFY(desktop.contains("\nExec=\"/opt/Tervalin/tervalin\" %f\n"));
+        QVERIFY(desktop.contains(QStringLiteral("MimeType=") + platform::DocumentMimeType + ";"));
+    }
+
+    void registrationLeavesUnchangedFilesAlone()
+    {
+        TempXdg xdg;
+        platform::RegisterFileType("/opt/Tervalin/tervalin");
+        const QString desktopPath = xdg.dataHome() + "/applications/tervalin.desktop";
+        const QString mimePath = xdg.dataHome() + "/mime/packages/tervalin.xml";
+        const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+        for (const QString &path : {desktopPath, mimePath}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        platform::RegisterFileType("/opt/Tervalin/tervalin");
+        QCOMPARE(QFileInfo(desktopPath).lastModified(), old);
+        QCOMPARE(QFileInfo(mimePath).lastModified(), old);
+
+        platform::RegisterFileType("/home/user/Тервалин/tervalin");  // the program moved
+        QVERIFY(QFileInfo(desktopPath).lastModified() > old);
+        QCOMPARE(QFileInfo(mimePath).lastModified(), old);
+    }
+
+    void execLineQuotesThePath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("plain") << "/opt/t/tervalin" << "\"/opt/t/tervalin\" %f";
+        QTest::newRow("blank") << "/opt/my programs/tervalin" << "\"/opt/my programs/tervalin\" %f";
+        QTest::newRow("quote") << "/opt/a\"b/tervalin" << "\"/opt/a\\\\\"b/tervalin\" %f";
+        QTest::newRow("dollar and backtick") << "/opt/$x`y`/t" << "\"/opt/\\\\$x\\\\`y\\\\`/t\" %f";
+        QTest::newRow("backslash") << "/opt/a\\b/t" << "\"/opt/a\\\\\\\\b/t\" %f";
+        QTest::newRow("percent") << "/opt/100%/t" << "\"/opt/100%%/t\" %f";
+    }
+    void execLineQuotesThePath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, exec);
+        QCOMPARE(platform::desktopExecLine(path), exec);
+    }
+
+    void registryValuesPersist()
+    {
+        TempXdg xdg;
+        QCOMPARE(platform::readRegistryString("HostID", "none"), QStringLiteral("none"));
+        QVERIFY(platform::writeRegistryString("HostID", "0123456789ABCDEF0123456789ABCDEF"));
+        QVERIFY(platform::writeRegistryInteger("GA", 17));
+        QCOMPARE(platform::readRegistryString("HostID"), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+        QCOMPARE(platform::readRegistryInteger("GA"), 17);
+        QCOMPARE(platform::readRegistryInteger("SortamentVersion", -1), -1);
+        QCOMPARE(platform::registryFilePath(), xdg.configHome() + "/Tervalin/registry.ini");
+        QVERIFY(QFileInfo::exists(platform::registryFilePath()));
+    }
+
+    void osName_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("quoted") << QByteArray("NAME=\"Debian\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n")
+                                << "Debian GNU/Linux 12 (bookworm)";
+        QTest::newRow("unquoted") << QByteArray("PRETTY_NAME=Alpine\n") << "Alpine";
+        QTest::newRow("missing") << QByteArray("NAME=x\n") << "Linux";
+        QTest::newRow("empty value") << QByteArray("PRETTY_NAME=\"\"\n") << "Linux";
+    }
+    void osName()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, name);
+        QTemporaryDir folder;
+        QFile file(folder.path() + "/os-release");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        QCOMPARE(platform::operatingSystemName(file.fileName()), name);
+        QCOMPARE(platform::operatingSystemName(folder.path() + "/absent"), QStringLiteral("Linux"));
+    }
+
+    void ansiCodePage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("Cyrillic") << QStringLiteral("Лист") << QByteArray("\xCB\xE8\xF1\xF2");
+        QTest::newRow("ASCII") << "L 50x5" << QByteArray("L 50x5");
+        QTest::newRow("euro and numero") << QStringLiteral("€№") << QByteArray("\x88\xB9");
+        QTest::newRow("lacking character") << QStringLiteral("a✓b") << QByteArray("a?b");
+        QTest::newRow("outside the basic plane") << QStringLiteral("x\U0001F600y") << QByteArray("x?y");
+    }
+    void ansiCodePage()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(platform::toAnsi(text), bytes);
+        if (!bytes.contains('?'))
+            QCOMPARE(platform::fromAnsi(bytes), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(PlatformTest)
+#include "tst_platform.moc"

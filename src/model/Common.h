@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 // Services that every subsystem uses: the program folders and data-file
@@ -54,7 +55,12 @@ double StrToFloatRounded(const QString &s, int digit);
 QString FloatToStrDot(double v);
 QString FloatToStrComma(double v);
 QString GetNamePrefix(const QString &s);
-int GetNameNumber(const QString &s);
+qsizetype GetNamePrefixLength(QStringView s);  // characters before the first digit
+int GetNameNumber(QStringView s);
+// Ordinal order with the Latin letters a-z taken as upper case (-1, 0, 1).
+int CompareText(QStringView a, QStringView b);
+// Without the blanks and control characters at both ends.
+QString TrimControls(const QString &s);
 void WrapWords(const QString &text, int maxLen, int &lineCount, QString &result);
 QString ReplaceUntilGone(const QString &s, const QString &oldText, const QString &newText);
 

@@ -149,17 +149,22 @@ QString FloatToStrComma(double v)
     return generalFormat(v).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString GetNamePrefix(const QString &s)
+qsizetype GetNamePrefixLength(QStringView s)
 {
     for (qsizetype i = 0; i < s.size(); ++i)
         if (s.at(i) >= QLatin1Char('0') && s.at(i) <= QLatin1Char('9'))
-            return s.left(i);
-    return s;
+            return i;
+    return s.size();
 }
 
-int GetNameNumber(const QString &s)
+QString GetNamePrefix(const QString &s)
 {
-    qsizetype i = GetNamePrefix(s).size();
+    return s.left(GetNamePrefixLength(s));
+}
+
+int GetNameNumber(QStringView s)
+{
+    qsizetype i = GetNamePrefixLength(s);
     long long number = 0;
     for (; i < s.size() && s.at(i) >= QLatin1Char('0') && s.at(i) <= QLatin1Char('9'); ++i) {
         number = number * 10 + (s.at(i).unicode() - '0');

@@ -2,11 +2,9 @@
 
 #include <QStringList>
 
-namespace {
+#include <algorithm>
 
-// Trim as the number helpers' callers expect: every character up to the
-// blank counts as white space.
-QString trimControls(const QString &s)
+QString TrimControls(const QString &s)
 {
     qsizetype begin = 0;
     qsizetype end = s.size();
@@ -17,11 +15,9 @@ QString trimControls(const QString &s)
     return s.mid(begin, end - begin);
 }
 
-}  // namespace
-
 void WrapWords(const QString &text, int maxLen, int &lineCount, QString &result)
 {
-    QString words = trimControls(text);
+    QString words = TrimControls(text);
     words.replace(QLatin1Char(' '), QLatin1Char('\n'));
     words.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     words.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -40,7 +36,7 @@ void WrapWords(const QString &text, int maxLen, int &lineCount, QString &result)
             lines.last() = candidate;
     }
     lineCount = int(lines.size());
-    result = trimControls(lines.join(QStringLiteral("\r\n")));
+    result = TrimControls(lines.join(QStringLiteral("\r\n")));
 }
 
 QString ReplaceUntilGone(const QString &s, const QString &oldText, const QString &newText)
@@ -54,4 +50,20 @@ QString ReplaceUntilGone(const QString &s, const QString &oldText, const QString
     while (result.contains(oldText))
         result.replace(oldText, newText);
     return result;
+}
+
+int CompareText(QStringView a, QStringView b)
+{
+    const auto upper = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u;
+    };
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t x = upper(a.at(i));
+        const char16_t y = upper(b.at(i));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "model/Records.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// A shipping mark: positions named with two counts each, and the mark's mass.
+// Masses come from the current positions list and are valid after Calculate.
+class TMark {
+public:
+    using TPositions = std::vector<std::unique_ptr<TMarkPosition>>;
+
+    explicit TMark(double weldRatio);
+    ~TMark();
+    TMark(const TMark &) = delete;
+    TMark &operator=(const TMark &) = delete;
+
+    void Clear();
+    void AddPosition(const QString &name);
+    // Takes ownership of a ready record; does not recalculate.
+    void AddPosition2(PMarkPosition markPosition);
+    bool DeletePosition(int index);
+    void Calculate();
+    bool IsPositionExist(const QString &name) const;
+    QString GetPositionNameByIndex(int index) const;
+    int GetPositionIndexByName(const QString &name) const;
+    PMarkPosition GetMarkPositionbyName(const QString &name) const;
+    PMarkPosition GetMarkPosition(int index) const;
+    int GetPositionAsMetizCount() const;
+    bool RenamePosition(const QString &oldName, const QString &newName);
+    void ResetEnumeration();
+    void SortPositions();
+
+    quint32 Count() const { return FCount; }
+    void SetCount(quint32 value);
+    double Weight() const { return FWeight; }
+    double CommonWeight() const { return FCommonWeight; }
+    double PureWeight() const { return FPureWeight; }
+    const TPositions &PositionsList() const { return FPositionsList; }
+    int PositionsCount() const { return int(FPositionsList.size()); }
+    qint32 EmptyMarkPositionsCount() const { return FEmptyMarkPositionsCount; }
+    void SetEmptyMarkPositionsCount(qint32 value) { FEmptyMarkPositionsCount = value; }
+    QString PseudoMarkCountList() const { return FPseudoMarkCountList; }
+    void SetPseudoMarkCountList(const QString &value) { FPseudoMarkCountList = value; }
+    double WeldWeight() const { return FWeldWeight; }
+    bool WeldPresence() const { return FWeldPresence; }
+    void SetWeldPresence(bool value);
+    double WeldRatio() const { return FWeldRatio; }
+    void SetWeldRatio(double value) { FWeldRatio = value; }
+    QString EnumerationMarkName() const { return FEnumerationMarkName; }
+    void SetEnumerationMarkName(const QString &value);
+    bool EnumerationIsInverse() const { return FEnumerationIsInverse; }
+    void SetEnumerationIsInverse(bool value) { FEnumerationIsInverse = value; }
+    bool EnumerationAllSelected() const { return FEnumerationAllSelected; }
+    void SetEnumerationAllSelected(bool value) { FEnumerationAllSelected = value; }
+    QString EnumerationText() const { return FEnumerationText; }
+    void SetEnumerationText(const QString &value) { FEnumerationText = value; }
+    double EnumerationPositionsWeight() const { return FEnumerationPositionsWeight; }
+    void SetEnumerationPositionsWeight(double value) { FEnumerationPositionsWeight = value; }
+    qint32 EnumerationPositoinsCount() const { return FEnumerationPositoinsCount; }
+    void SetEnumerationPositoinsCount(qint32 value) { FEnumerationPositoinsCount = value; }
+    bool IsHidden() const { return FIsHidden; }
+    void SetIsHidden(bool value) { FIsHidden = value; }
+    bool ForcedUnrounded() const { return FForcedUnrounded; }
+    void SetForcedUnrounded(bool value) { FForcedUnrounded = value; }
+
+    QString Name;
+    QString Description;
+    QString Note;
+
+private:
+    // Where a mark position of this name belongs in the name order.
+    TPositions::const_iterator LowerBound(const QString &name) const;
+    void InsertInOrder(std::unique_ptr<TMarkPosition> markPosition);
+
+    TPositions FPositionsList;
+    double FPureWeight = 0;
+    double FWeldWeight = 0;
+    double FWeight = 0;
+    double FCommonWeight = 0;
+    quint32 FCount = 1;
+    qint32 FEmptyMarkPositionsCount = 1;
+    QString FPseudoMarkCountList;  // counts of the pseudo-marks joined by "|"
+    bool FWeldPresence = true;
+    double FWeldRatio = 0;
+    QString FEnumerationMarkName;
+    bool FEnumerationIsInverse = true;
+    bool FEnumerationAllSelected = false;
+    QString FEnumerationText;
+    double FEnumerationPositionsWeight = 0;
+    qint32 FEnumerationPositoinsCount = 0;
+    bool FIsHidden = false;
+    bool FForcedUnrounded = false;
+};
+using PMark = TMark *;

@@ -1,0 +1,53 @@
+#include "model/GlobalPositionsList.h"
+
+#include "model/Common.h"
+
+QString GetPositionNote(const TPosition *p)
+{
+    return QString(p->Note).replace(QLatin1Char('|'), QStringLiteral("\r\n"));
+}
+
+void SetPositionNote(PPosition p, const QString &text)
+{
+    p->Note = TrimControls(text).replace(QStringLiteral("\r\n"), QStringLiteral("|"));
+}
+
+void ResetPosition(PPosition p)
+{
+    const QString name = p->Name;
+    *p = TPosition();
+    p->Name = name;
+    p->Profile.Curved.IsEqualRegiments = true;
+    p->Profile.Curved.WeightListMetal = 7.85;
+}
+
+QString GetProfileDisplayName(const TPosition *p)
+{
+    const TProfile &profile = p->Profile;
+    if (profile.IsCurved)
+        return profile.Curved.PublicName;
+    const QString &name = profile.Usual.Name;
+    if (profile.Usual.Kind != ProfileKind::Sheet)
+        return name;
+    const QString width = FloatToStrDot(p->Width);
+    if (name.contains(QStringLiteral("Риф. ")))
+        return QString(name).replace(QLatin1Char(' '), width + QLatin1Char('x'));
+    if (name.contains(QStringLiteral("ПВ")))
+        return name + QLatin1Char('x') + width;
+    return width + QLatin1Char('x') + name;
+}
+
+quint8 GetProfileKind(const TPosition *p)
+{
+    return p->Profile.IsCurved ? p->Profile.Curved.Kind : p->Profile.Usual.Kind;
+}
+
+QString GetSteelName(const TPosition *p)
+{
+    return p->Profile.IsCurved ? p->Profile.Curved.Steel.Name : p->Profile.Usual.Steel.Name;
+}
+
+bool IsPieceItem(const TPosition *p)
+{
+    return p && !p->Profile.IsCurved && p->Profile.Usual.Kind == ProfileKind::PieceItem;
+}

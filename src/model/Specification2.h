@@ -1,0 +1,157 @@
+#pragma once
+
+#include "model/Mark.h"
+#include "model/Records.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace pugi {
+class xml_document;
+}
+class TRedoUndo;
+class TCopyPaste;
+class TDrawing;
+class THTMLTables;
+
+// An object the document owns whose class lives in another unit: whoever
+// makes it hands over the way to free it, so this header needs no other.
+template <class T>
+using TOwned = std::unique_ptr<T, void (*)(T *)>;
+
+template <class T>
+TOwned<T> MakeOwned()
+{
+    return TOwned<T>(new T(), [](T *object) { delete object; });
+}
+
+// The open document: its marks, the metal and fastener takeoffs, totals, the
+// drawing number and note, the file identifier and the XML document through
+// which the file and the undo snapshots are written and read. Positions live
+// in the positions list. Indexes given count from 1; indexes returned count
+// from 0 and are -1 for an absent name.
+class TSpecification {
+public:
+    // Takes over the XML document; every document object needs its own.
+    explicit TSpecification(std::unique_ptr<pugi::xml_document> xmlDoc);
+    ~TSpecification();
+    TSpecification(const TSpecification &) = delete;
+    TSpecification &operator=(const TSpecification &) = delete;
+
+    void Clear();
+    bool Check_All();
+    bool Check_Positions();
+
+    void Marks_Add(const QString &name);
+    // Takes ownership of the mark.
+    void Marks_Add2(PMark mark);
+    void Marks_Delete(int index);
+    void Marks_Clear();
+    bool Marks_Exist(const QString &name) const;
+    void Marks_Sort();
+    int Marks_GetCount() const;
+    PMark Marks_GetMarkByIndex(int index) const;
+    int Marks_GetMarkIndexByName(const QString &name) const;
+    PMark Marks_GetMarkByName(const QString &name) const;
+
+    void Metal_Clear();
+    void Metiz_Clear();
+    // Both take ownership of the row, also when it is merged into another.
+    void Metal_Add(PMetal metal);
+    void Metiz_Add(PMetiz metiz);
+    int Metal_IsExist(const TMetal &metal) const;
+    int Metiz_IsExist(const TMetiz &metiz) const;
+    int Metal_GetCount() const;
+    int Metiz_GetCount() const;
+    PMetal Metal_GetMetalByIndex(int index) const;
+    PMetiz Metiz_GetMetizByIndex(int index) const;
+    void Metal_Sort();
+    void Metiz_Sort();
+
+    void Calculate();
+    void UpdateMarksPositionsInfo();
+    void CalculateGlobalPositionsReferenceCount();
+    void SetCommonWeldRatio(double ratio);
+    void SetUniqueFileID(const QString &id);
+    QString GetUniqueFileID() const;
+
+    // Enumeration of positions that repeat another mark.
+    QString Marks_GetList() const;
+    void Marks_CorrectEnumerationInMark(PMark mark);
+    void Marks_GenerateEnumerationTextInMark(PMark mark);
+    void Marks_ProcessEnumeration();
+
+    // The document file.
+    bool SaveToFile(const QString &fileName);
+    bool LoadFromFile(const QString &fileName);
+    void XML_SaveData();
+    void XML_LoadData();
+
+    // The undo history.
+    void RedoUndo_SaveCopyOfData();
+    int RedoUndo_CurrentIndex() const;
+    int RedoUndo_Count() const;
+    void RedoUndo_Undo();
+    void RedoUndo_Redo();
+    void RedoUndo_Clear();
+
+    double CommonWeight() const { return FCommonWeight; }
+    double CommonWeldWeight() const { return FCommonWeldWeight; }
+    double CommonMetalWeight() const { return FCommonMetalWeight; }
+    double CommonMetizWeight() const { return FCommonMetizWeight; }
+    double CommonWeldRatio() const { return FCommonWeldRatio; }
+    QString DrawingNumber() const { return FDrawingNumber; }
+    void SetDrawingNumber(const QString &value) { FDrawingNumber = value; }
+    QString DrawingNote() const { return FDrawingNote; }
+    void SetDrawingNote(const QString &value) { FDrawingNote = value; }
+    TCopyPaste *CopyPaste() const { return FCopyPaste.get(); }
+
+private:
+    // The merge key of a metal row (which texts count follows
+    // MetalSampleByProfile) and of a fastener row.
+    struct TMetalKey {
+        quint8 Kind = 0;
+        QString ProfileName;
+        QString First;
+        QString Second;
+        bool operator==(const TMetalKey &other) const = default;
+        friend size_t qHash(const TMetalKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.Kind, key.ProfileName, key.First, key.Second);
+        }
+    };
+    using TMetizKey = std::pair<QString, QString>;
+    static TMetalKey MetalKey(const TMetal &metal);
+    static TMetizKey MetizKey(const TMetiz &metiz);
+    void RebuildMetalIndex();
+    void RebuildMetizIndex();
+    void AddMarkToTakeoff(const TMark &mark);
+
+    double FCommonWeight = 0;
+    double FCommonWeldWeight = 0;
+    double FCommonMetalWeight = 0;
+    double FCommonMetizWeight = 0;
+    double FCommonWeldRatio = 0.01;
+    std::vector<std::unique_ptr<TMark>> FMarks;
+    std::vector<std::unique_ptr<TMetal>> FMetals;
+    std::vector<std::unique_ptr<TMetiz>> FMetizes;
+    TOwned<TRedoUndo> FRedoUndo{nullptr, nullptr};
+    std::unique_ptr<pugi::xml_document> FXMLDoc;
+    QByteArray FTmpMemoryStream;  // the undo snapshot being taken or restored
+    TOwned<TCopyPaste> FCopyPaste{nullptr, nullptr};
+    TOwned<TDrawing> FDrawing{nullptr, nullptr};
+    TOwned<THTMLTables> FHTMLTables{nullptr, nullptr};
+    QString FFileID;
+    QString FDrawingNumber;
+    QString FDrawingNote;
+
+    // Row of each merge key, so that merging stays cheap for large documents.
+    QHash<TMetalKey, int> FMetalIndex;
+    bool FMetalIndexByProfile = false;  // the grouping the metal index was built for
+    QHash<TMetizKey, int> FMetizIndex;
+};

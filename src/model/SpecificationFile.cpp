@@ -324,6 +324,7 @@ bool TSpecification::SaveToFile(const QString &fileName)
 bool TSpecification::LoadFromFile(const QString &fileName)
 {
     Clear();
+    const QString fileIdBefore = FFileID;
     QString reason;
     try {
         QByteArray text;
@@ -338,8 +339,9 @@ bool TSpecification::LoadFromFile(const QString &fileName)
         reason = QStringLiteral("недостаточно памяти");
     }
     if (!reason.isEmpty()) {
-        // Nothing of a half-read file stays.
+        // Nothing of a half-read file stays, its identifier included.
         Clear();
+        FFileID = fileIdBefore;
         WriteLog(QStringLiteral("Файл %1 не загружен: %2").arg(QDir::toNativeSeparators(fileName), reason));
         ShowError(LoadFailedText);
         return false;

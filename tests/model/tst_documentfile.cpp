@@ -1,5 +1,5 @@
 #include "model/Settings.h"
-#include "support/DocumentFixtures.h"
+#include "support/DocumentFiles.h"
 #include "support/MessageRecorder.h"
 #include "support/StatusReceiver.h"
 
@@ -248,7 +248,7 @@ void DocumentFileTest::roundTrip()
         p->Profile.Usual.Steel = {odd, odd};
         p->Profile.Curved.Note = odd;
         AddCalculated(p);
-        PMark mark = AddMark(*document, odd, {{odd, 1, 0, 0, false}});
+        PMark mark = NewMark(*document, odd, 1, {{odd, 1, 0, 0, false}});
         mark->Note = odd;
         mark->Description = QStringLiteral("описание\r\nв две строки");
         mark->SetPseudoMarkCountList(odd);
@@ -259,7 +259,7 @@ void DocumentFileTest::roundTrip()
         AddCalculated(MakeSheet(QStringLiteral("1"), 0.0000015, 0.00002, 0.0001));
         AddCalculated(MakeSheet(QStringLiteral("2"), 123456789.012345, 1e20, 5e-6));
         AddCalculated(MakeUsual(QStringLiteral("3"), 1, 7.85, 999999999999999));
-        AddMark(*document, QStringLiteral("М"),
+        NewMark(*document, QStringLiteral("М"), 1,
                 {{QStringLiteral("1"), -2147483647 - 1, 2147483647, 0, true}, {QStringLiteral("2"), 0, 0, 0, false}});
     }
     const QStringList before = StoredFields(*document);
@@ -294,7 +294,7 @@ void DocumentFileTest::writerText()
     document->SetUniqueFileID(QStringLiteral("ID"));
     AddCalculated(MakeSheet(QStringLiteral("1"), 500, 200, 0.0000005));
     GetGlobalPosition(1)->Note = QStringLiteral(" лист ");
-    AddMark(*document, QStringLiteral("М1"), {{QStringLiteral("1"), 2, 0, 0, false}});
+    NewMark(*document, QStringLiteral("М1"), 1, {{QStringLiteral("1"), 2, 0, 0, false}});
     const QString fileName = path(QStringLiteral("text.tvk"));
     QVERIFY(document->SaveToFile(fileName));
     const QByteArray expected =
@@ -338,7 +338,7 @@ void DocumentFileTest::blanksAtTheEnds()
     auto document = NewDocument();
     PPosition p = AddCalculated(MakeUsual(QStringLiteral(" 1 "), 1, 1, 1000));
     p->Note = QStringLiteral("  примечание\t ");
-    AddMark(*document, QStringLiteral(" М1 "), {{QStringLiteral(" 1 "), 1, 0, 0, false}});
+    NewMark(*document, QStringLiteral(" М1 "), 1, {{QStringLiteral(" 1 "), 1, 0, 0, false}});
     auto loaded = reloaded(*document);
     QVERIFY(loaded);
     QCOMPARE(GetGlobalPosition(1)->Name, QStringLiteral(" 1 "));  // position names as they are

@@ -1,4 +1,4 @@
-#include "support/DocumentFixtures.h"
+#include "support/DocumentFiles.h"
 #include "support/MessageRecorder.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "support/DocumentFixtures.h"
+#include "support/DocumentFiles.h"
 #include "support/FixedClock.h"
 
 #include <QtTest>
@@ -63,7 +63,7 @@ void DocumentUndoTest::quickEditsAreOneStep()
     AddCalculated(MakeUsual(QStringLiteral("1"), 1, 1, 1000));
     document->RedoUndo_SaveCopyOfData();
     clock.advance(150);
-    AddMark(*document, QStringLiteral("М1"), {{QStringLiteral("1"), 1, 0, 0, false}});
+    NewMark(*document, QStringLiteral("М1"), 1, {{QStringLiteral("1"), 1, 0, 0, false}});
     document->RedoUndo_SaveCopyOfData();
     QCOMPARE(document->RedoUndo_Count(), 2);
 

@@ -3,26 +3,16 @@
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
 #include "model/Specification2.h"
-#include "support/ModelFixtures.h"
+#include "support/DocumentFixture.h"
 
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
-#include <pugixml.hpp>
-
-#include <memory>
-
-// Documents, document files and a dump of what the file stores, for the
-// tests of the document file, the undo history and damaged files.
+// Document files, a dump of what the file stores and a document that sets
+// every stored value, for the tests of the document file, the undo history
+// and damaged files.
 namespace fixtures {
-
-inline std::unique_ptr<TSpecification> NewDocument()
-{
-    auto document = std::make_unique<TSpecification>(std::make_unique<pugi::xml_document>());
-    document->Clear();
-    return document;
-}
 
 inline bool WriteFile(const QString &path, const QByteArray &bytes)
 {
@@ -101,17 +91,6 @@ inline PPosition MakeSheet(const QString &name, double length, double width, dou
     return p;
 }
 
-inline PMark AddMark(TSpecification &document, const QString &name,
-                     std::initializer_list<TMarkPosition> markPositions)
-{
-    auto *mark = new TMark(document.CommonWeldRatio());
-    mark->Name = name;
-    for (const TMarkPosition &markPosition : markPositions)
-        mark->AddPosition2(new TMarkPosition(markPosition));
-    document.Marks_Add2(mark);
-    return mark;
-}
-
 // A document with rolled and bent sections, sheets and a piece item, and
 // marks whose stored settings are all away from their defaults.
 inline void FillDocument(TSpecification &document)
@@ -139,10 +118,9 @@ inline void FillDocument(TSpecification &document)
     AddCalculated(bent);
     AddCalculated(MakeUsual(QStringLiteral("4"), ProfileKind::PieceItem, 0.25, 0, 0, QStringLiteral("Болт М16")));
 
-    PMark beam = AddMark(document, QStringLiteral("Б1"),
-                         {{QStringLiteral("1"), 2, 1, 0, true}, {QStringLiteral("2"), 4, 0, 0, false},
+    PMark beam = NewMark(document, QStringLiteral("Б1"), 3,
+                         {{QStringLiteral("1"), 2, 1, 0, false}, {QStringLiteral("2"), 4, 0, 0, false},
                           {QStringLiteral("4"), 8, 0, 0, false}});
-    beam->SetCount(3);
     beam->SetEnumerationMarkName(QStringLiteral("К1"));
     beam->GetMarkPosition(1)->IsEnumerated = true;
     beam->SetEnumerationIsInverse(false);
@@ -152,7 +130,7 @@ inline void FillDocument(TSpecification &document)
     beam->Description = QStringLiteral("Балка");
     beam->SetForcedUnrounded(true);
 
-    PMark column = AddMark(document, QStringLiteral("К1"), {{QStringLiteral("3"), 1, 1, 0, false}});
+    PMark column = NewMark(document, QStringLiteral("К1"), 1, {{QStringLiteral("3"), 1, 1, 0, false}});
     column->SetWeldPresence(false);
     column->SetCount(4294967295u);
     column->SetEmptyMarkPositionsCount(0);

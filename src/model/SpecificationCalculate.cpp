@@ -28,6 +28,18 @@ qint64 AddedCount(qint64 a, qint64 b)
     return sum;
 }
 
+// Maps each merge key to its first row.
+template <class Rows, class Index, class KeyOf>
+void RebuildIndex(const Rows &rows, Index &index, KeyOf keyOf)
+{
+    index.clear();
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const auto key = keyOf(*rows[size_t(i)]);
+        if (!index.contains(key))
+            index.insert(key, i);
+    }
+}
+
 }  // namespace
 
 TSpecification::TMetalKey TSpecification::MetalKey(const TMetal &metal)
@@ -44,23 +56,13 @@ TSpecification::TMetizKey TSpecification::MetizKey(const TMetiz &metiz)
 
 void TSpecification::RebuildMetalIndex()
 {
-    FMetalIndex.clear();
     FMetalIndexByProfile = MetalSampleByProfile;
-    for (int i = 0; i < int(FMetals.size()); ++i) {
-        const TMetalKey key = MetalKey(*FMetals[size_t(i)]);
-        if (!FMetalIndex.contains(key))
-            FMetalIndex.insert(key, i);
-    }
+    RebuildIndex(FMetals, FMetalIndex, MetalKey);
 }
 
 void TSpecification::RebuildMetizIndex()
 {
-    FMetizIndex.clear();
-    for (int i = 0; i < int(FMetizes.size()); ++i) {
-        const TMetizKey key = MetizKey(*FMetizes[size_t(i)]);
-        if (!FMetizIndex.contains(key))
-            FMetizIndex.insert(key, i);
-    }
+    RebuildIndex(FMetizes, FMetizIndex, MetizKey);
 }
 
 void TSpecification::Metal_Clear()

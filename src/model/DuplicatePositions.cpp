@@ -1,10 +1,10 @@
 #include "model/GlobalPositionsList.h"
 
 #include <QHash>
-#include <QList>
 
 #include <algorithm>
 #include <cmath>
+#include <compare>
 #include <vector>
 
 namespace {
@@ -29,54 +29,43 @@ bool SameCurved(const TCurved &a, const TCurved &b)
         && a.Note == b.Note && SameFloat(a.Weight, b.Weight) && SameFloat(a.WeightListMetal, b.WeightListMetal);
 }
 
-void AppendField(QString &key, const QString &field)
-{
-    key += QString::number(field.size());
-    key += QLatin1Char(':');
-    key += field;
-}
-
-// Everything that SamePositionContent compares exactly: only positions with
-// equal texts can repeat each other.
-QString TextKey(const TPosition *p)
+// A hash of everything that SamePositionContent compares exactly: only
+// positions with equal texts can repeat each other.
+size_t TextHash(const TPosition *p)
 {
     const TProfile &profile = p->Profile;
-    QString key;
     if (profile.IsCurved) {
-        const TCurved &curved = profile.Curved;
-        key = QStringLiteral("c%1.%2.").arg(curved.Kind).arg(int(curved.IsEqualRegiments));
-        for (const QString *field : {&curved.PublicName, &curved.PrivateName, &curved.GOST, &curved.Steel.Name,
-                                     &curved.Steel.Info, &curved.Note})
-            AppendField(key, *field);
-    } else {
-        const TUsual &usual = profile.Usual;
-        key = QStringLiteral("u%1.").arg(usual.Kind);
-        for (const QString *field : {&usual.Name, &usual.GOST, &usual.Steel.Name, &usual.Steel.Info})
-            AppendField(key, *field);
+        const TCurved &c = profile.Curved;
+        return qHashMulti(1, c.PublicName, c.PrivateName, c.GOST, c.Kind, c.IsEqualRegiments, c.Steel.Name,
+                          c.Steel.Info, c.Note, p->Note);
     }
-    AppendField(key, p->Note);
-    return key;
+    const TUsual &u = profile.Usual;
+    return qHashMulti(0, u.Name, u.GOST, u.Steel.Name, u.Steel.Info, u.Kind, p->Note);
 }
 
-// Amounts that SameFloat takes for equal fall into the same or a neighbouring cell.
+// Amounts that SameFloat takes for equal fall into the same or a neighbouring
+// cell: cells are twice as wide as its tolerance.
 qint64 Cell(double value)
 {
-    constexpr long double cellsPerUnit = 500000;  // cells of 2e-6
-    constexpr long double limit = 4e18L;
+    constexpr double cellsPerUnit = 500000;
+    constexpr double limit = 4e18;
     if (std::isnan(value))
         return 0;
     return qint64(std::clamp(std::floor(value * cellsPerUnit), -limit, limit));
 }
 
-struct TCellKey {
-    int Group = 0;
+// Positions with equal texts and nearly equal length and width share a cell
+// or sit in neighbouring ones.
+struct TCell {
+    size_t Text = 0;
     qint64 Length = 0;
     qint64 Width = 0;
-    bool operator==(const TCellKey &other) const = default;
-    friend size_t qHash(const TCellKey &key, size_t seed = 0)
-    {
-        return qHashMulti(seed, key.Group, key.Length, key.Width);
-    }
+    auto operator<=>(const TCell &other) const = default;
+};
+
+struct TCellEntry {
+    TCell Cell;
+    int Index = 0;
 };
 
 }  // namespace
@@ -99,31 +88,29 @@ void MarkDuplicatePositions()
         GetGlobalPosition(1)->HasDuplicate = false;
         return;
     }
-    // Only positions with equal texts and nearly equal length and width are
-    // compared, which keeps large documents from a test of every pair.
-    QHash<QString, int> groups;
-    QHash<TCellKey, QList<int>> cells;
-    std::vector<TCellKey> cellOf(size_t(count) + 1);
+    // Only positions of the same or neighbouring cells are compared, which
+    // keeps large documents from a test of every pair.
+    std::vector<TCellEntry> entries;
+    entries.reserve(size_t(count));
     for (int i = 1; i <= count; ++i) {
         const TPosition *p = GetGlobalPosition(i);
-        const QString key = TextKey(p);
-        const auto known = groups.constFind(key);
-        const int group = known != groups.cend() ? known.value() : groups.insert(key, int(groups.size())).value();
-        cellOf[size_t(i)] = {group, Cell(p->Length), Cell(p->Width)};
-        cells[cellOf[size_t(i)]].append(i);
+        entries.push_back({{TextHash(p), Cell(p->Length), Cell(p->Width)}, i});
     }
-    for (int i = 1; i <= count; ++i) {
-        PPosition p = GetGlobalPosition(i);
-        if (p->HasDuplicate)
-            continue;
-        const TCellKey &cell = cellOf[size_t(i)];
-        for (qint64 length = cell.Length - 1; length <= cell.Length + 1 && !p->HasDuplicate; ++length) {
-            for (qint64 width = cell.Width - 1; width <= cell.Width + 1 && !p->HasDuplicate; ++width) {
-                for (const int j : cells.value({cell.Group, length, width})) {
-                    PPosition other = GetGlobalPosition(j);
-                    if (j != i && SamePositionContent(p, other)) {
+    std::vector<TCellEntry> sorted = entries;
+    const auto byCell = [](const TCellEntry &a, const TCellEntry &b) { return a.Cell < b.Cell; };
+    std::sort(sorted.begin(), sorted.end(), byCell);
+
+    for (const TCellEntry &entry : entries) {
+        PPosition p = GetGlobalPosition(entry.Index);
+        for (qint64 length = entry.Cell.Length - 1; length <= entry.Cell.Length + 1 && !p->HasDuplicate; ++length) {
+            for (qint64 width = entry.Cell.Width - 1; width <= entry.Cell.Width + 1 && !p->HasDuplicate; ++width) {
+                const TCellEntry neighbour{{entry.Cell.Text, length, width}, 0};
+                const auto [begin, end] = std::equal_range(sorted.begin(), sorted.end(), neighbour, byCell);
+                for (auto other = begin; other != end; ++other) {
+                    PPosition candidate = GetGlobalPosition(other->Index);
+                    if (other->Index != entry.Index && SamePositionContent(p, candidate)) {
                         p->HasDuplicate = true;
-                        other->HasDuplicate = true;
+                        candidate->HasDuplicate = true;
                         break;
                     }
                 }

@@ -127,14 +127,6 @@ struct TSortamentFavorites {
     QString Weight;  // kept as text
 };
 
-// A log line for the main window's request log.
-struct TStatusMessage {
-    qint32 ID = 0;
-    QString St;
-    qint32 Param1 = 0;
-    qint32 Param2 = 0;
-};
-
 // Two amounts differ by less than 1e-6 (compared in extended precision).
 bool SameFloat(double a, double b);
 

@@ -128,6 +128,8 @@ private:
     using TMetizKey = std::pair<QString, QString>;
     static TMetalKey MetalKey(const TMetal &metal);
     static TMetizKey MetizKey(const TMetiz &metiz);
+    // The index of the first mark of this name, -1 when none.
+    int FindMark(const QString &name) const;
     void RebuildMetalIndex();
     void RebuildMetizIndex();
     void AddMarkToTakeoff(const TMark &mark);

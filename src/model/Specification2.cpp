@@ -1,0 +1,150 @@
+#include "model/Specification2.h"
+
+#include "model/GlobalPositionsList.h"
+#include "model/Logger.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+
+namespace {
+
+bool MarkNameLess(const std::unique_ptr<TMark> &a, const std::unique_ptr<TMark> &b)
+{
+    return CompareNames(a->Name, b->Name) < 0;
+}
+
+}  // namespace
+
+TSpecification::TSpecification(std::unique_ptr<pugi::xml_document> xmlDoc)
+    : FXMLDoc(xmlDoc ? std::move(xmlDoc) : std::make_unique<pugi::xml_document>())
+{
+}
+
+TSpecification::~TSpecification()
+{
+    Clear();
+}
+
+void TSpecification::Clear()
+{
+    FXMLDoc->reset();
+    pugi::xml_node root = FXMLDoc->append_child("Specification");
+    for (const char *section : {"Info", "Parameters", "Positions", "Marks"})
+        root.append_child(section);
+
+    FCommonWeldRatio = 0.01;
+    SetHeavierRatio(1.0);
+    ClearGlobalPositions();
+    Marks_Clear();
+    Metal_Clear();
+    Metiz_Clear();
+    Calculate();
+    FDrawingNumber.clear();
+    FDrawingNote.clear();
+}
+
+bool TSpecification::Check_All()
+{
+    return Check_Positions();
+}
+
+bool TSpecification::Check_Positions()
+{
+    for (int i = 1; i <= GlobalPositionsCount(); ++i) {
+        const TPosition *p = GetGlobalPosition(i);
+        if (GetProfileKind(p) == ProfileKind::Sheet && p->AreaNominal < p->AreaReal) {
+            ShowWarning(QStringLiteral("Номинальная площадь позиции ") + p->Name + QStringLiteral(" меньше фактической!"));
+            return false;
+        }
+    }
+    return true;
+}
+
+void TSpecification::Marks_Add(const QString &name)
+{
+    auto *mark = new TMark(FCommonWeldRatio);
+    mark->Name = name;
+    Marks_Add2(mark);
+}
+
+void TSpecification::Marks_Add2(PMark mark)
+{
+    if (!mark)
+        return;
+    std::unique_ptr<TMark> owned(mark);
+    if (FMarks.empty() || !MarkNameLess(owned, FMarks.back()))
+        FMarks.push_back(std::move(owned));
+    else
+        FMarks.insert(std::upper_bound(FMarks.begin(), FMarks.end(), owned, MarkNameLess), std::move(owned));
+}
+
+void TSpecification::Marks_Delete(int index)
+{
+    if (index >= 1 && index <= Marks_GetCount())
+        FMarks.erase(FMarks.begin() + (index - 1));
+}
+
+void TSpecification::Marks_Clear()
+{
+    FMarks.clear();
+}
+
+int TSpecification::FindMark(const QString &name) const
+{
+    const auto first = std::partition_point(FMarks.begin(), FMarks.end(),
+                                            [&name](const auto &mark) { return CompareNames(mark->Name, name) < 0; });
+    if (first != FMarks.end() && (*first)->Name == name)
+        return int(first - FMarks.begin());
+    // A mark renamed in place is found until the marks are sorted again.
+    const auto found = std::find_if(FMarks.begin(), FMarks.end(), [&name](const auto &mark) { return mark->Name == name; });
+    return found != FMarks.end() ? int(found - FMarks.begin()) : -1;
+}
+
+bool TSpecification::Marks_Exist(const QString &name) const
+{
+    return FindMark(name) >= 0;
+}
+
+void TSpecification::Marks_Sort()
+{
+    std::stable_sort(FMarks.begin(), FMarks.end(), MarkNameLess);
+}
+
+int TSpecification::Marks_GetCount() const
+{
+    return int(FMarks.size());
+}
+
+PMark TSpecification::Marks_GetMarkByIndex(int index) const
+{
+    return index >= 1 && index <= Marks_GetCount() ? FMarks[size_t(index - 1)].get() : nullptr;
+}
+
+int TSpecification::Marks_GetMarkIndexByName(const QString &name) const
+{
+    return name.isEmpty() ? -1 : FindMark(name);
+}
+
+PMark TSpecification::Marks_GetMarkByName(const QString &name) const
+{
+    const int index = Marks_GetMarkIndexByName(name);
+    return index >= 0 ? FMarks[size_t(index)].get() : nullptr;
+}
+
+void TSpecification::SetCommonWeldRatio(double ratio)
+{
+    FCommonWeldRatio = ratio;
+    for (const auto &mark : FMarks)
+        mark->SetWeldRatio(ratio);
+}
+
+void TSpecification::SetUniqueFileID(const QString &id)
+{
+    FFileID = id;
+}
+
+QString TSpecification::GetUniqueFileID() const
+{
+    return FFileID;
+}

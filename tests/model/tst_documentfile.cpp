@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <optional>
 
 using namespace fixtures;
 
@@ -169,7 +170,10 @@ private:
     std::unique_ptr<TSpecification> loadedFrom(const QByteArray &xml);
     void verifyEmptyAfterFailure(const TSpecification &document, const MessageRecorder &recorder,
                                  const QString &text);
-    void verifySaveFailed(TSpecification &document, const QString &fileName, const QByteArray &oldBytes);
+    // The save fails, leaves the old file and nothing else; with a limit, the
+    // process may write files of that size only while it saves.
+    void verifySaveFailed(TSpecification &document, const QString &fileName, const QByteArray &oldBytes,
+                          rlim_t fileSizeLimit = RLIM_INFINITY);
 
     std::unique_ptr<QTemporaryDir> folder;
 };
@@ -209,11 +213,19 @@ void DocumentFileTest::verifyEmptyAfterFailure(const TSpecification &document, c
     QCOMPARE(GetHeavierRatio(), 1.0);
 }
 
-void DocumentFileTest::verifySaveFailed(TSpecification &document, const QString &fileName, const QByteArray &oldBytes)
+void DocumentFileTest::verifySaveFailed(TSpecification &document, const QString &fileName, const QByteArray &oldBytes,
+                                        rlim_t fileSizeLimit)
 {
     const QString folderBefore = RecentWorkDirectory;
     MessageRecorder recorder;
-    QVERIFY(!document.SaveToFile(fileName));
+    bool saved = false;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (fileSizeLimit != RLIM_INFINITY)
+            limit.emplace(fileSizeLimit);
+        saved = document.SaveToFile(fileName);
+    }
+    QVERIFY(!saved);
     QCOMPARE(recorder.messages.size(), 1);
     QCOMPARE(recorder.messages[0].kind, MessageKind::Error);
     QCOMPARE(recorder.messages[0].text, SaveFailed);
@@ -567,8 +579,7 @@ void DocumentFileTest::saveFailingPartWay()
     QVERIFY(WriteFile(fileName, oldBytes));
     auto document = NewDocument();
     FillDocument(*document);
-    FileSizeLimit limit(64);
-    verifySaveFailed(*document, fileName, oldBytes);
+    verifySaveFailed(*document, fileName, oldBytes, 64);
 }
 
 void DocumentFileTest::failureReasonsAreLogged()

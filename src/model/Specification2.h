@@ -86,6 +86,11 @@ public:
     void Marks_GenerateEnumerationTextInMark(PMark mark);
     void Marks_ProcessEnumeration();
 
+    // The document's rows of the sheets text, lines joined by CR LF.
+    QString Sheets_GetMarksList() const;
+    QString Sheets_GetMetal() const;
+    QString Sheets_GetMetizes() const;
+
     // The document file.
     bool SaveToFile(const QString &fileName);
     bool LoadFromFile(const QString &fileName);

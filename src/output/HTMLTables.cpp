@@ -15,7 +15,6 @@ namespace {
 
 const QString RowSpanPlaceholder = QStringLiteral("??rowspan_value??");
 const QString EmptyCell = QStringLiteral("<td></td>");
-constexpr double AmountEpsilon = 1e-6;
 constexpr int SpecificationRowCells = 9;  // a mark's row without its two spanning cells
 
 // Document text as cell content: only the three characters that would
@@ -257,7 +256,7 @@ int THTMLTables::Spec_AddClosingRows(const TMark &mark, bool withWeldRow)
         // A count below 1 writes no rows, so it must not shrink the span.
         rows += std::max(emptyRows, 0);
     }
-    if (withWeldRow && mark.WeldWeight() > AmountEpsilon) {
+    if (withWeldRow && mark.WeldWeight() > HTMLNegligibleAmount) {
         Spec_AddWeldRow(mark.WeldWeight());
         ++rows;
     }

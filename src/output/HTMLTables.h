@@ -9,6 +9,9 @@
 class TMark;
 class TSpecification;
 
+// Masses below this count as none: such rows and weld rows are left out.
+inline constexpr double HTMLNegligibleAmount = 1e-6;
+
 // The four tables of the document as one HTML page with Russian captions,
 // meant to be selected in a browser and pasted into a spreadsheet. The page
 // is kept as lines; every table cell is one line. Texts from the document

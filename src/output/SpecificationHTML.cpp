@@ -5,11 +5,9 @@
 
 namespace {
 
-constexpr double AmountEpsilon = 1e-6;
-
 bool IsMarkShown(const TMark &mark)
 {
-    return mark.Weight() >= AmountEpsilon && !mark.IsHidden();
+    return mark.Weight() >= HTMLNegligibleAmount && !mark.IsHidden();
 }
 
 }  // namespace
@@ -52,7 +50,7 @@ void TSpecification::DrawSpecificationHTML(QByteArray &stream)
     html.Metals_Begin();
     html.Metals_AddHeader();
     for (const auto &metal : FMetals)
-        if (metal->Weight >= AmountEpsilon)
+        if (metal->Weight >= HTMLNegligibleAmount)
             html.Metals_AddMetal(*metal);
     html.Metals_End(FCommonMetalWeight, FCommonWeldWeight);
 
@@ -61,7 +59,7 @@ void TSpecification::DrawSpecificationHTML(QByteArray &stream)
         html.Metizes_Begin();
         html.Metizes_AddHeader();
         for (const auto &metiz : FMetizes)
-            if (metiz->Weight >= AmountEpsilon)
+            if (metiz->Weight >= HTMLNegligibleAmount)
                 html.Metizes_AddMetiz(*metiz);
         html.Metizes_End(FCommonMetizWeight);
     }

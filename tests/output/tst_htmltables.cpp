@@ -368,7 +368,7 @@ void HTMLTablesTest::documentTextIsEscaped()
     PPosition p = MakeUsual("<b>&", 1, 2.0, 1000, 0, "50x5<i>");
     p->Profile.Usual.Steel.Name = "C&245";
     p->Profile.Usual.GOST = "<ГОСТ>";
-    p->Note = "a|b<c>";
+    p->Note = "a|b<c>\rd";  // a stray line break from a file still ends its line with CR LF
     AddGlobalPosition(p);
     // A name that holds the placeholder of the row span keeps it.
     const QString placeholderName = QStringLiteral("??rowspan_value??");
@@ -379,11 +379,12 @@ void HTMLTablesTest::documentTextIsEscaped()
     const TPage page = DrawPage(*document);
     QCOMPARE(Body(page.tables.at(0), SpecHeaderRows).at(0),
              Cells({Spanning(placeholderName, 2), "&lt;b&gt;&amp;", "1", "", Section("L50x5&lt;i&gt;"), "1000", "2", "2",
-                    Spanning("2", 2), "C&amp;245", "a|b&lt;c&gt;"}));
+                    Spanning("2", 2), "C&amp;245", "<td>a|b&lt;c&gt;"}) << "d</td>");
     QCOMPARE(Body(page.tables.at(1), MarksHeaderRows).at(1), Cells({placeholderName + "-1", "&lt;2&gt;", " - ", " - "}));
     QCOMPARE(Body(page.tables.at(2), MetalHeaderRows).at(0), Cells({Section2("L50x5&lt;i&gt;"), "&lt;ГОСТ&gt;", "2"}));
     QVERIFY(!page.bytes.contains("<b>"));
     QVERIFY(!page.bytes.contains("<i>"));
+    QCOMPARE(page.bytes.count('\r'), page.bytes.count("\r\n"));
 }
 
 QTEST_GUILESS_MAIN(HTMLTablesTest)

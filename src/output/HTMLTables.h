@@ -26,7 +26,6 @@ public:
 
     void Clear();
     void SetLanguage(quint16 value) { FLanguage = value; }
-    quint16 Language() const { return FLanguage; }
 
     void HTML_Begin();
     // Finishes the page, appends it to the stream as ANSI text with CR LF

@@ -97,6 +97,10 @@ public:
     void XML_SaveData();
     void XML_LoadData();
 
+    // The four tables as an HTML page appended to the stream; nothing when
+    // the document has no marks.
+    void DrawSpecificationHTML(QByteArray &stream);
+
     // The undo history.
     void RedoUndo_SaveCopyOfData();
     int RedoUndo_CurrentIndex() const;

@@ -17,6 +17,7 @@ class xml_document;
 class TRedoUndo;
 class TCopyPaste;
 class TDrawing;
+struct TMarkDataForSpecificationTable;
 class THTMLTables;
 
 // An object the document owns whose class lives in another unit: whoever
@@ -85,6 +86,10 @@ public:
     void Marks_CorrectEnumerationInMark(PMark mark);
     void Marks_GenerateEnumerationTextInMark(PMark mark);
     void Marks_ProcessEnumeration();
+
+    // The four tables as drawing-instruction text appended to the stream.
+    void DrawSpecification(QByteArray &stream);
+    void Marks_GetInfoForDrawing_CrossTNPositions(PMark mark, TMarkDataForSpecificationTable *data) const;
 
     // The document file.
     bool SaveToFile(const QString &fileName);

@@ -54,6 +54,28 @@ void AddColumnLines(TLinesInfo &lines, const TDrawingItems &list, int top, int b
         lines.push_back({x + upper.X, upper.Y + upper.Height, x + lower.X, lower.Y, 0.5});
 }
 
+// Where the columns of the two totals tables open and close; -1 when absent.
+struct TTotalsBounds {
+    int MarksHeader = -1;
+    int MarksBottom = -1;  // the first totals row
+    int MetalsHeader = -1;
+    int MetalsBottom = -1;  // the second totals row
+    int BreakDown1 = -1;
+    int BreakDown2 = -1;
+};
+
+TTotalsBounds FindTotalsBounds(const TDrawingItems &totals)
+{
+    TTotalsBounds b;
+    b.MarksHeader = IndexOfKind(totals, DrawingKind::MarksHeader);
+    b.MarksBottom = IndexOfKind(totals, DrawingKind::CommonBottom);
+    b.MetalsHeader = IndexOfKind(totals, DrawingKind::MetalsHeader);
+    b.MetalsBottom = b.MarksBottom < 0 ? -1 : IndexOfKind(totals, DrawingKind::CommonBottom, b.MarksBottom + 1);
+    b.BreakDown1 = IndexOfKind(totals, DrawingKind::CommonBreakDown1);
+    b.BreakDown2 = IndexOfKind(totals, DrawingKind::CommonBreakDown2);
+    return b;
+}
+
 const std::initializer_list<double> MarksColumns = {0, 27, 42, 66, 90};
 const std::initializer_list<double> MetalsColumns = {0, 30, 60, 90};
 
@@ -131,47 +153,32 @@ void TDrawing::ArrangeTotalTables()
 void TDrawing::BuildLinesForTotalTables()
 {
     FLinesForTotalTables.clear();
-    const int marksHeader = IndexOfKind(FTotals, DrawingKind::MarksHeader);
-    const int metalsHeader = IndexOfKind(FTotals, DrawingKind::MetalsHeader);
-    const int breakDown1 = IndexOfKind(FTotals, DrawingKind::CommonBreakDown1);
-    if (FIsTablesAreArranged && breakDown1 >= 0 && breakDown1 < metalsHeader) {
+    const TTotalsBounds b = FindTotalsBounds(FTotals);
+    if (FIsTablesAreArranged && b.BreakDown1 >= 0 && b.BreakDown1 < b.MetalsHeader) {
         BuildLinesForSplitMarksTable();
     } else if (FIsTablesAreArranged) {
         BuildLinesForSplitMetalsTable();
     } else {
-        const int marksBottom = IndexOfKind(FTotals, DrawingKind::CommonBottom);
-        const int metalsBottom = IndexOfKind(FTotals, DrawingKind::CommonBottom, marksBottom + 1);
-        AddColumnLines(FLinesForTotalTables, FTotals, marksHeader, marksBottom, MarksColumns);
-        AddColumnLines(FLinesForTotalTables, FTotals, metalsHeader, marksBottom < 0 ? -1 : metalsBottom,
-                       MetalsColumns);
+        AddColumnLines(FLinesForTotalTables, FTotals, b.MarksHeader, b.MarksBottom, MarksColumns);
+        AddColumnLines(FLinesForTotalTables, FTotals, b.MetalsHeader, b.MetalsBottom, MetalsColumns);
     }
     FLinesForTotalCount = int(FLinesForTotalTables.size());
 }
 
 void TDrawing::BuildLinesForSplitMarksTable()
 {
-    const int marksHeader = IndexOfKind(FTotals, DrawingKind::MarksHeader);
-    const int breakDown1 = IndexOfKind(FTotals, DrawingKind::CommonBreakDown1);
-    const int breakDown2 = IndexOfKind(FTotals, DrawingKind::CommonBreakDown2);
-    const int marksBottom = IndexOfKind(FTotals, DrawingKind::CommonBottom);
-    const int metalsHeader = IndexOfKind(FTotals, DrawingKind::MetalsHeader);
-    const int metalsBottom = IndexOfKind(FTotals, DrawingKind::CommonBottom, marksBottom + 1);
-    AddColumnLines(FLinesForTotalTables, FTotals, marksHeader, breakDown1, MarksColumns);
-    AddColumnLines(FLinesForTotalTables, FTotals, breakDown2, marksBottom, MarksColumns);
-    AddColumnLines(FLinesForTotalTables, FTotals, metalsHeader, marksBottom < 0 ? -1 : metalsBottom, MetalsColumns);
+    const TTotalsBounds b = FindTotalsBounds(FTotals);
+    AddColumnLines(FLinesForTotalTables, FTotals, b.MarksHeader, b.BreakDown1, MarksColumns);
+    AddColumnLines(FLinesForTotalTables, FTotals, b.BreakDown2, b.MarksBottom, MarksColumns);
+    AddColumnLines(FLinesForTotalTables, FTotals, b.MetalsHeader, b.MetalsBottom, MetalsColumns);
 }
 
 void TDrawing::BuildLinesForSplitMetalsTable()
 {
-    const int marksHeader = IndexOfKind(FTotals, DrawingKind::MarksHeader);
-    const int marksBottom = IndexOfKind(FTotals, DrawingKind::CommonBottom);
-    const int metalsHeader = IndexOfKind(FTotals, DrawingKind::MetalsHeader);
-    const int breakDown1 = IndexOfKind(FTotals, DrawingKind::CommonBreakDown1);
-    const int breakDown2 = IndexOfKind(FTotals, DrawingKind::CommonBreakDown2);
-    const int metalsBottom = IndexOfKind(FTotals, DrawingKind::CommonBottom, marksBottom + 1);
-    AddColumnLines(FLinesForTotalTables, FTotals, marksHeader, marksBottom, MarksColumns);
-    AddColumnLines(FLinesForTotalTables, FTotals, metalsHeader, breakDown1, MetalsColumns);
-    AddColumnLines(FLinesForTotalTables, FTotals, breakDown2, marksBottom < 0 ? -1 : metalsBottom, MetalsColumns);
+    const TTotalsBounds b = FindTotalsBounds(FTotals);
+    AddColumnLines(FLinesForTotalTables, FTotals, b.MarksHeader, b.MarksBottom, MarksColumns);
+    AddColumnLines(FLinesForTotalTables, FTotals, b.MetalsHeader, b.BreakDown1, MetalsColumns);
+    AddColumnLines(FLinesForTotalTables, FTotals, b.BreakDown2, b.MetalsBottom, MetalsColumns);
 }
 
 void TDrawing::ArrangeSpecificationTable()

@@ -17,6 +17,7 @@ class xml_document;
 class TRedoUndo;
 class TCopyPaste;
 class TDrawing;
+struct TMarkDataForSpecificationTable;
 class THTMLTables;
 
 // An object the document owns whose class lives in another unit: whoever
@@ -90,6 +91,10 @@ public:
     QString Sheets_GetMarksList() const;
     QString Sheets_GetMetal() const;
     QString Sheets_GetMetizes() const;
+
+    // The four tables as drawing-instruction text appended to the stream.
+    void DrawSpecification(QByteArray &stream);
+    void Marks_GetInfoForDrawing_CrossTNPositions(PMark mark, TMarkDataForSpecificationTable *data) const;
 
     // The document file.
     bool SaveToFile(const QString &fileName);

@@ -60,6 +60,19 @@ private:
         return settings;
     }
 
+    // Through a proxy on loopback (type 0 HTTP, 1 SOCKS5) to service.example:10101.
+    TNetSettings ThroughProxy(int type, quint16 proxyPort) const
+    {
+        TNetSettings settings;
+        settings.Server = QStringLiteral("service.example");
+        settings.Port = 10101;
+        settings.ProxyUse = true;
+        settings.ProxyType = type;
+        settings.ProxyServer = QStringLiteral("127.0.0.1");
+        settings.ProxyPort = proxyPort;
+        return settings;
+    }
+
     // The service: reads the request, answers and closes.
     void ServeReply(LoopbackServer &service, const QByteArray &reply)
     {
@@ -449,11 +462,8 @@ private slots:
                 server.send(proxyAnswer);
             server.closePeer();
         });
-        TNetSettings settings = Direct(1);  // the proxy reaches the service
-        settings.ProxyUse = true;
-        settings.ProxyType = 0;
+        TNetSettings settings = ThroughProxy(0, proxy.port());
         settings.ProxyServer = QStringLiteral("localhost");
-        settings.ProxyPort = proxy.port();
         settings.ProxyUseAuth = useAuth;
         settings.ProxyUser = QStringLiteral("user");
         settings.ProxyPass = QStringLiteral("pass");
@@ -471,10 +481,7 @@ private slots:
             server.send(HttpReply(ReplyLine("100", "", "x")));
             server.closePeer();
         });
-        TNetSettings settings = Direct(1);
-        settings.ProxyUse = true;
-        settings.ProxyServer = QStringLiteral("127.0.0.1");
-        settings.ProxyPort = proxy.port();
+        TNetSettings settings = ThroughProxy(0, proxy.port());
         settings.ProxyUseAuth = true;
         settings.ProxyUser = QStringLiteral("user");
         settings.ProxyPass = QStringLiteral("pass");
@@ -547,12 +554,7 @@ private slots:
             }
             server.closePeer();
         });
-        TNetSettings settings = Direct(10101);
-        settings.Server = QStringLiteral("service.example");
-        settings.ProxyUse = true;
-        settings.ProxyType = 1;
-        settings.ProxyServer = QStringLiteral("127.0.0.1");
-        settings.ProxyPort = proxy.port();
+        TNetSettings settings = ThroughProxy(1, proxy.port());
         settings.ProxyUseAuth = useAuth;
         settings.ProxyUser = QStringLiteral("Пётр");
         settings.ProxyPass = QStringLiteral("secret");
@@ -576,11 +578,7 @@ private slots:
         script.closeAfterGreeting = true;
         LoopbackServer proxy;
         proxy.serve([&script](LoopbackServer &server) { RunSocks5Handshake(server, script); });
-        TNetSettings settings = Direct(10101);
-        settings.ProxyUse = true;
-        settings.ProxyType = 1;
-        settings.ProxyServer = QStringLiteral("127.0.0.1");
-        settings.ProxyPort = proxy.port();
+        TNetSettings settings = ThroughProxy(1, proxy.port());
         Exchange(settings);
         proxy.finish();
         QCOMPARE(Shown(), (Messages{{MessageKind::Error, QStringLiteral("Истекло время ожидания ответа от SOCKS-прокси!")}}));
@@ -609,11 +607,7 @@ private slots:
         LoopbackServer proxy;
         if (fits)
             proxy.serve([&script](LoopbackServer &server) { RunSocks5Handshake(server, script); });
-        TNetSettings settings = Direct(10101);
-        settings.ProxyUse = true;
-        settings.ProxyType = 1;
-        settings.ProxyServer = QStringLiteral("127.0.0.1");
-        settings.ProxyPort = proxy.port();
+        TNetSettings settings = ThroughProxy(1, proxy.port());
         settings.ProxyUseAuth = true;
         settings.ProxyUser = QStringLiteral("user");
         settings.ProxyPass = QStringLiteral("pass");

@@ -11,8 +11,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <optional>
 
@@ -36,6 +39,48 @@ QString PublicKeyBlobBase64()
 }
 
 using Messages = QList<std::pair<MessageKind, QString>>;
+
+// The microsocks SOCKS5 server on a free loopback port, stopped with the object.
+class RealSocks5Proxy {
+public:
+    RealSocks5Proxy(const QString &user, const QString &password)
+    {
+        {
+            const LoopbackServer free(false);
+            proxyPort = free.port();
+        }
+        QStringList arguments{QStringLiteral("-i"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                              QString::number(proxyPort)};
+        if (!user.isEmpty())
+            arguments << QStringLiteral("-u") << user << QStringLiteral("-P") << password;
+        process.start(QStringLiteral("microsocks"), arguments);
+        if (!process.waitForStarted(5000))
+            return;
+        for (int attempt = 0; attempt < 50 && !listening; ++attempt) {
+            TMyTCPSocket probe;
+            listening = probe.Connect(QStringLiteral("127.0.0.1"), proxyPort, false);
+            if (!listening)
+                QThread::msleep(100);
+        }
+    }
+    ~RealSocks5Proxy()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    RealSocks5Proxy(const RealSocks5Proxy &) = delete;
+    RealSocks5Proxy &operator=(const RealSocks5Proxy &) = delete;
+
+    quint16 port() const { return proxyPort; }
+    bool isListening() const { return listening; }
+
+private:
+    QProcess process;
+    quint16 proxyPort = 0;
+    bool listening = false;
+};
 
 }  // namespace
 
@@ -570,6 +615,47 @@ private slots:
             QVERIFY(receivedRequest.startsWith("POST http://service.example/dxf_getfile.php HTTP/1.0\r\n"));
             QVERIFY(!receivedRequest.contains("Proxy-Authorization"));
         }
+    }
+
+    // A real SOCKS5 server between the client and the service.
+    void realSocks5Proxy_data()
+    {
+        QTest::addColumn<QString>("proxyUser");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<Messages>("expected");
+        const Messages served{{MessageKind::Info, Prefix + "m"}};
+        QTest::newRow("without authentication") << QString() << QString() << served;
+        QTest::newRow("with authentication") << QStringLiteral("user") << QStringLiteral("pass") << served;
+        QTest::newRow("wrong password")
+            << QStringLiteral("user") << QStringLiteral("wrong")
+            << Messages{{MessageKind::Error, QStringLiteral("Указанные для SOCKS-прокси логин и/или пароль некорректны!")}};
+    }
+
+    void realSocks5Proxy()
+    {
+        QFETCH(QString, proxyUser);
+        QFETCH(QString, password);
+        QFETCH(Messages, expected);
+        if (QStandardPaths::findExecutable(QStringLiteral("microsocks")).isEmpty())
+            QSKIP("microsocks is not installed (scripts/install-deps.sh)");
+        const RealSocks5Proxy proxy(proxyUser, QStringLiteral("pass"));
+        QVERIFY(proxy.isListening());
+        LoopbackServer service;
+        ServeReply(service, HttpReply(ReplyLine("301", "m", "x")));
+        TNetSettings settings = ThroughProxy(1, proxy.port());
+        settings.Server = QStringLiteral("127.0.0.1");
+        settings.Port = service.port();
+        settings.ProxyUseAuth = !proxyUser.isEmpty();
+        settings.ProxyUser = proxyUser;
+        settings.ProxyPass = password;
+        Exchange(settings);
+        if (expected.first().first == MessageKind::Error) {
+            TMyTCPSocket unblock;  // the service still waits for its one client
+            unblock.Connect(QStringLiteral("127.0.0.1"), service.port(), false);
+            unblock.Disconnect();
+        }
+        service.finish();
+        QCOMPARE(Shown(), expected);
     }
 
     void socks5ClosesEarly()

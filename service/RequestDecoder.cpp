@@ -1,0 +1,150 @@
+#include "RequestDecoder.h"
+
+#include "ServiceKeys.h"
+
+#include "model/Common.h"
+#include "net/CryptoHelpers.h"
+#include "platform/AnsiCodePage.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QRegularExpression>
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+namespace {
+
+constexpr qsizetype MaxHeaderSize = 64 * 1024;
+const QByteArray ServicePath = "/dxf_getfile.php";
+
+// The value of a head field, by case-insensitive name; empty when absent.
+QByteArray HeadField(const QList<QByteArray> &headLines, const QByteArray &name)
+{
+    for (const QByteArray &line : headLines) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
+// The three Base64 parts of the multipart body, by part name.
+bool SplitParts(const QByteArray &body, const QByteArray &boundary, QHash<QByteArray, QByteArray> &parts)
+{
+    const QList<QByteArray> lines = body.split('\n');
+    const QByteArray separator = "--" + boundary;
+    static const QRegularExpression disposition(
+        QStringLiteral("^Content-Disposition: form-data; name=\"(datablock[123])\"$"));
+    for (qsizetype i = 0; i + 3 < lines.size(); ++i) {
+        if (lines[i].trimmed() != separator)
+            continue;
+        const auto match = disposition.match(QString::fromLatin1(lines[i + 1].trimmed()));
+        if (!match.hasMatch() || !lines[i + 2].trimmed().isEmpty())
+            return false;
+        const QByteArray name = match.captured(1).toLatin1();
+        if (parts.contains(name))
+            return false;
+        const auto decoded =
+            QByteArray::fromBase64Encoding(lines[i + 3].trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return false;
+        parts.insert(name, *decoded);
+        i += 3;
+    }
+    return parts.size() == 3;
+}
+
+// "KEY|IV": 32 and 16 upper-case hexadecimal digits.
+bool SplitSessionKey(const QByteArray &plain, QByteArray &key, QByteArray &iv)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9A-F]{32}\\|[0-9A-F]{16}$"));
+    if (!form.match(QString::fromLatin1(plain)).hasMatch())
+        return false;
+    key = plain.left(32);
+    iv = plain.mid(33);
+    return true;
+}
+
+bool Aes256CbcDecrypt(const QByteArray &cipherText, const QByteArray &key, const QByteArray &iv, QByteArray &plain)
+{
+    if (cipherText.isEmpty() || cipherText.size() % 16 != 0)
+        return false;
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> cipher(EVP_CIPHER_CTX_new(),
+                                                                                  &EVP_CIPHER_CTX_free);
+    if (!cipher
+        || EVP_DecryptInit_ex(cipher.get(), EVP_aes_256_cbc(), nullptr,
+                              reinterpret_cast<const unsigned char *>(key.constData()),
+                              reinterpret_cast<const unsigned char *>(iv.constData()))
+               != 1
+        || EVP_CIPHER_CTX_set_padding(cipher.get(), 0) != 1)
+        return false;
+    plain.resize(cipherText.size());
+    auto *out = reinterpret_cast<unsigned char *>(plain.data());
+    int written = 0;
+    int finalWritten = 0;
+    if (EVP_DecryptUpdate(cipher.get(), out, &written, reinterpret_cast<const unsigned char *>(cipherText.constData()),
+                          int(cipherText.size()))
+            != 1
+        || EVP_DecryptFinal_ex(cipher.get(), out + written, &finalWritten) != 1)
+        return false;
+    return written + finalWritten == cipherText.size();
+}
+
+// AES, then zlib; the zero bytes that pad the last AES block follow the
+// zlib stream and are ignored by the inflater.
+bool OpenBlock(const QByteArray &sealed, const QByteArray &key, const QByteArray &iv, qsizetype limit,
+               QByteArray &plain)
+{
+    QByteArray compressed;
+    return Aes256CbcDecrypt(sealed, key, iv, compressed) && DecompressStream(compressed, plain, limit);
+}
+
+QHash<QString, QString> HeaderLines(const QByteArray &text)
+{
+    QHash<QString, QString> header;
+    for (const QString &line : platform::fromAnsi(text).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            header.insert(line.left(equals), line.mid(equals + 1));
+    }
+    return header;
+}
+
+}  // namespace
+
+bool DecodeRequest(const QByteArray &httpRequest, const ServiceKeys &keys, DecodedRequest &request)
+{
+    const qsizetype headEnd = httpRequest.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return false;
+    const QList<QByteArray> headLines = httpRequest.left(headEnd).split('\n');
+    const QList<QByteArray> requestLine = headLines.first().trimmed().split(' ');
+    if (requestLine.size() != 3 || requestLine[0] != "POST" || !requestLine[1].endsWith(ServicePath))
+        return false;
+    static const QRegularExpression boundaryForm(
+        QStringLiteral("^multipart/form-data; boundary=([0-9A-Za-z'()+_,./:=?-]{1,70})$"));
+    const auto boundary = boundaryForm.match(QString::fromLatin1(HeadField(headLines, "Content-Type")));
+    if (!boundary.hasMatch())
+        return false;
+
+    QHash<QByteArray, QByteArray> parts;
+    if (!SplitParts(httpRequest.mid(headEnd + 4), boundary.captured(1).toLatin1(), parts))
+        return false;
+    QByteArray sessionKey;
+    QByteArray key;
+    QByteArray iv;
+    const bool unwrapped = keys.Unwrap(parts.value("datablock1"), sessionKey) && SplitSessionKey(sessionKey, key, iv);
+    WipeBytes(sessionKey);
+    QByteArray headerText;
+    const bool opened = unwrapped && OpenBlock(parts.value("datablock2"), key, iv, MaxHeaderSize, headerText)
+                        && OpenBlock(parts.value("datablock3"), key, iv, MaxDataSize, request.Data);
+    WipeBytes(key);
+    WipeBytes(iv);
+    if (!opened)
+        return false;
+    request.Header = HeaderLines(headerText);
+    WipeBytes(headerText);
+    return true;
+}

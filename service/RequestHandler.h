@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+
+struct ServiceAccount;
+class ServiceKeys;
+
+// Reply codes the stand-in sends.
+inline constexpr int ReplyError = 101;
+inline constexpr int ReplyDrawing = 200;
+inline constexpr int ReplySheets = 201;
+inline constexpr int ReplyPage = 202;
+
+// Largest reply body the program accepts.
+inline constexpr qsizetype MaxReplySize = qsizetype(2) * 1024 * 1024;
+
+// The whole HTTP reply: the head, then one line "code|message|data" with each
+// field in Base64. The message is in the Cyrillic ANSI code page.
+QByteArray ReplyText(int code, const QString &message, const QByteArray &data = {});
+
+// The error reply for a request too large to be read.
+QByteArray TooLargeReply();
+
+// Answers one whole HTTP request by its data kind: 0 drawing instructions
+// (a zlib DXF drawing), 1 sheets text (zlib sheets text), 2 HTML page
+// (zlib page). A damaged request, an unknown account or kind get an error
+// reply. Outcome: a short line for the service's own log, free of secrets.
+QByteArray HandleRequest(const QByteArray &httpRequest, const ServiceKeys &keys, const ServiceAccount &account,
+                         QByteArray &outcome);

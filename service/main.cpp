@@ -1,0 +1,174 @@
+// tervalin-service: the local stand-in for the drawing service.
+
+#include "Listener.h"
+#include "RequestHandler.h"
+#include "ServiceAccount.h"
+#include "ServiceKeys.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int)
+{
+    stopRequested = 1;
+}
+
+void InstallStopHandlers()
+{
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+void Print(FILE *stream, const QString &text)
+{
+    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+QString DefaultStateFolder()
+{
+    QString stateHome = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(stateHome))
+        stateHome = QDir::homePath() + QStringLiteral("/.local/state");
+    return stateHome + QStringLiteral("/Tervalin/service");
+}
+
+// Points the program at the stand-in: the first port is the local-network
+// service, the second (or the first again) the Internet one. The file holds
+// the account password, so only its owner may read it.
+bool WriteClientSettings(const QString &path, const QList<quint16> &ports, const ServiceAccount &account,
+                         const ServiceKeys &keys)
+{
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.beginGroup(QStringLiteral("Service"));
+        settings.setValue(QStringLiteral("InternetServiceHost"), QStringLiteral("127.0.0.1"));
+        settings.setValue(QStringLiteral("InternetServicePort"), ports.value(1, ports.first()));
+        settings.setValue(QStringLiteral("LocalServiceHost"), QStringLiteral("127.0.0.1"));
+        settings.setValue(QStringLiteral("LocalServicePort"), ports.first());
+        settings.setValue(QStringLiteral("LocalServiceLogin"), account.Login);
+        settings.setValue(QStringLiteral("LocalServicePassword"), account.Password);
+        settings.setValue(QStringLiteral("ServicePublicKey"), keys.PublicKeyBlobBase64());
+        settings.endGroup();
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            return false;
+    }
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tervalin-service"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Local stand-in for the Tervalin drawing service."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port on 127.0.0.1 to listen on (repeatable, 0: any free one; "
+                                                       "default 10101)."),
+                                        QStringLiteral("port"));
+    const QCommandLineOption stateOption(QStringLiteral("state-dir"),
+                                         QStringLiteral("Folder of the key pair and the config (default "
+                                                        "$XDG_STATE_HOME/Tervalin/service)."),
+                                         QStringLiteral("folder"));
+    const QCommandLineOption keyOption(QStringLiteral("key"),
+                                       QStringLiteral("Private key file (default service_key.pem in the state folder)."),
+                                       QStringLiteral("file"));
+    const QCommandLineOption configOption(QStringLiteral("config"),
+                                          QStringLiteral("Config file with the account (default service.ini in the "
+                                                         "state folder)."),
+                                          QStringLiteral("file"));
+    const QCommandLineOption clientOption(QStringLiteral("write-client-settings"),
+                                          QStringLiteral("Write the program's Service.ini for this stand-in and exit."),
+                                          QStringLiteral("file"));
+    parser.addOptions({portOption, stateOption, keyOption, configOption, clientOption});
+    parser.process(application);
+
+    QList<quint16> ports;
+    for (const QString &text : parser.values(portOption)) {
+        bool ok = false;
+        const uint port = text.toUInt(&ok);
+        if (!ok || port > 65535) {
+            Print(stderr, QStringLiteral("tervalin-service: no port: ") + text);
+            return 2;
+        }
+        ports.append(quint16(port));
+    }
+    if (ports.isEmpty())
+        ports.append(10101);
+
+    const QString stateFolder = parser.isSet(stateOption) ? parser.value(stateOption) : DefaultStateFolder();
+    const QString keyPath =
+        parser.isSet(keyOption) ? parser.value(keyOption) : stateFolder + QStringLiteral("/service_key.pem");
+    const QString configPath =
+        parser.isSet(configOption) ? parser.value(configOption) : stateFolder + QStringLiteral("/service.ini");
+    if (!QDir().mkpath(stateFolder)
+        || !QFile::setPermissions(stateFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                   | QFileDevice::ExeOwner)) {
+        Print(stderr, QStringLiteral("tervalin-service: cannot make the state folder ") + stateFolder);
+        return 1;
+    }
+
+    QString error;
+    ServiceKeys keys;
+    ServiceAccount account;
+    if (!keys.LoadOrCreate(keyPath, error) || !account.LoadOrCreate(configPath, error)) {
+        Print(stderr, QStringLiteral("tervalin-service: ") + error);
+        return 1;
+    }
+    QFile publicKey(stateFolder + QStringLiteral("/service_public_key.blob.b64"));
+    if (!publicKey.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || publicKey.write(keys.PublicKeyBlobBase64().toLatin1() + '\n') <= 0) {
+        Print(stderr, QStringLiteral("tervalin-service: cannot write ") + publicKey.fileName());
+        return 1;
+    }
+    publicKey.close();
+
+    if (parser.isSet(clientOption)) {
+        if (!WriteClientSettings(parser.value(clientOption), ports, account, keys)) {
+            Print(stderr, QStringLiteral("tervalin-service: cannot write ") + parser.value(clientOption));
+            return 1;
+        }
+        return 0;
+    }
+
+    InstallStopHandlers();
+    Listener listener;
+    if (!listener.Listen(ports, error)) {
+        Print(stderr, QStringLiteral("tervalin-service: ") + error);
+        return 1;
+    }
+    for (const quint16 port : listener.Ports())
+        Print(stdout, QStringLiteral("Listening on 127.0.0.1:%1").arg(port));
+
+    listener.Run(
+        [&](const QByteArray &request) {
+            QByteArray outcome;
+            const QByteArray reply = HandleRequest(request, keys, account, outcome);
+            Print(stderr, QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ')
+                              + QString::fromLatin1(outcome));
+            return reply;
+        },
+        stopRequested);
+    Print(stderr, QStringLiteral("tervalin-service: stopped"));
+    return 0;
+}

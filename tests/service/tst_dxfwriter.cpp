@@ -1,0 +1,68 @@
+// The stand-in's DXF drawing made from drawing instructions.
+
+#include "DxfWriter.h"
+
+#include <QTest>
+
+namespace {
+
+const QByteArray Style = "MyStyle|0|1|0.7|15|0|0|romand.shx|\r\n";
+
+}  // namespace
+
+class TestDxfWriter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textWithSeparatorsKeepsThem()
+    {
+        QByteArray dxf;
+        int badLine = -1;
+        QVERIFY(InstructionsToDxf(Style + "2|a|b\tc|35|0.7|15|90|MyStyle|2|0|0:0;-1850:925\r\n", dxf, badLine));
+        QCOMPARE(badLine, 0);
+        QVERIFY(dxf.contains("  1\r\na|b c\r\n"));
+        QVERIFY(dxf.contains(" 50\r\n90\r\n"));
+        QVERIFY(dxf.contains(" 72\r\n0\r\n 11\r\n-1850\r\n 21\r\n925\r\n 31\r\n0\r\n 73\r\n2\r\n"));
+        QVERIFY(dxf.contains("  9\r\n$EXTMIN\r\n 10\r\n-1885\r\n 20\r\n890\r\n"));
+    }
+
+    void styleOnlyGivesAnEmptyDrawing()
+    {
+        QByteArray dxf;
+        int badLine = -1;
+        QVERIFY(InstructionsToDxf(Style, dxf, badLine));
+        QVERIFY(dxf.contains("  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
+        QVERIFY(dxf.contains("  3\r\nromand.shx\r\n  4\r\n\r\n"));
+    }
+
+    void badLines_data()
+    {
+        QTest::addColumn<QByteArray>("instructions");
+        QTest::addColumn<int>("badLine");
+        QTest::newRow("empty") << QByteArray() << 1;
+        QTest::newRow("style short") << QByteArray("MyStyle|0|1|0.7\r\n") << 1;
+        QTest::newRow("style comma") << QByteArray("MyStyle|0|1|0,7|15|0|0|romand.shx|\r\n") << 1;
+        QTest::newRow("unknown kind") << Style + "4|1|0:0\r\n" << 2;
+        QTest::newRow("line one point") << Style + "1|5|0:0\r\n" << 2;
+        QTest::newRow("line negative width") << Style + "1|-5|0:0;1:1\r\n" << 2;
+        QTest::newRow("text short") << Style + "2|x|35|0.7|15|0|MyStyle|2|1\r\n" << 2;
+        QTest::newRow("text bad justification") << Style + "2|x|35|0.7|15|0|MyStyle|2|9|0:0;1:1\r\n" << 2;
+        QTest::newRow("circle no radius") << Style + "1|5|0:0;1:1\r\n3|0|0:0\r\n" << 3;
+        QTest::newRow("number with exponent junk") << Style + "3|1e999|0:0\r\n" << 2;
+        QTest::newRow("empty line") << Style + "\r\n1|5|0:0;1:1\r\n" << 2;
+    }
+
+    void badLines()
+    {
+        QFETCH(QByteArray, instructions);
+        QFETCH(int, badLine);
+        QByteArray dxf;
+        int found = 0;
+        QVERIFY(!InstructionsToDxf(instructions, dxf, found));
+        QCOMPARE(found, badLine);
+        QVERIFY(dxf.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDxfWriter)
+#include "tst_dxfwriter.moc"

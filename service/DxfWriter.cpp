@@ -86,6 +86,28 @@ QByteArray PlainText(QByteArray text)
     return text;
 }
 
+QByteArray Section(const QByteArray &name, const QByteArray &content)
+{
+    DxfText section;
+    section.Add(0, "SECTION");
+    section.Add(2, name);
+    section.text += content;
+    section.Add(0, "ENDSEC");
+    return section.text;
+}
+
+// A table of one entry.
+QByteArray Table(const QByteArray &name, const DxfText &entry)
+{
+    DxfText table;
+    table.Add(0, "TABLE");
+    table.Add(2, name);
+    table.Add(70, "1");
+    table.text += entry.text;
+    table.Add(0, "ENDTAB");
+    return table.text;
+}
+
 class DrawingBuilder {
 public:
     bool AddStyle(const QList<QByteArray> &fields)
@@ -206,57 +228,34 @@ public:
     QByteArray Build() const
     {
         const bool empty = minimum.x > maximum.x;
-        DxfText dxf;
-        dxf.Add(0, "SECTION");
-        dxf.Add(2, "HEADER");
-        dxf.Add(9, "$ACADVER");
-        dxf.Add(1, "AC1009");
-        dxf.Add(9, "$DWGCODEPAGE");
-        dxf.Add(3, "ANSI_1251");
-        dxf.Add(9, "$EXTMIN");
-        dxf.AddPoint(10, empty ? Point() : minimum);
-        dxf.Add(9, "$EXTMAX");
-        dxf.AddPoint(10, empty ? Point() : maximum);
-        dxf.Add(0, "ENDSEC");
+        DxfText header;
+        header.Add(9, "$ACADVER");
+        header.Add(1, "AC1009");
+        header.Add(9, "$DWGCODEPAGE");
+        header.Add(3, "ANSI_1251");
+        header.Add(9, "$EXTMIN");
+        header.AddPoint(10, empty ? Point() : minimum);
+        header.Add(9, "$EXTMAX");
+        header.AddPoint(10, empty ? Point() : maximum);
 
-        dxf.Add(0, "SECTION");
-        dxf.Add(2, "TABLES");
-        dxf.Add(0, "TABLE");
-        dxf.Add(2, "LTYPE");
-        dxf.Add(70, "1");
-        dxf.Add(0, "LTYPE");
-        dxf.Add(2, "CONTINUOUS");
-        dxf.Add(70, "0");
-        dxf.Add(3, "Solid line");
-        dxf.Add(72, "65");
-        dxf.Add(73, "0");
-        dxf.Add(40, 0.0);
-        dxf.Add(0, "ENDTAB");
-        dxf.Add(0, "TABLE");
-        dxf.Add(2, "LAYER");
-        dxf.Add(70, "1");
-        dxf.Add(0, "LAYER");
-        dxf.Add(2, "0");
-        dxf.Add(70, "0");
-        dxf.Add(62, "7");
-        dxf.Add(6, "CONTINUOUS");
-        dxf.Add(0, "ENDTAB");
-        dxf.Add(0, "TABLE");
-        dxf.Add(2, "STYLE");
-        dxf.Add(70, "1");
-        dxf.text += style.text;
-        dxf.Add(0, "ENDTAB");
-        dxf.Add(0, "ENDSEC");
+        DxfText lineType;
+        lineType.Add(0, "LTYPE");
+        lineType.Add(2, "CONTINUOUS");
+        lineType.Add(70, "0");
+        lineType.Add(3, "Solid line");
+        lineType.Add(72, "65");
+        lineType.Add(73, "0");
+        lineType.Add(40, 0.0);
+        DxfText layer;
+        layer.Add(0, "LAYER");
+        layer.Add(2, "0");
+        layer.Add(70, "0");
+        layer.Add(62, "7");
+        layer.Add(6, "CONTINUOUS");
+        const QByteArray tables = Table("LTYPE", lineType) + Table("LAYER", layer) + Table("STYLE", style);
 
-        dxf.Add(0, "SECTION");
-        dxf.Add(2, "BLOCKS");
-        dxf.Add(0, "ENDSEC");
-        dxf.Add(0, "SECTION");
-        dxf.Add(2, "ENTITIES");
-        dxf.text += entities.text;
-        dxf.Add(0, "ENDSEC");
-        dxf.Add(0, "EOF");
-        return dxf.text;
+        return Section("HEADER", header.text) + Section("TABLES", tables) + Section("BLOCKS", {})
+               + Section("ENTITIES", entities.text) + "  0\r\nEOF\r\n";
     }
 
 private:

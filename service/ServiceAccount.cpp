@@ -20,7 +20,8 @@ bool ServiceAccount::LoadOrCreate(const QString &configPath, QString &error)
     if (!QFileInfo::exists(configPath)) {
         // Written for the owner alone: it holds the password.
         QFile file(configPath);
-        QString password = SecureRandomHex(16);
+        // Lower case, so that the program sends it hashed like a typed one.
+        QString password = SecureRandomHex(12).toLower();
         const QByteArray text = "[Account]\nLogin=" + DefaultLogin.toUtf8() + "\nPassword=" + password.toLatin1() + '\n';
         WipeText(password);
         const bool written = !text.contains("Password=\n") && file.open(QIODevice::WriteOnly | QIODevice::NewOnly)

@@ -185,7 +185,7 @@ public:
         const auto horizontal = Integer(fields[tail + 6]);
         Point first;
         Point anchor;
-        if (!height || *height <= 0 || !widthFactor || !oblique || !rotation || !vertical || *vertical < 0
+        if (!height || *height < 0 || !widthFactor || !oblique || !rotation || !vertical || *vertical < 0
             || *vertical > 3 || !horizontal || *horizontal < 0 || *horizontal > 5
             || !ParsePoints(fields[tail + 7], first, anchor))
             return false;

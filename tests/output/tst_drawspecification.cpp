@@ -10,23 +10,12 @@
 
 #include <QtTest>
 
+using fixtures::DrawableDocument;
 using fixtures::FillFixture;
 using fixtures::MakeUsual;
 using fixtures::NewDocument;
 
 namespace {
-
-// The fixture with its missing position added, so that every mark can be drawn.
-std::unique_ptr<TSpecification> DrawableDocument()
-{
-    auto document = NewDocument();
-    FillFixture(*document);
-    PPosition p = MakeUsual("9", 6, 78.5, 500, 100, "-10");
-    p->Note = QStringLiteral("верх|низ");
-    AddGlobalPosition(p);
-    document->Calculate();
-    return document;
-}
 
 // The texts of the text instructions, in order.
 QStringList Texts(const QStringList &lines)

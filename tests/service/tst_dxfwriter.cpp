@@ -2,6 +2,10 @@
 
 #include "DxfWriter.h"
 
+#include "model/Specification2.h"
+#include "platform/AnsiCodePage.h"
+#include "support/DocumentFixture.h"
+
 #include <QTest>
 
 namespace {
@@ -14,6 +18,31 @@ class TestDxfWriter : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { fixtures::ResetModel(); }
+    void cleanupTestCase() { fixtures::ResetModel(); }
+
+    // Every instruction the program writes for a whole document is drawn.
+    void programDrawingConverts()
+    {
+        auto document = fixtures::DrawableDocument();
+        QByteArray stream;
+        document->DrawSpecification(stream);
+        QVERIFY(!stream.isEmpty());
+        QByteArray dxf;
+        int badLine = -1;
+        const bool converted = InstructionsToDxf(stream, dxf, badLine);
+        QVERIFY2(converted, stream.split('\n').value(badLine - 1).constData());
+        const QList<QByteArray> lines = stream.split('\n');
+        const auto count = [&](const char *prefix) {
+            return std::count_if(lines.begin(), lines.end(), [&](const QByteArray &line) { return line.startsWith(prefix); });
+        };
+        const auto emptyTexts = count("2||");
+        QCOMPARE(dxf.count("  0\r\nTEXT\r\n"), count("2|") - emptyTexts);
+        QCOMPARE(dxf.count("  0\r\nCIRCLE\r\n"), count("3|"));
+        QCOMPARE(dxf.count("  0\r\nLINE\r\n") + dxf.count("  0\r\nPOLYLINE\r\n"), count("1|"));
+        QVERIFY(dxf.contains("  1\r\n" + platform::toAnsi(QStringLiteral("верх низ")) + "\r\n"));
+    }
+
     void textWithSeparatorsKeepsThem()
     {
         QByteArray dxf;

@@ -70,4 +70,16 @@ inline void FillFixture(TSpecification &document)
         m4->GetMarkPosition(i)->IsEnumerated = true;
 }
 
+// The fixture with its missing position added, so that every mark can be drawn.
+inline std::unique_ptr<TSpecification> DrawableDocument()
+{
+    auto document = NewDocument();
+    FillFixture(*document);
+    PPosition p = MakeUsual("9", 6, 78.5, 500, 100, "-10");
+    p->Note = QStringLiteral("верх|низ");
+    AddGlobalPosition(p);
+    document->Calculate();
+    return document;
+}
+
 }  // namespace fixtures

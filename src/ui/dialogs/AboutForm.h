@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ui/dialogs/DialogForm.h"
+
+class QLabel;
+class QPlainTextEdit;
+
+// The about box.
+class TfrmAbout : public TDialogForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmAbout(QWidget *mainWindow);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QLabel *Label1;
+    QLabel *Image1;
+    QPlainTextEdit *Memo1;
+    QPushButton *BitBtn1;
+};

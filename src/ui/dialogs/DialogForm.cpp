@@ -1,0 +1,48 @@
+#include "ui/dialogs/DialogForm.h"
+
+#include "platform/widgets/WindowPlacement.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+TDialogForm::TDialogForm(QWidget *mainWindow, Qt::WindowFlags flags)
+    : QDialog(mainWindow, flags), FMainWindow(mainWindow)
+{
+}
+
+void TDialogForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            DialogActivated(FMainWindow, this);
+            FormActivate();
+        } else {
+            DialogDeactivated(FMainWindow, this);
+        }
+    }
+    QDialog::changeEvent(event);
+}
+
+void CenterFormOnScreen(QWidget *form)
+{
+    const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect s = screen->geometry();
+    const QRect f = form->frameGeometry();
+    form->move(s.left() + s.width() / 2 - f.width() / 2, s.top() + s.height() / 2 - f.height() / 2);
+}
+
+void BindButtonToAction(QPushButton *button, QAction *action)
+{
+    const auto follow = [button, action] {
+        button->setText(action->text());
+        button->setEnabled(action->isEnabled());
+    };
+    follow();
+    QObject::connect(action, &QAction::changed, button, follow);
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+}

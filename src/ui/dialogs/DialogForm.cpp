@@ -13,6 +13,13 @@ TDialogForm::TDialogForm(QWidget *mainWindow, Qt::WindowFlags flags)
 {
 }
 
+void TDialogForm::CenterOverMainWindow()
+{
+    // A window not yet made has no frame: its size would be off by the frame.
+    winId();
+    CenterFormOver(FMainWindow, this);
+}
+
 void TDialogForm::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange) {

@@ -15,6 +15,7 @@ public:
 
 protected:
     QWidget *MainWindow() const { return FMainWindow; }
+    void CenterOverMainWindow();
     // Runs each time the form becomes the active window.
     virtual void FormActivate() {}
     void changeEvent(QEvent *event) override;

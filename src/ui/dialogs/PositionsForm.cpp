@@ -2,7 +2,6 @@
 
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
-#include "platform/widgets/WindowPlacement.h"
 #include "ui/dialogs/ProfilePictures.h"
 
 #include <QAction>
@@ -134,7 +133,7 @@ QString TfrmPositions::GetPositions(const QString &AMarkName, const QString &APo
     setWindowTitle(AMultiSelect ? QStringLiteral("Выберите позиции для марки ") + AMarkName
                                 : QStringLiteral("Изменение позиции ") + APosName + QStringLiteral(" для марки ")
                                       + AMarkName);
-    CenterFormOver(MainWindow(), this);
+    CenterOverMainWindow();
     lvPositions->setSelectionMode(AMultiSelect ? QAbstractItemView::ExtendedSelection
                                                : QAbstractItemView::SingleSelection);
     FillPositions();

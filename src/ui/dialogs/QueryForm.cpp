@@ -1,6 +1,5 @@
 #include "ui/dialogs/QueryForm.h"
 
-#include "platform/widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -62,7 +61,7 @@ QString TfrmQuery::Query(const QString &ACaption, const QString &AInitialText, c
     Edit1->setText(AInitialText);
     actApply->setEnabled(!AInitialText.isEmpty());
     Edit1->selectAll();
-    CenterFormOver(MainWindow(), this);
+    CenterOverMainWindow();
     // Only applying gives a text back, whichever way the window was closed.
     const bool applied = exec() == QDialog::Accepted;
     const QString result = applied ? Edit1->text() : QString();

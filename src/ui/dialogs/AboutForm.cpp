@@ -43,7 +43,7 @@ QPixmap programPicture()
 }  // namespace
 
 TfrmAbout::TfrmAbout(QWidget *mainWindow)
-    : TDialogForm(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : TScreenCentredForm(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("О программе"));
 
@@ -84,10 +84,4 @@ TfrmAbout::TfrmAbout(QWidget *mainWindow)
     layout->addWidget(Memo1);
     layout->addLayout(buttons);
     setFixedSize(440, 300);
-}
-
-void TfrmAbout::showEvent(QShowEvent *event)
-{
-    CenterFormOnScreen(this);
-    TDialogForm::showEvent(event);
 }

@@ -6,14 +6,11 @@ class QLabel;
 class QPlainTextEdit;
 
 // The about box.
-class TfrmAbout : public TDialogForm {
+class TfrmAbout : public TScreenCentredForm {
     Q_OBJECT
 
 public:
     explicit TfrmAbout(QWidget *mainWindow);
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     QLabel *Label1;

@@ -33,14 +33,15 @@ void TDialogForm::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
 }
 
-void CenterFormOnScreen(QWidget *form)
+void TScreenCentredForm::showEvent(QShowEvent *event)
 {
-    const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect s = screen->geometry();
-    const QRect f = form->frameGeometry();
-    form->move(s.left() + s.width() / 2 - f.width() / 2, s.top() + s.height() / 2 - f.height() / 2);
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (s) {
+        const QRect area = s->geometry();
+        const QRect f = frameGeometry();
+        move(area.left() + area.width() / 2 - f.width() / 2, area.top() + area.height() / 2 - f.height() / 2);
+    }
+    TDialogForm::showEvent(event);
 }
 
 void BindButtonToAction(QPushButton *button, QAction *action)

@@ -24,8 +24,16 @@ private:
     QWidget *FMainWindow;
 };
 
-// Places the form in the middle of its screen.
-void CenterFormOnScreen(QWidget *form);
+// A window of the main window that comes up in the middle of its screen.
+class TScreenCentredForm : public TDialogForm {
+    Q_OBJECT
+
+public:
+    using TDialogForm::TDialogForm;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
 
 // The button runs the action and follows its caption and enabled state.
 void BindButtonToAction(QPushButton *button, QAction *action);

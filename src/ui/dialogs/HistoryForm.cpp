@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 TfrmHistory::TfrmHistory(QWidget *mainWindow)
-    : TDialogForm(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : TScreenCentredForm(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("История изменений"));
 
@@ -23,10 +23,4 @@ TfrmHistory::TfrmHistory(QWidget *mainWindow)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(lbHistory);
     setFixedSize(781, 568);
-}
-
-void TfrmHistory::showEvent(QShowEvent *event)
-{
-    CenterFormOnScreen(this);
-    TDialogForm::showEvent(event);
 }

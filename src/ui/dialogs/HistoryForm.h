@@ -5,14 +5,11 @@
 class QListWidget;
 
 // The version history of the program.
-class TfrmHistory : public TDialogForm {
+class TfrmHistory : public TScreenCentredForm {
     Q_OBJECT
 
 public:
     explicit TfrmHistory(QWidget *mainWindow);
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     QListWidget *lbHistory;

@@ -72,7 +72,8 @@ public:
     TempXdg xdg;
     QTemporaryDir documents;
     MessageRecorder recorder;
-    FixedClock clock{QDateTime(QDate(2021, 3, 23), QTime(14, 5, 9))};
+    // Near the real time, since the ages of files are real.
+    FixedClock clock{QDateTime::currentDateTime().addMSecs(-QTime::currentTime().msec())};
     QList<DialogCall> dialogCalls;
     QStringList dialogAnswers;
     TfrmMain form;

@@ -54,6 +54,9 @@ double RoundValue(double value, int digit);
 double StrToFloatRounded(const QString &s, int digit);
 QString FloatToStrDot(double v);
 QString FloatToStrComma(double v);
+// The general form behind both: 15 significant digits, no trailing zeros, in
+// exponent form ("5E-6", "1E15") from 1E15 up and below 10^lowestFixedExponent.
+QString FloatToStrGeneral(double v, int lowestFixedExponent);
 QString GetNamePrefix(const QString &s);
 qsizetype GetNamePrefixLength(QStringView s);  // characters before the first digit
 int GetNameNumber(QStringView s);

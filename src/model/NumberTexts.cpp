@@ -24,8 +24,9 @@ QString trimZeros(QString text)
     return text;
 }
 
-// The general number format with 15 significant digits and "." as separator.
-QString generalFormat(double v)
+}  // namespace
+
+QString FloatToStrGeneral(double v, int lowestFixedExponent)
 {
     if (std::isnan(v))
         return QStringLiteral("NAN");
@@ -45,7 +46,7 @@ QString generalFormat(double v)
         digits.chop(1);
 
     QString result;
-    if (exponent >= -5 && exponent <= 14) {
+    if (exponent >= lowestFixedExponent && exponent <= 14) {
         if (exponent >= 0) {
             const qsizetype integerDigits = exponent + 1;
             if (digits.size() <= integerDigits)
@@ -63,8 +64,6 @@ QString generalFormat(double v)
     }
     return negative ? QLatin1Char('-') + result : result;
 }
-
-}  // namespace
 
 bool ParseFloat(const QString &s, double &value)
 {
@@ -141,12 +140,12 @@ double StrToFloatRounded(const QString &s, int digit)
 
 QString FloatToStrDot(double v)
 {
-    return generalFormat(v);
+    return FloatToStrGeneral(v, -5);
 }
 
 QString FloatToStrComma(double v)
 {
-    return generalFormat(v).replace(QLatin1Char('.'), QLatin1Char(','));
+    return FloatToStrGeneral(v, -5).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 qsizetype GetNamePrefixLength(QStringView s)

@@ -1,0 +1,352 @@
+#include "model/Specification2.h"
+
+#include "model/Common.h"
+#include "model/GlobalPositionsList.h"
+#include "model/Logger.h"
+#include "model/Settings.h"
+#include "model/XmlValues.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+const QString SaveFailedText = QStringLiteral("Возникла ошибка при сохранении файла! Файл не сохранен.");
+const QString LoadFailedText = QStringLiteral("Возникла ошибка при загрузке файла! Файл поврежден!");
+
+// ---- Writing ----
+
+void setText(pugi::xml_node node, const char *name, const QString &value)
+{
+    node.append_attribute(name).set_value(value.toUtf8().constData());
+}
+
+void setAmount(pugi::xml_node node, const char *name, double value)
+{
+    setText(node, name, FloatToXMLValue(value));
+}
+
+void setInteger(pugi::xml_node node, const char *name, qint64 value)
+{
+    node.append_attribute(name).set_value(static_cast<long long>(value));
+}
+
+void setBoolean(pugi::xml_node node, const char *name, bool value)
+{
+    setText(node, name, BooleanToXMLValue(value));
+}
+
+void writePosition(pugi::xml_node node, const TPosition &p)
+{
+    setText(node, "name", p.Name);
+    setAmount(node, "width", p.Width);
+    setAmount(node, "length", p.Length);
+    setAmount(node, "area_real", p.AreaReal);
+    node.append_child("Note").text().set(TrimControls(p.Note).toUtf8().constData());
+
+    pugi::xml_node profile = node.append_child("Profile");
+    setBoolean(profile, "is_curved", p.Profile.IsCurved);
+
+    const TUsual &u = p.Profile.Usual;
+    pugi::xml_node usual = profile.append_child("Usual");
+    setText(usual, "name", u.Name);
+    setText(usual, "gost", u.GOST);
+    setInteger(usual, "kind", u.Kind);
+    setAmount(usual, "weight", u.Weight);
+    setText(usual, "steel_name", u.Steel.Name);
+    setText(usual, "steel_info", u.Steel.Info);
+
+    const TCurved &c = p.Profile.Curved;
+    pugi::xml_node curved = profile.append_child("Curved");
+    setText(curved, "public_name", c.PublicName);
+    setText(curved, "private_name", c.PrivateName);
+    setText(curved, "gost", c.GOST);
+    setInteger(curved, "kind", c.Kind);
+    setBoolean(curved, "is_equal_regiments", c.IsEqualRegiments);
+    setAmount(curved, "thickness", c.Thickness);
+    setAmount(curved, "width1", c.Width1);
+    setAmount(curved, "width2", c.Width2);
+    setAmount(curved, "height", c.Height);
+    setText(curved, "note", c.Note);
+    setAmount(curved, "radius", c.Radius);
+    setAmount(curved, "weight", c.Weight);
+    setText(curved, "steel_name", c.Steel.Name);
+    setText(curved, "steel_info", c.Steel.Info);
+    setAmount(curved, "weight_list_metal", c.WeightListMetal);
+}
+
+void writeMark(pugi::xml_node node, const TMark &mark)
+{
+    setText(node, "name", TrimControls(mark.Name));
+    setInteger(node, "count", mark.Count());
+    setBoolean(node, "weld_presence", mark.WeldPresence());
+    setText(node, "enumeration_mark_name", mark.EnumerationMarkName());
+    setBoolean(node, "enumeration_is_inverse", mark.EnumerationIsInverse());
+    setInteger(node, "empty_mark_positions_count", mark.EmptyMarkPositionsCount());
+    setText(node, "pseudo_mark_count_list", mark.PseudoMarkCountList());
+    setText(node, "note", mark.Note);
+    setText(node, "description", mark.Description);
+    setBoolean(node, "forced_unrounded", mark.ForcedUnrounded());
+    for (int i = 1; i <= mark.PositionsCount(); ++i) {
+        const TMarkPosition *markPosition = mark.GetMarkPosition(i);
+        pugi::xml_node child = node.append_child("Position");
+        setText(child, "name", TrimControls(markPosition->Name));
+        setInteger(child, "count_t", markPosition->Count_T);
+        setInteger(child, "count_n", markPosition->Count_N);
+        setBoolean(child, "is_enumerated", markPosition->IsEnumerated);
+    }
+}
+
+// ---- Reading ----
+
+template <class T>
+T readInteger(const pugi::xml_node &node, const char *name)
+{
+    return T(ReadXmlInteger(node, name, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
+// Lists hold elements only; their tag names are not checked.
+template <class Function>
+void forEachElement(const pugi::xml_node &parent, Function function)
+{
+    for (const pugi::xml_node &child : parent.children())
+        if (child.type() == pugi::node_element)
+            function(child);
+}
+
+std::unique_ptr<TPosition> readPosition(const pugi::xml_node &node)
+{
+    auto p = std::make_unique<TPosition>();
+    p->Name = ReadXmlText(node, "name");
+    p->Length = ReadXmlFloat(node, "length");
+    p->Width = ReadXmlFloat(node, "width");
+    p->AreaReal = ReadXmlFloat(node, "area_real", 0);
+    p->Note = TrimControls(QString::fromUtf8(node.child("Note").child_value()));
+
+    const pugi::xml_node profile = node.child("Profile");
+    p->Profile.IsCurved = ReadXmlBoolean(profile, "is_curved");
+
+    const pugi::xml_node usual = profile.child("Usual");
+    TUsual &u = p->Profile.Usual;
+    u.Name = ReadXmlText(usual, "name");
+    u.GOST = ReadXmlText(usual, "gost", QString());
+    u.Kind = readInteger<quint8>(usual, "kind");
+    u.Weight = ReadXmlFloat(usual, "weight");
+    u.Steel.Name = ReadXmlText(usual, "steel_name");
+    u.Steel.Info = ReadXmlText(usual, "steel_info");
+
+    const pugi::xml_node curved = profile.child("Curved");
+    TCurved &c = p->Profile.Curved;
+    c.PublicName = ReadXmlText(curved, "public_name");
+    c.PrivateName = ReadXmlText(curved, "private_name");
+    c.GOST = ReadXmlText(curved, "gost", QString());
+    c.Kind = readInteger<quint8>(curved, "kind");
+    c.IsEqualRegiments = ReadXmlBoolean(curved, "is_equal_regiments");
+    c.Thickness = ReadXmlFloat(curved, "thickness");
+    c.Width1 = ReadXmlFloat(curved, "width1");
+    c.Width2 = ReadXmlFloat(curved, "width2");
+    c.Height = ReadXmlFloat(curved, "height");
+    c.Note = ReadXmlText(curved, "note");
+    c.Radius = ReadXmlFloat(curved, "radius");
+    c.Weight = ReadXmlFloat(curved, "weight");
+    c.Steel.Name = ReadXmlText(curved, "steel_name");
+    c.Steel.Info = ReadXmlText(curved, "steel_info");
+    c.WeightListMetal = ReadXmlFloat(curved, "weight_list_metal");
+    // Older files numbered the bent kinds like the rolled ones.
+    if (c.Kind == 1)
+        c.Kind = ProfileKind::BentOneFlange;
+    else if (c.Kind == 2)
+        c.Kind = ProfileKind::BentTwoFlanges;
+
+    if (u.Kind != ProfileKind::Sheet)
+        p->Width = 0;
+    CalculatePosition(p.get());
+    return p;
+}
+
+std::unique_ptr<TMark> readMark(const pugi::xml_node &node, double weldRatio)
+{
+    auto mark = std::make_unique<TMark>(weldRatio);
+    mark->Name = ReadXmlText(node, "name");
+    mark->SetCount(readInteger<quint32>(node, "count"));
+    mark->SetWeldPresence(ReadXmlBoolean(node, "weld_presence"));
+    mark->SetEnumerationMarkName(ReadXmlText(node, "enumeration_mark_name"));
+    mark->SetEnumerationIsInverse(ReadXmlBoolean(node, "enumeration_is_inverse"));
+    mark->SetEmptyMarkPositionsCount(readInteger<qint32>(node, "empty_mark_positions_count"));
+    mark->SetPseudoMarkCountList(ReadXmlText(node, "pseudo_mark_count_list"));
+    mark->Note = ReadXmlText(node, "note", QString());
+    mark->Description = ReadXmlText(node, "description", QString());
+    mark->SetForcedUnrounded(ReadXmlBoolean(node, "forced_unrounded", false));
+
+    std::vector<std::unique_ptr<TMarkPosition>> markPositions;
+    forEachElement(node, [&markPositions](const pugi::xml_node &child) {
+        auto markPosition = std::make_unique<TMarkPosition>();
+        markPosition->Name = ReadXmlText(child, "name");
+        markPosition->Count_T = readInteger<qint32>(child, "count_t");
+        markPosition->Count_N = readInteger<qint32>(child, "count_n");
+        markPosition->IsEnumerated = ReadXmlBoolean(child, "is_enumerated");
+        markPositions.push_back(std::move(markPosition));
+    });
+    // Added in name order, so that each addition is an append however the
+    // file orders them.
+    std::stable_sort(markPositions.begin(), markPositions.end(),
+                     [](const auto &a, const auto &b) { return CompareNames(a->Name, b->Name) < 0; });
+    for (auto &markPosition : markPositions)
+        mark->AddPosition2(markPosition.release());
+    mark->Calculate();
+    return mark;
+}
+
+// ---- Files ----
+
+// The file's folder becomes the working folder of the next file dialog.
+void rememberFolder(const QString &fileName)
+{
+    RecentWorkDirectory = QFileInfo(fileName).absolutePath();
+    QDir::setCurrent(RecentWorkDirectory);
+}
+
+// The inflated XML text of a document file; false with the reason.
+bool readDocumentText(const QString &fileName, QByteArray &text, QString &reason)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+        return false;
+    }
+    const QByteArray compressed = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reason = file.errorString();
+        return false;
+    }
+    if (!DecompressStream(compressed, text)) {
+        reason = QStringLiteral("поток zlib поврежден или больше допустимого");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void TSpecification::XML_SaveData()
+{
+    // A new DOM rather than emptying the root: freeing pugixml nodes one by
+    // one recurses as deep as a loaded file nests.
+    FXMLDoc->reset();
+    pugi::xml_node root = FXMLDoc->append_child("Specification");
+
+    pugi::xml_node info = root.append_child("Info");
+    setText(info.append_child("FileID"), "value", FFileID);
+    setAmount(info.append_child("TVKFileVersion"), "value", 1.4);
+
+    pugi::xml_node parameters = root.append_child("Parameters");
+    setText(parameters.append_child("Weld"), "ratio", RatioToXMLValue(FCommonWeldRatio));
+    setText(parameters.append_child("Heavier"), "ratio", RatioToXMLValue(GetHeavierRatio()));
+
+    pugi::xml_node drawing = root.append_child("Sheets").append_child("Drawing");
+    setText(drawing, "number", FDrawingNumber);
+    setText(drawing, "note", FDrawingNote);
+
+    pugi::xml_node positions = root.append_child("Positions");
+    for (int i = 1; i <= GlobalPositionsCount(); ++i)
+        writePosition(positions.append_child("Position"), *GetGlobalPosition(i));
+
+    pugi::xml_node marks = root.append_child("Marks");
+    for (const auto &mark : FMarks)
+        writeMark(marks.append_child("Mark"), *mark);
+}
+
+void TSpecification::XML_LoadData()
+{
+    const pugi::xml_node root = FXMLDoc->document_element();
+    FFileID = ReadXmlText(root.child("Info").child("FileID"), "value");
+
+    const pugi::xml_node parameters = root.child("Parameters");
+    FCommonWeldRatio = ReadXmlFloat(parameters.child("Weld"), "ratio");
+    SetHeavierRatio(ReadXmlFloat(parameters.child("Heavier"), "ratio"));
+
+    const pugi::xml_node drawing = root.child("Sheets").child("Drawing");
+    FDrawingNumber = ReadXmlText(drawing, "number", QString());
+    FDrawingNote = ReadXmlText(drawing, "note", QString());
+
+    // Positions and marks go in in name order, so that each addition is an
+    // append however the file orders them.
+    std::vector<std::unique_ptr<TPosition>> positions;
+    forEachElement(root.child("Positions"),
+                   [&positions](const pugi::xml_node &node) { positions.push_back(readPosition(node)); });
+    std::stable_sort(positions.begin(), positions.end(),
+                     [](const auto &a, const auto &b) { return ComparePositionNames(a.get(), b.get()) < 0; });
+    for (auto &p : positions)
+        AddGlobalPosition(p.release());
+
+    std::vector<std::unique_ptr<TMark>> marks;
+    forEachElement(root.child("Marks"),
+                   [this, &marks](const pugi::xml_node &node) { marks.push_back(readMark(node, FCommonWeldRatio)); });
+    std::stable_sort(marks.begin(), marks.end(),
+                     [](const auto &a, const auto &b) { return CompareNames(a->Name, b->Name) < 0; });
+    for (auto &mark : marks)
+        Marks_Add2(mark.release());
+}
+
+bool TSpecification::SaveToFile(const QString &fileName)
+{
+    XML_SaveData();
+    QString reason;
+    QByteArray compressed;
+    if (!CompressStream(SaveXmlText(*FXMLDoc), compressed)) {
+        reason = QStringLiteral("ошибка сжатия");
+    } else {
+        // Written beside the old file and renamed over it only when complete.
+        QSaveFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly) || file.write(compressed) != compressed.size() || !file.commit())
+            reason = file.errorString();
+    }
+    if (!reason.isEmpty()) {
+        WriteLog(QStringLiteral("Файл %1 не сохранен: %2").arg(QDir::toNativeSeparators(fileName), reason));
+        ShowError(SaveFailedText);
+        return false;
+    }
+    if (!fileName.contains(QLatin1String(".tvk.autosave")))
+        rememberFolder(fileName);
+    return true;
+}
+
+bool TSpecification::LoadFromFile(const QString &fileName)
+{
+    Clear();
+    const QString fileIdBefore = FFileID;
+    QString reason;
+    try {
+        QByteArray text;
+        if (readDocumentText(fileName, text, reason)) {
+            LoadXmlText(*FXMLDoc, text);
+            text.clear();
+            XML_LoadData();
+        }
+    } catch (const EDocumentReadError &error) {
+        reason = error.Message();
+    } catch (const std::bad_alloc &) {
+        reason = QStringLiteral("недостаточно памяти");
+    }
+    if (!reason.isEmpty()) {
+        // Nothing of a half-read file stays, its identifier included.
+        Clear();
+        FFileID = fileIdBefore;
+        WriteLog(QStringLiteral("Файл %1 не загружен: %2").arg(QDir::toNativeSeparators(fileName), reason));
+        ShowError(LoadFailedText);
+        return false;
+    }
+    Calculate();
+    rememberFolder(fileName);
+    return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <pugixml.hpp>
+
+#include <stdexcept>
+
+// The value forms of the document XML and its text in and out of the DOM.
+// The same text is the document file (compressed) and the undo snapshot.
+
+// A document text that cannot be read: malformed XML, a missing attribute or
+// a value that does not convert. The message says what and where.
+class EDocumentReadError : public std::runtime_error {
+public:
+    explicit EDocumentReadError(const QString &message);
+    QString Message() const { return QString::fromUtf8(what()); }
+};
+
+// An amount: "0" below 0.000001, otherwise up to 15 significant digits with
+// "." and in exponent form below 0.0001 (0.00002 gives "2E-5").
+QString FloatToXMLValue(double value);
+// The same form without the lower limit, for the two ratios.
+QString RatioToXMLValue(double value);
+QString BooleanToXMLValue(bool value);
+
+// Attribute readers. Without the fallback the attribute must be present;
+// a missing attribute or a value that is not a number of the field's range
+// ("nan", "inf", 1e999, a kind of 256) throws EDocumentReadError.
+QString ReadXmlText(const pugi::xml_node &node, const char *name);
+QString ReadXmlText(const pugi::xml_node &node, const char *name, const QString &whenAbsent);
+double ReadXmlFloat(const pugi::xml_node &node, const char *name);
+double ReadXmlFloat(const pugi::xml_node &node, const char *name, double whenAbsent);
+qint64 ReadXmlInteger(const pugi::xml_node &node, const char *name, qint64 minimum, qint64 maximum);
+// "True"/"False" in any letter case, or a number (0 is false).
+bool ReadXmlBoolean(const pugi::xml_node &node, const char *name);
+bool ReadXmlBoolean(const pugi::xml_node &node, const char *name, bool whenAbsent);
+
+// The XML text of the document: UTF-8, TAB-indented, no declaration.
+QByteArray SaveXmlText(const pugi::xml_document &document);
+// Replaces the DOM with the parsed text; the encoding is taken from the
+// text (UTF-8 when it says nothing). A DOCTYPE is skipped and only the
+// predefined entities are expanded. Throws EDocumentReadError.
+void LoadXmlText(pugi::xml_document &document, const QByteArray &text);

@@ -1,0 +1,84 @@
+// Loads arbitrary bytes as a document file. The first byte chooses what the
+// rest is: even, XML text that is compressed here first (so that the input
+// reaches the reader past the zlib checksum); odd, the file as it is.
+// A load must end in a document or in one error box with an empty document;
+// a loaded document must save, load again and save to the same bytes.
+
+#include "model/Common.h"
+#include "model/GlobalPositionsList.h"
+#include "model/Logger.h"
+#include "model/Specification2.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct Harness {
+    Harness()
+    {
+        SetMessageSink([this](MessageKind, const QString &) { ++errorBoxes; });
+    }
+    QTemporaryDir folder;
+    TSpecification document{std::make_unique<pugi::xml_document>()};
+    int errorBoxes = 0;
+
+    QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
+};
+
+void check(bool condition, const char *what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "broken: %s\n", what);
+        std::abort();
+    }
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static Harness harness;
+    if (size == 0)
+        return 0;
+    QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    if (data[0] % 2 == 0) {
+        QByteArray compressed;
+        CompressStream(bytes, compressed);
+        bytes = compressed;
+    }
+    const QString input = harness.path("input.tvk");
+    {
+        QFile file(input);
+        check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
+              "input written");
+    }
+
+    harness.errorBoxes = 0;
+    if (!harness.document.LoadFromFile(input)) {
+        check(harness.errorBoxes == 1, "one error box for a failed load");
+        check(GlobalPositionsCount() == 0 && harness.document.Marks_GetCount() == 0, "empty after a failed load");
+        return 0;
+    }
+    check(harness.errorBoxes == 0, "no box for a good load");
+    const QString first = harness.path("first.tvk");
+    const QString second = harness.path("second.tvk");
+    check(harness.document.SaveToFile(first), "loaded document saves");
+    check(harness.document.LoadFromFile(first), "saved document loads");
+    check(harness.document.SaveToFile(second), "reloaded document saves");
+    check(readAll(first) == readAll(second), "save, load and save again give the same file");
+    return 0;
+}

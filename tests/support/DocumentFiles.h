@@ -1,0 +1,140 @@
+#pragma once
+
+#include "model/Common.h"
+#include "model/GlobalPositionsList.h"
+#include "model/Specification2.h"
+#include "support/DocumentFixture.h"
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+// Document files, a dump of what the file stores and a document that sets
+// every stored value, for the tests of the document file, the undo history
+// and damaged files.
+namespace fixtures {
+
+inline bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool WriteCompressed(const QString &path, const QByteArray &xmlText)
+{
+    QByteArray compressed;
+    return CompressStream(xmlText, compressed) && WriteFile(path, compressed);
+}
+
+// The XML text that a document file holds.
+inline QByteArray InflatedFile(const QString &path)
+{
+    QByteArray text;
+    DecompressStream(ReadFile(path), text);
+    return text;
+}
+
+inline QString Exact(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+inline QString Flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// Every value the document file stores, one line per record, in list order.
+inline QStringList StoredFields(const TSpecification &document)
+{
+    QStringList lines;
+    lines << QStringList{document.GetUniqueFileID(), Exact(document.CommonWeldRatio()), Exact(GetHeavierRatio()),
+                         document.DrawingNumber(), document.DrawingNote()}
+                 .join(QLatin1Char(';'));
+    for (int i = 1; i <= GlobalPositionsCount(); ++i) {
+        const TPosition *p = GetGlobalPosition(i);
+        const TUsual &u = p->Profile.Usual;
+        const TCurved &c = p->Profile.Curved;
+        lines << QStringList{QStringLiteral("P"), p->Name, Exact(p->Length), Exact(p->Width), Exact(p->AreaReal),
+                             p->Note, Flag(p->Profile.IsCurved), u.Name, u.GOST, QString::number(u.Kind),
+                             Exact(u.Weight), u.Steel.Name, u.Steel.Info, c.PublicName, c.PrivateName, c.GOST,
+                             QString::number(c.Kind), Flag(c.IsEqualRegiments), Exact(c.Thickness), Exact(c.Width1),
+                             Exact(c.Width2), Exact(c.Height), c.Note, Exact(c.Radius), Exact(c.Weight),
+                             c.Steel.Name, c.Steel.Info, Exact(c.WeightListMetal)}
+                     .join(QLatin1Char(';'));
+    }
+    for (int i = 1; i <= document.Marks_GetCount(); ++i) {
+        const TMark *m = document.Marks_GetMarkByIndex(i);
+        lines << QStringList{QStringLiteral("M"), m->Name, QString::number(m->Count()), Flag(m->WeldPresence()),
+                             m->EnumerationMarkName(), Flag(m->EnumerationIsInverse()),
+                             QString::number(m->EmptyMarkPositionsCount()), m->PseudoMarkCountList(), m->Note,
+                             m->Description, Flag(m->ForcedUnrounded())}
+                     .join(QLatin1Char(';'));
+        for (const auto &mp : m->PositionsList())
+            lines << QStringList{QStringLiteral(" MP"), mp->Name, QString::number(mp->Count_T),
+                                 QString::number(mp->Count_N), Flag(mp->IsEnumerated)}
+                         .join(QLatin1Char(';'));
+    }
+    return lines;
+}
+
+inline PPosition MakeSheet(const QString &name, double length, double width, double areaReal)
+{
+    PPosition p = MakeUsual(name, ProfileKind::Sheet, 78.5, length, width, QStringLiteral("-10"));
+    p->AreaReal = areaReal;
+    return p;
+}
+
+// A document with rolled and bent sections, sheets and a piece item, and
+// marks whose stored settings are all away from their defaults.
+inline void FillDocument(TSpecification &document)
+{
+    document.SetUniqueFileID(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+    document.SetCommonWeldRatio(0.025);
+    SetHeavierRatio(1.15);
+    document.SetDrawingNumber(QStringLiteral("КМД-1"));
+    document.SetDrawingNote(QStringLiteral("Лист <1> & \"2\""));
+
+    AddCalculated(MakeUsual(QStringLiteral("1"), 1, 3.77, 1250));
+    AddCalculated(MakeSheet(QStringLiteral("2"), 400, 250, 0.09));
+    PPosition bent = MakeBent(QStringLiteral("3"), ProfileKind::BentTwoFlanges, 4.2, 2500);
+    TCurved &c = bent->Profile.Curved;
+    c.IsEqualRegiments = true;
+    c.Thickness = 4;
+    c.Width1 = 50;
+    c.Width2 = 60.5;
+    c.Height = 100;
+    c.Radius = 6;
+    c.Note = QStringLiteral("разв. 210");
+    c.Steel.Info = QStringLiteral("ГОСТ 27772-88");
+    c.WeightListMetal = 7.85;
+    bent->Note = QStringLiteral("гнуть|по месту");
+    AddCalculated(bent);
+    AddCalculated(MakeUsual(QStringLiteral("4"), ProfileKind::PieceItem, 0.25, 0, 0, QStringLiteral("Болт М16")));
+
+    PMark beam = NewMark(document, QStringLiteral("Б1"), 3,
+                         {{QStringLiteral("1"), 2, 1, 0, false}, {QStringLiteral("2"), 4, 0, 0, false},
+                          {QStringLiteral("4"), 8, 0, 0, false}});
+    beam->SetEnumerationMarkName(QStringLiteral("К1"));
+    beam->GetMarkPosition(1)->IsEnumerated = true;
+    beam->SetEnumerationIsInverse(false);
+    beam->SetEmptyMarkPositionsCount(2);
+    beam->SetPseudoMarkCountList(QStringLiteral("2|1"));
+    beam->Note = QStringLiteral("примечание");
+    beam->Description = QStringLiteral("Балка");
+    beam->SetForcedUnrounded(true);
+
+    PMark column = NewMark(document, QStringLiteral("К1"), 1, {{QStringLiteral("3"), 1, 1, 0, false}});
+    column->SetWeldPresence(false);
+    column->SetCount(4294967295u);
+    column->SetEmptyMarkPositionsCount(0);
+    document.Calculate();
+}
+
+}  // namespace fixtures

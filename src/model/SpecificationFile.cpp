@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <memory>
 #include <new>
@@ -307,9 +308,13 @@ bool TSpecification::SaveToFile(const QString &fileName)
         reason = QStringLiteral("ошибка сжатия");
     } else {
         // Written beside the old file and renamed over it only when complete.
+        // The explicit flush matters: commit misses a write that fails part-way
+        // while the file is closed, and would then rename a cut file.
         QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(compressed) != compressed.size() || !file.commit())
-            reason = file.errorString();
+        errno = 0;
+        if (!file.open(QIODevice::WriteOnly) || file.write(compressed) != compressed.size() || !file.flush()
+            || !file.commit())
+            reason = errno != 0 ? qt_error_string(errno) : file.errorString();
     }
     if (!reason.isEmpty()) {
         WriteLog(QStringLiteral("Файл %1 не сохранен: %2").arg(QDir::toNativeSeparators(fileName), reason));

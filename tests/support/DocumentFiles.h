@@ -118,22 +118,22 @@ inline void FillDocument(TSpecification &document)
     AddCalculated(bent);
     AddCalculated(MakeUsual(QStringLiteral("4"), ProfileKind::PieceItem, 0.25, 0, 0, QStringLiteral("Болт М16")));
 
+    PMark column = NewMark(document, QStringLiteral("К1"), 4294967295u, {{QStringLiteral("3"), 1, 1, 0, false}});
+    column->SetWeldPresence(false);
+    column->SetEmptyMarkPositionsCount(0);
+
+    // Repeats the column's position 3, so that the enumeration keeps it.
     PMark beam = NewMark(document, QStringLiteral("Б1"), 3,
                          {{QStringLiteral("1"), 2, 1, 0, false}, {QStringLiteral("2"), 4, 0, 0, false},
-                          {QStringLiteral("4"), 8, 0, 0, false}});
+                          {QStringLiteral("3"), 1, 1, 0, false}, {QStringLiteral("4"), 8, 0, 0, false}});
     beam->SetEnumerationMarkName(QStringLiteral("К1"));
-    beam->GetMarkPosition(1)->IsEnumerated = true;
+    beam->GetMarkPositionbyName(QStringLiteral("3"))->IsEnumerated = true;
     beam->SetEnumerationIsInverse(false);
     beam->SetEmptyMarkPositionsCount(2);
     beam->SetPseudoMarkCountList(QStringLiteral("2|1"));
     beam->Note = QStringLiteral("примечание");
     beam->Description = QStringLiteral("Балка");
     beam->SetForcedUnrounded(true);
-
-    PMark column = NewMark(document, QStringLiteral("К1"), 1, {{QStringLiteral("3"), 1, 1, 0, false}});
-    column->SetWeldPresence(false);
-    column->SetCount(4294967295u);
-    column->SetEmptyMarkPositionsCount(0);
     document.Calculate();
 }
 

@@ -1,7 +1,9 @@
 #include "model/Specification2.h"
 
+#include "model/CopyPaste.h"
 #include "model/GlobalPositionsList.h"
 #include "model/Logger.h"
+#include "model/RedoUndo.h"
 
 #include <pugixml.hpp>
 
@@ -17,7 +19,9 @@ bool MarkNameLess(const std::unique_ptr<TMark> &a, const std::unique_ptr<TMark> 
 }  // namespace
 
 TSpecification::TSpecification(std::unique_ptr<pugi::xml_document> xmlDoc)
-    : FXMLDoc(xmlDoc ? std::move(xmlDoc) : std::make_unique<pugi::xml_document>())
+    : FRedoUndo(MakeOwned<TRedoUndo>())
+    , FXMLDoc(xmlDoc ? std::move(xmlDoc) : std::make_unique<pugi::xml_document>())
+    , FCopyPaste(MakeOwned<TCopyPaste>())
 {
 }
 

@@ -126,10 +126,14 @@ double RoundValue(double value, int digit)
         factor *= 10;
     if (digit < 0)
         factor = 1 / factor;
+    // rintl rounds as nearbyintl does, without keeping the inexact flag,
+    // which nothing reads; the mode is nearly always the nearest already.
     const int previousMode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const long double rounded = std::nearbyintl(static_cast<long double>(value) / factor) * factor;
-    std::fesetround(previousMode);
+    if (previousMode != FE_TONEAREST)
+        std::fesetround(FE_TONEAREST);
+    const long double rounded = std::rintl(static_cast<long double>(value) / factor) * factor;
+    if (previousMode != FE_TONEAREST)
+        std::fesetround(previousMode);
     return static_cast<double>(rounded);
 }
 

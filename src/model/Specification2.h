@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -132,7 +133,17 @@ private:
     int FindMark(const QString &name) const;
     void RebuildMetalIndex();
     void RebuildMetizIndex();
-    void AddMarkToTakeoff(const TMark &mark);
+    // Both give the row that the addition went to.
+    int MergeMetal(std::unique_ptr<TMetal> metal);
+    int MergeMetiz(std::unique_ptr<TMetiz> metiz);
+    // positions: those of the mark's mark positions, in its order; rowOfPosition
+    // remembers the row of each position for this calculation.
+    void AddMarkToTakeoff(const TMark &mark, std::span<TPosition *const> positions,
+                          QHash<const TPosition *, int> &rowOfPosition);
+    // The position of every mark position of every mark, in mark order
+    // (null where none has the name).
+    std::vector<TPosition *> MarkPositionsPositions() const;
+    void CountReferences(const std::vector<TPosition *> &positions);
 
     double FCommonWeight = 0;
     double FCommonWeldWeight = 0;

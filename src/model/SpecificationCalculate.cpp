@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -26,6 +28,13 @@ qint64 AddedCount(qint64 a, qint64 b)
     if (__builtin_add_overflow(a, b, &sum))
         return a < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
     return sum;
+}
+
+// A fastener row keeps its own steel, weight per piece and note.
+void AddToMetizRow(TMetiz &row, qint64 count, double commonWeight)
+{
+    row.Count = AddedCount(row.Count, count);
+    row.CommonWeight += commonWeight;
 }
 
 // Maps each merge key to its first row.
@@ -79,36 +88,42 @@ void TSpecification::Metiz_Clear()
 
 void TSpecification::Metal_Add(PMetal metal)
 {
-    if (!metal)
-        return;
-    std::unique_ptr<TMetal> owned(metal);
+    if (metal)
+        MergeMetal(std::unique_ptr<TMetal>(metal));
+}
+
+void TSpecification::Metiz_Add(PMetiz metiz)
+{
+    if (metiz)
+        MergeMetiz(std::unique_ptr<TMetiz>(metiz));
+}
+
+int TSpecification::MergeMetal(std::unique_ptr<TMetal> metal)
+{
     if (FMetalIndexByProfile != MetalSampleByProfile)
         RebuildMetalIndex();
     const TMetalKey key = MetalKey(*metal);
     const auto found = FMetalIndex.constFind(key);
     if (found != FMetalIndex.cend()) {
         FMetals[size_t(found.value())]->Weight += metal->Weight;
-        return;
+        return found.value();
     }
     FMetalIndex.insert(key, int(FMetals.size()));
-    FMetals.push_back(std::move(owned));
+    FMetals.push_back(std::move(metal));
+    return int(FMetals.size()) - 1;
 }
 
-void TSpecification::Metiz_Add(PMetiz metiz)
+int TSpecification::MergeMetiz(std::unique_ptr<TMetiz> metiz)
 {
-    if (!metiz)
-        return;
-    std::unique_ptr<TMetiz> owned(metiz);
     const TMetizKey key = MetizKey(*metiz);
     const auto found = FMetizIndex.constFind(key);
     if (found != FMetizIndex.cend()) {
-        TMetiz &row = *FMetizes[size_t(found.value())];
-        row.Count = AddedCount(row.Count, metiz->Count);
-        row.CommonWeight += metiz->CommonWeight;
-        return;
+        AddToMetizRow(*FMetizes[size_t(found.value())], metiz->Count, metiz->CommonWeight);
+        return found.value();
     }
     FMetizIndex.insert(key, int(FMetizes.size()));
-    FMetizes.push_back(std::move(owned));
+    FMetizes.push_back(std::move(metiz));
+    return int(FMetizes.size()) - 1;
 }
 
 int TSpecification::Metal_IsExist(const TMetal &metal) const
@@ -160,28 +175,43 @@ void TSpecification::Metiz_Sort()
     RebuildMetizIndex();
 }
 
-void TSpecification::AddMarkToTakeoff(const TMark &mark)
+void TSpecification::AddMarkToTakeoff(const TMark &mark, std::span<TPosition *const> positions,
+                                      QHash<const TPosition *, int> &rowOfPosition)
 {
     const quint32 markCount = mark.Count();
-    for (const auto &markPosition : mark.PositionsList()) {
-        const TPosition *p = FindGlobalPosition(markPosition->Name);
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const TMarkPosition *markPosition = mark.PositionsList()[i].get();
+        const TPosition *p = positions[i];
         if (!p)
             continue;
+        // A position goes to the same row every time: only its first mark
+        // position builds a row and looks for its key.
+        const auto known = rowOfPosition.constFind(p);
         const TProfile &profile = p->Profile;
         if (IsPieceItem(p)) {
-            auto *metiz = new TMetiz;
+            const qint64 count = MultipliedCount(qint64(markPosition->Count_T) + markPosition->Count_N, markCount);
+            if (known != rowOfPosition.cend()) {
+                AddToMetizRow(*FMetizes[size_t(known.value())], count, double(count) * p->Weight);
+                continue;
+            }
+            auto metiz = std::make_unique<TMetiz>();
             metiz->Name = profile.Usual.Name;
             metiz->GOST = profile.Usual.GOST;
             metiz->Steel = profile.Usual.Steel;
-            metiz->Count = MultipliedCount(qint64(markPosition->Count_T) + markPosition->Count_N, markCount);
+            metiz->Count = count;
             metiz->Weight = p->Weight;
             metiz->CommonWeight = double(metiz->Count) * metiz->Weight;
             metiz->Note = p->Note;
-            Metiz_Add(metiz);
+            rowOfPosition.insert(p, MergeMetiz(std::move(metiz)));
             continue;
         }
-        auto *metal = new TMetal;
-        metal->Weight = markCount * markPosition->CommonWeight;
+        const double weight = markCount * markPosition->CommonWeight;
+        if (known != rowOfPosition.cend()) {
+            FMetals[size_t(known.value())]->Weight += weight;
+            continue;
+        }
+        auto metal = std::make_unique<TMetal>();
+        metal->Weight = weight;
         if (!profile.IsCurved) {
             metal->Kind = profile.Usual.Kind;
             metal->ProfileName = profile.Usual.Name;
@@ -194,7 +224,7 @@ void TSpecification::AddMarkToTakeoff(const TMark &mark)
             metal->Steel = profile.Curved.Steel;
             metal->GOST = profile.Curved.GOST;
         }
-        Metal_Add(metal);
+        rowOfPosition.insert(p, MergeMetal(std::move(metal)));
     }
 }
 
@@ -214,20 +244,27 @@ void TSpecification::Calculate()
     if (FMarks.empty())
         return;
 
+    // Each mark position's position, looked up once for the whole calculation.
+    const std::vector<TPosition *> positions = MarkPositionsPositions();
+    QHash<const TPosition *, int> rowOfPosition;
+    rowOfPosition.reserve(GlobalPositionsCount());
+    size_t first = 0;
     for (const auto &mark : FMarks) {
-        mark->Calculate();
+        const std::span<TPosition *const> markPositions(positions.data() + first, size_t(mark->PositionsCount()));
+        first += markPositions.size();
+        mark->Calculate(markPositions);
         if (mark->IsHidden())
             continue;
         FCommonWeight += double(mark->Count()) * mark->Weight();
         FCommonWeldWeight += double(mark->Count()) * mark->WeldWeight();
-        AddMarkToTakeoff(*mark);
+        AddMarkToTakeoff(*mark, markPositions, rowOfPosition);
     }
     // The rows are merged by key as they come; one sort at the end gives the
     // order that sorting after every mark would.
     Metiz_Sort();
     Metal_Sort();
 
-    CalculateGlobalPositionsReferenceCount();
+    CountReferences(positions);
     Marks_ProcessEnumeration();
 
     for (const auto &metal : FMetals)
@@ -240,12 +277,24 @@ void TSpecification::Calculate()
 
 void TSpecification::CalculateGlobalPositionsReferenceCount()
 {
+    CountReferences(MarkPositionsPositions());
+}
+
+std::vector<TPosition *> TSpecification::MarkPositionsPositions() const
+{
+    std::vector<TPosition *> positions;
     for (const auto &mark : FMarks) {
-        for (const auto &markPosition : mark->PositionsList()) {
-            TPosition *p = FindGlobalPosition(markPosition->Name);
-            if (p && p->ReferenceCount < std::numeric_limits<quint16>::max())
-                ++p->ReferenceCount;
-        }
+        for (const auto &markPosition : mark->PositionsList())
+            positions.push_back(FindGlobalPosition(markPosition->Name));
+    }
+    return positions;
+}
+
+void TSpecification::CountReferences(const std::vector<TPosition *> &positions)
+{
+    for (TPosition *p : positions) {
+        if (p && p->ReferenceCount < std::numeric_limits<quint16>::max())
+            ++p->ReferenceCount;
     }
 }
 

@@ -10,6 +10,7 @@ PACKAGES=(
   locales
   shared-mime-info desktop-file-utils xdg-utils
   libbenchmark-dev
+  clang libclang-rt-14-dev  # the fuzz targets of tests/fuzz (clang builds only)
 )
 
 missing=()

@@ -7,20 +7,17 @@
 using fixtures::AddCalculated;
 using fixtures::MakeBent;
 using fixtures::MakeUsual;
+using fixtures::MarkPositionNames;
 
 namespace {
 
-QStringList MarkPositionNames(const TMark &mark)
+// Copies a mark whose stored settings are all away from their defaults,
+// with its positions 1 (10 kg) and 2 (5 kg); the mark itself is gone after.
+void CopyFilledMark(TCopyPaste &clipboard)
 {
-    QStringList names;
-    for (const auto &markPosition : mark.PositionsList())
-        names << markPosition->Name;
-    return names;
-}
-
-// A mark with every stored setting away from its default.
-void FillMark(TMark &mark)
-{
+    AddCalculated(MakeUsual(QStringLiteral("1"), 1, 10, 1000));
+    AddCalculated(MakeUsual(QStringLiteral("2"), 1, 5, 1000));
+    TMark mark(0.05);
     mark.Name = QStringLiteral("Б1");
     mark.SetCount(3);
     mark.SetWeldPresence(true);
@@ -36,6 +33,7 @@ void FillMark(TMark &mark)
     mark.AddPosition2(new TMarkPosition{QStringLiteral("2"), 1, 1, 0, true});
     mark.AddPosition2(new TMarkPosition{QStringLiteral("1"), 2, 0, 0, false});
     mark.Calculate();
+    clipboard.CopyMark(mark);
 }
 
 }  // namespace
@@ -91,14 +89,8 @@ void CopyPasteTest::position()
 
 void CopyPasteTest::mark()
 {
-    AddCalculated(MakeUsual(QStringLiteral("1"), 1, 10, 1000));
-    AddCalculated(MakeUsual(QStringLiteral("2"), 1, 5, 1000));
     TCopyPaste clipboard;
-    {
-        TMark source(0.05);
-        FillMark(source);
-        clipboard.CopyMark(source);
-    }  // the clipboard keeps copies of the mark positions
+    CopyFilledMark(clipboard);
     QVERIFY(clipboard.MarkIsAvailable());
 
     TMark pasted(0);
@@ -129,12 +121,8 @@ void CopyPasteTest::mark()
 
 void CopyPasteTest::markIntoAMarkWithPositions()
 {
-    AddCalculated(MakeUsual(QStringLiteral("1"), 1, 10, 1000));
-    AddCalculated(MakeUsual(QStringLiteral("2"), 1, 5, 1000));
     TCopyPaste clipboard;
-    TMark source(0.05);
-    FillMark(source);
-    clipboard.CopyMark(source);
+    CopyFilledMark(clipboard);
 
     TMark target(0.01);
     target.AddPosition2(new TMarkPosition{QStringLiteral("10"), 1, 0, 0, true});

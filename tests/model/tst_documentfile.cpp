@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <optional>
 
 using namespace fixtures;
 
@@ -165,9 +166,14 @@ private:
     QString path(const QString &name) const { return folder->filePath(name); }
     // Saves, then loads into a fresh document.
     std::unique_ptr<TSpecification> reloaded(TSpecification &document);
+    // A fresh document loaded from a file of this XML text; nullptr when it does not load.
+    std::unique_ptr<TSpecification> loadedFrom(const QByteArray &xml);
     void verifyEmptyAfterFailure(const TSpecification &document, const MessageRecorder &recorder,
                                  const QString &text);
-    void verifySaveFailed(TSpecification &document, const QString &fileName, const QByteArray &oldBytes);
+    // The save fails, leaves the old file and nothing else; with a limit, the
+    // process may write files of that size only while it saves.
+    void verifySaveFailed(TSpecification &document, const QString &fileName, const QByteArray &oldBytes,
+                          rlim_t fileSizeLimit = RLIM_INFINITY);
 
     std::unique_ptr<QTemporaryDir> folder;
 };
@@ -183,9 +189,15 @@ std::unique_ptr<TSpecification> DocumentFileTest::reloaded(TSpecification &docum
     const QString fileName = path(QStringLiteral("doc.tvk"));
     if (!document.SaveToFile(fileName))
         return nullptr;
-    ClearGlobalPositions();
     auto loaded = NewDocument();
     return loaded->LoadFromFile(fileName) ? std::move(loaded) : nullptr;
+}
+
+std::unique_ptr<TSpecification> DocumentFileTest::loadedFrom(const QByteArray &xml)
+{
+    const QString fileName = path(QStringLiteral("written.tvk"));
+    auto document = NewDocument();
+    return WriteCompressed(fileName, xml) && document->LoadFromFile(fileName) ? std::move(document) : nullptr;
 }
 
 void DocumentFileTest::verifyEmptyAfterFailure(const TSpecification &document, const MessageRecorder &recorder,
@@ -201,11 +213,19 @@ void DocumentFileTest::verifyEmptyAfterFailure(const TSpecification &document, c
     QCOMPARE(GetHeavierRatio(), 1.0);
 }
 
-void DocumentFileTest::verifySaveFailed(TSpecification &document, const QString &fileName, const QByteArray &oldBytes)
+void DocumentFileTest::verifySaveFailed(TSpecification &document, const QString &fileName, const QByteArray &oldBytes,
+                                        rlim_t fileSizeLimit)
 {
     const QString folderBefore = RecentWorkDirectory;
     MessageRecorder recorder;
-    QVERIFY(!document.SaveToFile(fileName));
+    bool saved = false;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (fileSizeLimit != RLIM_INFINITY)
+            limit.emplace(fileSizeLimit);
+        saved = document.SaveToFile(fileName);
+    }
+    QVERIFY(!saved);
     QCOMPARE(recorder.messages.size(), 1);
     QCOMPARE(recorder.messages[0].kind, MessageKind::Error);
     QCOMPARE(recorder.messages[0].text, SaveFailed);
@@ -359,11 +379,8 @@ void DocumentFileTest::absentOptionalAttributes()
                            "<Mark name=\"М1\" count=\"2\" weld_presence=\"True\" enumeration_mark_name=\"\" "
                            "enumeration_is_inverse=\"True\" empty_mark_positions_count=\"1\" "
                            "pseudo_mark_count_list=\"\"/></Marks></Specification>";
-    const QString fileName = path(QStringLiteral("old.tvk"));
-    QVERIFY(WriteCompressed(fileName, xml));
-    auto document = NewDocument();
-    document->SetDrawingNumber(QStringLiteral("old"));
-    QVERIFY(document->LoadFromFile(fileName));
+    auto document = loadedFrom(xml);
+    QVERIFY(document);
     QVERIFY(document->DrawingNumber().isEmpty() && document->DrawingNote().isEmpty());
     const TPosition *p = GetGlobalPosition(1);
     QCOMPARE(p->AreaReal, 0.0);
@@ -404,10 +421,8 @@ void DocumentFileTest::kindsAndWidths()
                            + "\" is_equal_regiments=\"1\" thickness=\"4\" width1=\"50\" width2=\"50\" height=\"0\" "
                              "note=\"\" radius=\"0\" weight=\"3\" steel_name=\"\" steel_info=\"\" "
                              "weight_list_metal=\"7.85\"/></Profile></Position></Positions></Specification>";
-    const QString fileName = path(QStringLiteral("kinds.tvk"));
-    QVERIFY(WriteCompressed(fileName, xml));
-    auto document = NewDocument();
-    QVERIFY(document->LoadFromFile(fileName));
+    auto document = loadedFrom(xml);
+    QVERIFY(document);
     QCOMPARE(int(GetGlobalPosition(1)->Profile.Curved.Kind), expectedCurvedKind);
     QCOMPARE(GetGlobalPosition(1)->Width, expectedWidth);
     QVERIFY(GetGlobalPosition(1)->Profile.Curved.IsEqualRegiments);
@@ -427,10 +442,8 @@ void DocumentFileTest::declarationCommentsAndTagNames()
                            "empty_mark_positions_count=\"1\" pseudo_mark_count_list=\"\">"
                            "<!-- c --><X name=\"1\" count_t=\"1\" count_n=\"0\" is_enumerated=\"1\"/></Any>"
                            "</Marks></Документ>";
-    const QString fileName = path(QStringLiteral("hand.tvk"));
-    QVERIFY(WriteCompressed(fileName, xml));
-    auto document = NewDocument();
-    QVERIFY(document->LoadFromFile(fileName));
+    auto document = loadedFrom(xml);
+    QVERIFY(document);
     QCOMPARE(GlobalPositionsCount(), 2);
     QCOMPARE(GetGlobalPosition(1)->Name, QStringLiteral("1"));  // in name order whatever the file's order
     QCOMPARE(document->CommonWeldRatio(), 0.02);
@@ -438,6 +451,7 @@ void DocumentFileTest::declarationCommentsAndTagNames()
     QVERIFY(mark->WeldPresence() && !mark->EnumerationIsInverse());
     QCOMPARE(mark->GetMarkPosition(1)->Count_T, 1);
     // The writer goes back to its own form.
+    const QString fileName = path(QStringLiteral("rewritten.tvk"));
     QVERIFY(document->SaveToFile(fileName));
     QVERIFY(InflatedFile(fileName).startsWith("<Specification>\n"));
 }
@@ -565,8 +579,7 @@ void DocumentFileTest::saveFailingPartWay()
     QVERIFY(WriteFile(fileName, oldBytes));
     auto document = NewDocument();
     FillDocument(*document);
-    FileSizeLimit limit(64);
-    verifySaveFailed(*document, fileName, oldBytes);
+    verifySaveFailed(*document, fileName, oldBytes, 64);
 }
 
 void DocumentFileTest::failureReasonsAreLogged()

@@ -9,16 +9,9 @@
 
 using fixtures::AddCalculated;
 using fixtures::MakeUsual;
+using fixtures::MarkPositionNames;
 
 namespace {
-
-QStringList MarkPositionNames(const TMark &mark)
-{
-    QStringList names;
-    for (const auto &markPosition : mark.PositionsList())
-        names << markPosition->Name;
-    return names;
-}
 
 PMarkPosition NewMarkPosition(const QString &name, int countT, int countN, bool enumerated = false)
 {

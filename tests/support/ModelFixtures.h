@@ -1,9 +1,11 @@
 #pragma once
 
 #include "model/GlobalPositionsList.h"
+#include "model/Mark.h"
 #include "model/Settings.h"
 
 #include <QString>
+#include <QStringList>
 
 // Small builders of positions for the document model tests.
 namespace fixtures {
@@ -59,6 +61,14 @@ inline PPosition AddCalculated(PPosition p)
     CalculatePosition(p);
     AddGlobalPosition(p);
     return p;
+}
+
+inline QStringList MarkPositionNames(const TMark &mark)
+{
+    QStringList names;
+    for (const auto &markPosition : mark.PositionsList())
+        names << markPosition->Name;
+    return names;
 }
 
 }  // namespace fixtures

@@ -29,12 +29,12 @@ const QString LoadFailedText = QStringLiteral("Возникла ошибка п�
 
 void setText(pugi::xml_node node, const char *name, const QString &value)
 {
-    node.append_attribute(name).set_value(value.toUtf8().constData());
+    SetXmlText(node.append_attribute(name), value);
 }
 
 void setAmount(pugi::xml_node node, const char *name, double value)
 {
-    setText(node, name, FloatToXMLValue(value));
+    SetXmlAmount(node.append_attribute(name), value);
 }
 
 void setInteger(pugi::xml_node node, const char *name, qint64 value)
@@ -44,7 +44,7 @@ void setInteger(pugi::xml_node node, const char *name, qint64 value)
 
 void setBoolean(pugi::xml_node node, const char *name, bool value)
 {
-    setText(node, name, BooleanToXMLValue(value));
+    SetXmlBoolean(node.append_attribute(name), value);
 }
 
 void writePosition(pugi::xml_node node, const TPosition &p)
@@ -111,9 +111,19 @@ void writeMark(pugi::xml_node node, const TMark &mark)
 // ---- Reading ----
 
 template <class T>
-T readInteger(const pugi::xml_node &node, const char *name)
+T readInteger(const TXmlAttributes &element, const char *name)
 {
-    return T(ReadXmlInteger(node, name, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+    return T(ReadXmlInteger(element, name, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
+// The file keeps its lists in name order: then checking the order is all
+// the sorting there is.
+template <class Item>
+void sortInNameOrder(std::vector<std::unique_ptr<Item>> &items)
+{
+    const auto less = [](const auto &a, const auto &b) { return CompareNames(a->Name, b->Name) < 0; };
+    if (!std::is_sorted(items.begin(), items.end(), less))
+        std::stable_sort(items.begin(), items.end(), less);
 }
 
 // Lists hold elements only; their tag names are not checked.
@@ -128,16 +138,17 @@ void forEachElement(const pugi::xml_node &parent, Function function)
 std::unique_ptr<TPosition> readPosition(const pugi::xml_node &node)
 {
     auto p = std::make_unique<TPosition>();
-    p->Name = ReadXmlText(node, "name");
-    p->Length = ReadXmlFloat(node, "length");
-    p->Width = ReadXmlFloat(node, "width");
-    p->AreaReal = ReadXmlFloat(node, "area_real", 0);
+    const TXmlAttributes position(node);
+    p->Name = ReadXmlText(position, "name");
+    p->Length = ReadXmlFloat(position, "length");
+    p->Width = ReadXmlFloat(position, "width");
+    p->AreaReal = ReadXmlFloat(position, "area_real", 0);
     p->Note = TrimControls(QString::fromUtf8(node.child("Note").child_value()));
 
     const pugi::xml_node profile = node.child("Profile");
     p->Profile.IsCurved = ReadXmlBoolean(profile, "is_curved");
 
-    const pugi::xml_node usual = profile.child("Usual");
+    const TXmlAttributes usual(profile.child("Usual"));
     TUsual &u = p->Profile.Usual;
     u.Name = ReadXmlText(usual, "name");
     u.GOST = ReadXmlText(usual, "gost", QString());
@@ -146,7 +157,7 @@ std::unique_ptr<TPosition> readPosition(const pugi::xml_node &node)
     u.Steel.Name = ReadXmlText(usual, "steel_name");
     u.Steel.Info = ReadXmlText(usual, "steel_info");
 
-    const pugi::xml_node curved = profile.child("Curved");
+    const TXmlAttributes curved(profile.child("Curved"));
     TCurved &c = p->Profile.Curved;
     c.PublicName = ReadXmlText(curved, "public_name");
     c.PrivateName = ReadXmlText(curved, "private_name");
@@ -178,30 +189,31 @@ std::unique_ptr<TPosition> readPosition(const pugi::xml_node &node)
 std::unique_ptr<TMark> readMark(const pugi::xml_node &node, double weldRatio)
 {
     auto mark = std::make_unique<TMark>(weldRatio);
-    mark->Name = ReadXmlText(node, "name");
-    mark->SetCount(readInteger<quint32>(node, "count"));
-    mark->SetWeldPresence(ReadXmlBoolean(node, "weld_presence"));
-    mark->SetEnumerationMarkName(ReadXmlText(node, "enumeration_mark_name"));
-    mark->SetEnumerationIsInverse(ReadXmlBoolean(node, "enumeration_is_inverse"));
-    mark->SetEmptyMarkPositionsCount(readInteger<qint32>(node, "empty_mark_positions_count"));
-    mark->SetPseudoMarkCountList(ReadXmlText(node, "pseudo_mark_count_list"));
-    mark->Note = ReadXmlText(node, "note", QString());
-    mark->Description = ReadXmlText(node, "description", QString());
-    mark->SetForcedUnrounded(ReadXmlBoolean(node, "forced_unrounded", false));
+    const TXmlAttributes attributes(node);
+    mark->Name = ReadXmlText(attributes, "name");
+    mark->SetCount(readInteger<quint32>(attributes, "count"));
+    mark->SetWeldPresence(ReadXmlBoolean(attributes, "weld_presence"));
+    mark->SetEnumerationMarkName(ReadXmlText(attributes, "enumeration_mark_name"));
+    mark->SetEnumerationIsInverse(ReadXmlBoolean(attributes, "enumeration_is_inverse"));
+    mark->SetEmptyMarkPositionsCount(readInteger<qint32>(attributes, "empty_mark_positions_count"));
+    mark->SetPseudoMarkCountList(ReadXmlText(attributes, "pseudo_mark_count_list"));
+    mark->Note = ReadXmlText(attributes, "note", QString());
+    mark->Description = ReadXmlText(attributes, "description", QString());
+    mark->SetForcedUnrounded(ReadXmlBoolean(attributes, "forced_unrounded", false));
 
     std::vector<std::unique_ptr<TMarkPosition>> markPositions;
     forEachElement(node, [&markPositions](const pugi::xml_node &child) {
         auto markPosition = std::make_unique<TMarkPosition>();
-        markPosition->Name = ReadXmlText(child, "name");
-        markPosition->Count_T = readInteger<qint32>(child, "count_t");
-        markPosition->Count_N = readInteger<qint32>(child, "count_n");
-        markPosition->IsEnumerated = ReadXmlBoolean(child, "is_enumerated");
+        const TXmlAttributes attributes(child);
+        markPosition->Name = ReadXmlText(attributes, "name");
+        markPosition->Count_T = readInteger<qint32>(attributes, "count_t");
+        markPosition->Count_N = readInteger<qint32>(attributes, "count_n");
+        markPosition->IsEnumerated = ReadXmlBoolean(attributes, "is_enumerated");
         markPositions.push_back(std::move(markPosition));
     });
     // Added in name order, so that each addition is an append however the
     // file orders them.
-    std::stable_sort(markPositions.begin(), markPositions.end(),
-                     [](const auto &a, const auto &b) { return CompareNames(a->Name, b->Name) < 0; });
+    sortInNameOrder(markPositions);
     for (auto &markPosition : markPositions)
         mark->AddPosition2(markPosition.release());
     mark->Calculate();
@@ -251,8 +263,8 @@ void TSpecification::XML_SaveData()
     setAmount(info.append_child("TVKFileVersion"), "value", 1.4);
 
     pugi::xml_node parameters = root.append_child("Parameters");
-    setText(parameters.append_child("Weld"), "ratio", RatioToXMLValue(FCommonWeldRatio));
-    setText(parameters.append_child("Heavier"), "ratio", RatioToXMLValue(GetHeavierRatio()));
+    SetXmlRatio(parameters.append_child("Weld").append_attribute("ratio"), FCommonWeldRatio);
+    SetXmlRatio(parameters.append_child("Heavier").append_attribute("ratio"), GetHeavierRatio());
 
     pugi::xml_node drawing = root.append_child("Sheets").append_child("Drawing");
     setText(drawing, "number", FDrawingNumber);
@@ -285,16 +297,14 @@ void TSpecification::XML_LoadData()
     std::vector<std::unique_ptr<TPosition>> positions;
     forEachElement(root.child("Positions"),
                    [&positions](const pugi::xml_node &node) { positions.push_back(readPosition(node)); });
-    std::stable_sort(positions.begin(), positions.end(),
-                     [](const auto &a, const auto &b) { return ComparePositionNames(a.get(), b.get()) < 0; });
+    sortInNameOrder(positions);
     for (auto &p : positions)
         AddGlobalPosition(p.release());
 
     std::vector<std::unique_ptr<TMark>> marks;
     forEachElement(root.child("Marks"),
                    [this, &marks](const pugi::xml_node &node) { marks.push_back(readMark(node, FCommonWeldRatio)); });
-    std::stable_sort(marks.begin(), marks.end(),
-                     [](const auto &a, const auto &b) { return CompareNames(a->Name, b->Name) < 0; });
+    sortInNameOrder(marks);
     for (auto &mark : marks)
         Marks_Add2(mark.release());
 }

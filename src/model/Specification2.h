@@ -17,6 +17,7 @@ class xml_document;
 }
 class TRedoUndo;
 class TCopyPaste;
+class TDocumentText;
 class TDrawing;
 class THTMLTables;
 
@@ -159,6 +160,7 @@ private:
     TOwned<TCopyPaste> FCopyPaste{nullptr, nullptr};
     TOwned<TDrawing> FDrawing{nullptr, nullptr};
     TOwned<THTMLTables> FHTMLTables{nullptr, nullptr};
+    TOwned<TDocumentText> FDocumentText{nullptr, nullptr};  // the file and snapshot text
     QString FFileID;
     QString FDrawingNumber;
     QString FDrawingNote;

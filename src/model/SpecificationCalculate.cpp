@@ -37,6 +37,47 @@ void AddToMetizRow(TMetiz &row, qint64 count, double commonWeight)
     row.CommonWeight += commonWeight;
 }
 
+// A text that refers to another's characters without sharing it: a key made
+// of such texts looks a row up without any reference counting.
+QString Borrowed(const QString &text)
+{
+    return QString::fromRawData(text.constData(), text.size());
+}
+
+QString Owned(const QString &text)
+{
+    return text;
+}
+
+// The texts of the takeoff row that a position gives, each through take.
+template <class Take>
+void DescribeMetal(TMetal &metal, const TProfile &profile, Take take)
+{
+    const TSteel &steel = profile.IsCurved ? profile.Curved.Steel : profile.Usual.Steel;
+    metal.Steel = {take(steel.Name), take(steel.Info)};
+    if (!profile.IsCurved) {
+        metal.Kind = profile.Usual.Kind;
+        metal.ProfileName = take(profile.Usual.Name);
+        metal.GOST = take(profile.Usual.GOST);
+        return;
+    }
+    // Without grouping by section a bent section counts as the sheet it is made of.
+    metal.Kind = MetalSampleByProfile ? profile.Curved.Kind : ProfileKind::Sheet;
+    metal.ProfileName = take(MetalSampleByProfile ? profile.Curved.PublicName : profile.Curved.PrivateName);
+    metal.GOST = take(profile.Curved.GOST);
+}
+
+template <class Take>
+void DescribeMetiz(TMetiz &metiz, const TPosition &p, Take take)
+{
+    const TUsual &usual = p.Profile.Usual;
+    metiz.Name = take(usual.Name);
+    metiz.GOST = take(usual.GOST);
+    metiz.Steel = {take(usual.Steel.Name), take(usual.Steel.Info)};
+    metiz.Weight = p.Weight;
+    metiz.Note = take(p.Note);
+}
+
 // Maps each merge key to its first row.
 template <class Rows, class Index, class KeyOf>
 void RebuildIndex(const Rows &rows, Index &index, KeyOf keyOf)
@@ -178,6 +219,8 @@ void TSpecification::Metiz_Sort()
 void TSpecification::AddMarkToTakeoff(const TMark &mark, std::span<TPosition *const> positions,
                                       QHash<const TPosition *, int> &rowOfPosition)
 {
+    if (FMetalIndexByProfile != MetalSampleByProfile)
+        RebuildMetalIndex();
     const quint32 markCount = mark.Count();
     for (size_t i = 0; i < positions.size(); ++i) {
         const TMarkPosition *markPosition = mark.PositionsList()[i].get();
@@ -185,46 +228,45 @@ void TSpecification::AddMarkToTakeoff(const TMark &mark, std::span<TPosition *co
         if (!p)
             continue;
         // A position goes to the same row every time: only its first mark
-        // position builds a row and looks for its key.
+        // position looks for the row, with a key that borrows its texts.
         const auto known = rowOfPosition.constFind(p);
-        const TProfile &profile = p->Profile;
         if (IsPieceItem(p)) {
             const qint64 count = MultipliedCount(qint64(markPosition->Count_T) + markPosition->Count_N, markCount);
-            if (known != rowOfPosition.cend()) {
-                AddToMetizRow(*FMetizes[size_t(known.value())], count, double(count) * p->Weight);
-                continue;
+            const double commonWeight = double(count) * p->Weight;
+            int row = known != rowOfPosition.cend() ? known.value() : -1;
+            if (row < 0) {
+                TMetiz probe;
+                DescribeMetiz(probe, *p, Borrowed);
+                row = FMetizIndex.value(MetizKey(probe), -1);
             }
-            auto metiz = std::make_unique<TMetiz>();
-            metiz->Name = profile.Usual.Name;
-            metiz->GOST = profile.Usual.GOST;
-            metiz->Steel = profile.Usual.Steel;
-            metiz->Count = count;
-            metiz->Weight = p->Weight;
-            metiz->CommonWeight = double(metiz->Count) * metiz->Weight;
-            metiz->Note = p->Note;
-            rowOfPosition.insert(p, MergeMetiz(std::move(metiz)));
+            if (row >= 0) {
+                AddToMetizRow(*FMetizes[size_t(row)], count, commonWeight);
+            } else {
+                auto metiz = std::make_unique<TMetiz>();
+                DescribeMetiz(*metiz, *p, Owned);
+                metiz->Count = count;
+                metiz->CommonWeight = commonWeight;
+                row = MergeMetiz(std::move(metiz));
+            }
+            rowOfPosition.insert(p, row);
             continue;
         }
         const double weight = markCount * markPosition->CommonWeight;
-        if (known != rowOfPosition.cend()) {
-            FMetals[size_t(known.value())]->Weight += weight;
-            continue;
+        int row = known != rowOfPosition.cend() ? known.value() : -1;
+        if (row < 0) {
+            TMetal probe;
+            DescribeMetal(probe, p->Profile, Borrowed);
+            row = FMetalIndex.value(MetalKey(probe), -1);
         }
-        auto metal = std::make_unique<TMetal>();
-        metal->Weight = weight;
-        if (!profile.IsCurved) {
-            metal->Kind = profile.Usual.Kind;
-            metal->ProfileName = profile.Usual.Name;
-            metal->Steel = profile.Usual.Steel;
-            metal->GOST = profile.Usual.GOST;
+        if (row >= 0) {
+            FMetals[size_t(row)]->Weight += weight;
         } else {
-            // Without grouping by section a bent section counts as the sheet it is made of.
-            metal->Kind = MetalSampleByProfile ? profile.Curved.Kind : ProfileKind::Sheet;
-            metal->ProfileName = MetalSampleByProfile ? profile.Curved.PublicName : profile.Curved.PrivateName;
-            metal->Steel = profile.Curved.Steel;
-            metal->GOST = profile.Curved.GOST;
+            auto metal = std::make_unique<TMetal>();
+            DescribeMetal(*metal, p->Profile, Owned);
+            metal->Weight = weight;
+            row = MergeMetal(std::move(metal));
         }
-        rowOfPosition.insert(p, MergeMetal(std::move(metal)));
+        rowOfPosition.insert(p, row);
     }
 }
 

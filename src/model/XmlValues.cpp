@@ -15,6 +15,8 @@ namespace {
 // Exponent form from here down, as the file has always been written.
 constexpr int LowestFixedExponent = -4;
 
+constexpr unsigned SaveFlags = pugi::format_indent | pugi::format_no_declaration;
+
 QString nodeText(const pugi::xml_node &node)
 {
     return node ? QString::fromStdString(node.path()) : QStringLiteral("(нет элемента)");
@@ -229,8 +231,14 @@ QByteArray SaveXmlText(const pugi::xml_document &document)
 {
     QByteArray text;
     ByteArrayWriter writer(text);
-    document.save(writer, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    document.save(writer, "\t", SaveFlags, pugi::encoding_utf8);
     return text;
+}
+
+void AppendXmlText(QByteArray &text, const pugi::xml_node &node, unsigned depth)
+{
+    ByteArrayWriter writer(text);
+    node.print(writer, "\t", SaveFlags, pugi::encoding_utf8, depth);
 }
 
 void LoadXmlText(pugi::xml_document &document, const QByteArray &text)

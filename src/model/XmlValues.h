@@ -69,6 +69,9 @@ bool ReadXmlBoolean(const TXmlAttributes &element, const char *name, bool whenAb
 
 // The XML text of the document: UTF-8, TAB-indented, no declaration.
 QByteArray SaveXmlText(const pugi::xml_document &document);
+// Appends one element with all it holds exactly as SaveXmlText writes it at
+// this depth below the root element (the root's children have depth 1).
+void AppendXmlText(QByteArray &text, const pugi::xml_node &node, unsigned depth);
 // Replaces the DOM with the parsed text; the encoding is taken from the
 // text (UTF-8 when it says nothing). A DOCTYPE is skipped and only the
 // predefined entities are expanded. Throws EDocumentReadError.

@@ -29,8 +29,13 @@
 #include <pugixml.hpp>
 #include <zlib.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -55,6 +60,7 @@ struct TFigures {
     double SaveFloorMs = 0;
     double CalculateMs = 0;
     double EditMs = 0;
+    double NewStepMs = 0;  // an edit that keeps one more undo step
     double UndoMs = 0;
     double PeakMb = 0;
 };
@@ -70,7 +76,8 @@ constexpr TField Fields[] = {
     {"load", &TFigures::LoadMs},           {"load_floor", &TFigures::LoadFloorMs},
     {"save", &TFigures::SaveMs},           {"save_floor", &TFigures::SaveFloorMs},
     {"calculate", &TFigures::CalculateMs}, {"edit", &TFigures::EditMs},
-    {"undo", &TFigures::UndoMs},           {"peak_mb", &TFigures::PeakMb},
+    {"new_step", &TFigures::NewStepMs},    {"undo", &TFigures::UndoMs},
+    {"peak_mb", &TFigures::PeakMb},
 };
 
 constexpr char FiguresTag[] = "figures";
@@ -141,6 +148,27 @@ double PeakResidentMb()
             return StrToFloatSafe(QString::fromLatin1(line.mid(6)).remove(QLatin1String("kB")).trimmed()) / 1024;
     }
     return 0;
+}
+
+// The time to fill memory the process has never had, per MB. On a virtual
+// machine each new page may cost far more than its filling.
+double FreshMemoryMsPerMb()
+{
+    constexpr qsizetype megabytes = 16;
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray block(megabytes * 1048576, '\1');
+    return double(timer.nsecsElapsed()) / 1e6 / megabytes;
+}
+
+// Freed memory stays with the process, so that the model and its floors are
+// timed alike however the allocator would hand pages back and forth.
+void KeepFreedMemory()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 * 1048576);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+#endif
 }
 
 // The tick counter stands still unless the bench moves it: edit steps then
@@ -215,6 +243,8 @@ void Expect(bool condition, const QString &what)
 
 TFigures MeasureSize(int positionCount, const TRunPlan &plan)
 {
+    TFigures figures;
+    KeepFreedMemory();
     ResetSettings();
     SelectPositionsList(true);
     TManualClock clock;
@@ -231,7 +261,6 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan)
     QByteArray text;
     Expect(DecompressStream(ReadFile(path), text), QStringLiteral("the saved file does not inflate"));
 
-    TFigures figures;
     figures.Positions = GlobalPositionsCount();
     figures.Marks = document.Marks_GetCount();
     figures.SnapshotBytes = double(text.size());
@@ -246,8 +275,9 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan)
     figures.CalculateMs = MedianMs(plan, [&] { document.Calculate(); });
 
     // A length typed into the grid: the part is recalculated, the edit ends
-    // with an undo snapshot and the document calculation. The next run types
-    // the old length back.
+    // with an undo snapshot and the document calculation. Quick edits merge
+    // into one undo step, whose text the next snapshot replaces. The next
+    // run types the old length back.
     const QString editedName = GetGlobalPosition(GlobalPositionsCount() / 2)->Name;
     const auto typeLength = [&editedName](double change) {
         PPosition edited = FindGlobalPosition(editedName);
@@ -255,15 +285,16 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan)
         CalculatePosition(edited);
     };
     const double originalLength = FindGlobalPosition(editedName)->Length;
-    document.RedoUndo_Clear();
-    document.RedoUndo_SaveCopyOfData();
     double change = 1;
-    figures.EditMs = MedianMs(plan, [&] {
+    const auto editStep = [&] {
         typeLength(change);
         change = -change;
         document.RedoUndo_SaveCopyOfData();
         document.Calculate();
-    });
+    };
+    document.RedoUndo_Clear();
+    document.RedoUndo_SaveCopyOfData();
+    figures.EditMs = MedianMs(plan, editStep);
     if (change < 0)  // an odd number of runs: back to the opened state
         typeLength(-1);
     Expect(FindGlobalPosition(editedName)->Length == originalLength, QStringLiteral("the edits did not cancel out"));
@@ -290,11 +321,17 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan)
             document.Calculate();
             Expect(Outcome(document) == edited, QStringLiteral("redo did not give back the edit"));
         });
-
     figures.PeakMb = PeakResidentMb();
+
+    // Edits a second apart: each keeps its own undo step, in memory that the
+    // process takes anew. Last, and few, since each step holds the whole text.
+    const TRunPlan newSteps{std::min(plan.MaxRuns, 10), 0, std::min(plan.MaxRuns, 10)};
+    figures.NewStepMs = MedianMs(newSteps, [&] {
+        clock.Advance(1000);
+        editStep();
+    });
     return figures;
 }
-
 // ---- The table ----
 
 QString Fixed(double value, int decimals = 1)
@@ -313,15 +350,17 @@ QString Thousands(double value)
 void PrintTable(const std::vector<TFigures> &rows)
 {
     out() << "| positions | marks | snapshot, MB | file, KB | load, ms | load floor, ms | load / floor "
-             "| save, ms | save floor, ms | save / floor | Calculate, ms | edit step, ms | undo, ms | peak RSS, MB |\n"
-             "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+             "| save, ms | save floor, ms | save / floor | Calculate, ms | edit step, ms | edit step with a new undo step, ms "
+             "| undo, ms | peak RSS, MB |\n"
+             "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const TFigures &f : rows) {
         out() << "| " << Thousands(f.Positions) << " | " << Thousands(f.Marks) << " | "
               << Fixed(f.SnapshotBytes / 1048576, 2) << " | " << Fixed(f.FileBytes / 1024) << " | "
               << Fixed(f.LoadMs, 2) << " | " << Fixed(f.LoadFloorMs, 2) << " | " << Fixed(f.LoadMs / f.LoadFloorMs, 2)
               << " | " << Fixed(f.SaveMs, 2) << " | " << Fixed(f.SaveFloorMs, 2) << " | "
               << Fixed(f.SaveMs / f.SaveFloorMs, 2) << " | " << Fixed(f.CalculateMs, 3) << " | "
-              << Fixed(f.EditMs, 2) << " | " << Fixed(f.UndoMs, 2) << " | " << Fixed(f.PeakMb) << " |\n";
+              << Fixed(f.EditMs, 2) << " | " << Fixed(f.NewStepMs, 2) << " | " << Fixed(f.UndoMs, 2) << " | "
+              << Fixed(f.PeakMb) << " |\n";
     }
 }
 
@@ -423,13 +462,16 @@ int main(int argc, char *argv[])
         sizes.push_back(PositiveSize(argument));
     if (sizes.empty())
         sizes = {100, 1000, 10000};
+    // Before the runs, in a process that has taken little memory yet.
+    const double freshMsPerMb = FreshMemoryMsPerMb();
     std::vector<TFigures> rows;
     for (int size : sizes) {
         rows.push_back(MeasureInChild(size, once));
         out().flush();
     }
-    out() << "Medians of repeated runs, each size in a process of its own; " << QThread::idealThreadCount()
-          << " cores.\n\n";
+    out() << "Medians of repeated runs, each size in a process of its own, freed memory kept by the process; "
+          << QThread::idealThreadCount() << " cores. Memory the process never had costs up to "
+          << Fixed(freshMsPerMb, 2) << " ms per MB here.\n\n";
     PrintTable(rows);
     PrintTargets(rows);
     return 0;

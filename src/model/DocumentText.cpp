@@ -46,6 +46,11 @@ bool SameStoredMarkPosition(const TMarkPosition &a, const TMarkPosition &b)
 
 }  // namespace
 
+bool TDocumentText::TStoredPosition::Matches(const TPosition &p) const
+{
+    return SameStoredPosition(Position, p);
+}
+
 TDocumentText::TStoredMark::TStoredMark() = default;
 
 TDocumentText::TStoredMark::TStoredMark(const TMark &mark)
@@ -93,52 +98,31 @@ QByteArray TDocumentText::ElementText(const char *name, Fill fill)
     return text;
 }
 
-void TDocumentText::CollectPositions(std::vector<QByteArray> &pieces)
+template <class Record, class Stored, class RecordAt, class WriteElement>
+void TDocumentText::CollectList(std::vector<QByteArray> &pieces, QHash<const Record *, TKept<Stored>> &kept,
+                                const char *list, const char *element, int count, RecordAt recordAt,
+                                WriteElement writeElement)
 {
-    const int count = GlobalPositionsCount();
+    const QByteArray name(list);
     if (count == 0) {
-        pieces.push_back(QByteArrayLiteral("\t<Positions />\n"));
-        FPositions.clear();
+        pieces.push_back("\t<" + name + " />\n");
+        kept.clear();
         return;
     }
-    pieces.push_back(QByteArrayLiteral("\t<Positions>\n"));
+    pieces.push_back("\t<" + name + ">\n");
     for (int i = 1; i <= count; ++i) {
-        const TPosition *p = GetGlobalPosition(i);
-        TPositionText &kept = FPositions[p];
-        if (kept.Round == 0 || !SameStoredPosition(kept.Stored, *p)) {
-            kept.Stored = *p;
-            kept.Text = ElementText("Position", [p](pugi::xml_node node) { WritePositionElement(node, *p); });
+        const Record *record = recordAt(i);
+        TKept<Stored> &text = kept[record];
+        if (text.Round == 0 || !text.Fields.Matches(*record)) {
+            text.Fields = Stored(*record);
+            text.Text = ElementText(element, [&](pugi::xml_node node) { writeElement(node, *record); });
         }
-        kept.Round = FRound;
-        pieces.push_back(kept.Text);
+        text.Round = FRound;
+        pieces.push_back(text.Text);
     }
-    if (FPositions.size() > count)
-        FPositions.removeIf([this](const auto &entry) { return entry.value().Round != FRound; });
-    pieces.push_back(QByteArrayLiteral("\t</Positions>\n"));
-}
-
-void TDocumentText::CollectMarks(std::vector<QByteArray> &pieces, const TSpecification &document)
-{
-    const int count = document.Marks_GetCount();
-    if (count == 0) {
-        pieces.push_back(QByteArrayLiteral("\t<Marks />\n"));
-        FMarks.clear();
-        return;
-    }
-    pieces.push_back(QByteArrayLiteral("\t<Marks>\n"));
-    for (int i = 1; i <= count; ++i) {
-        const TMark *mark = document.Marks_GetMarkByIndex(i);
-        TMarkText &kept = FMarks[mark];
-        if (kept.Round == 0 || !kept.Stored.Matches(*mark)) {
-            kept.Stored = TStoredMark(*mark);
-            kept.Text = ElementText("Mark", [mark](pugi::xml_node node) { WriteMarkElement(node, *mark); });
-        }
-        kept.Round = FRound;
-        pieces.push_back(kept.Text);
-    }
-    if (FMarks.size() > count)
-        FMarks.removeIf([this](const auto &entry) { return entry.value().Round != FRound; });
-    pieces.push_back(QByteArrayLiteral("\t</Marks>\n"));
+    if (kept.size() > count)
+        kept.removeIf([this](const auto &entry) { return entry.value().Round != FRound; });
+    pieces.push_back("\t</" + name + ">\n");
 }
 
 void TDocumentText::Forget()
@@ -159,8 +143,11 @@ QByteArray TDocumentText::Write(const TSpecification &document)
         AppendXmlText(head, child, 1);
     FScratch.remove_child(root);
     pieces.push_back(head);
-    CollectPositions(pieces);
-    CollectMarks(pieces, document);
+    CollectList(pieces, FPositions, "Positions", "Position", GlobalPositionsCount(), GetGlobalPosition,
+                WritePositionElement);
+    CollectList(
+        pieces, FMarks, "Marks", "Mark", document.Marks_GetCount(),
+        [&document](int i) { return document.Marks_GetMarkByIndex(i); }, WriteMarkElement);
     pieces.push_back(QByteArrayLiteral("</Specification>\n"));
 
     // Sized once: the text stays in the undo history as it is.

@@ -43,26 +43,33 @@ private:
         explicit TStoredMark(const TMark &mark);
         bool Matches(const TMark &mark) const;
     };
-    // Round: the last Write that used the text; 0 for a new entry.
-    struct TPositionText {
-        TPosition Stored;
-        QByteArray Text;
-        quint64 Round = 0;
+    // What the file stores of a position.
+    struct TStoredPosition {
+        TPosition Position;
+
+        TStoredPosition() = default;
+        explicit TStoredPosition(const TPosition &p) : Position(p) {}
+        bool Matches(const TPosition &p) const;
     };
-    struct TMarkText {
-        TStoredMark Stored;
+    // The text of a record and what it was written from. Round: the last
+    // Write that used it; 0 for a new entry.
+    template <class Stored>
+    struct TKept {
+        Stored Fields;
         QByteArray Text;
         quint64 Round = 0;
     };
 
     template <class Fill>
     QByteArray ElementText(const char *name, Fill fill);
-    // Append the text of the list, records kept or written anew.
-    void CollectPositions(std::vector<QByteArray> &pieces);
-    void CollectMarks(std::vector<QByteArray> &pieces, const TSpecification &document);
+    // Appends the list element with the text of each record, kept or written
+    // anew: recordAt gives the records (from 1), writeElement their elements.
+    template <class Record, class Stored, class RecordAt, class WriteElement>
+    void CollectList(std::vector<QByteArray> &pieces, QHash<const Record *, TKept<Stored>> &kept, const char *list,
+                     const char *element, int count, RecordAt recordAt, WriteElement writeElement);
 
-    QHash<const TPosition *, TPositionText> FPositions;
-    QHash<const TMark *, TMarkText> FMarks;
+    QHash<const TPosition *, TKept<TStoredPosition>> FPositions;
+    QHash<const TMark *, TKept<TStoredMark>> FMarks;
     pugi::xml_document FScratch;  // where the text of one element is made
     quint64 FRound = 0;
 };

@@ -54,20 +54,20 @@ void forEachElement(const pugi::xml_node &parent, Function function)
             function(child);
 }
 
-std::unique_ptr<TPosition> readPosition(const pugi::xml_node &node)
+std::unique_ptr<TPosition> readPosition(const pugi::xml_node &node, TXmlTextPool &pool)
 {
     auto p = std::make_unique<TPosition>();
-    const TXmlAttributes position(node);
+    const TXmlAttributes position(node, &pool);
     p->Name = ReadXmlText(position, "name");
     p->Length = ReadXmlFloat(position, "length");
     p->Width = ReadXmlFloat(position, "width");
     p->AreaReal = ReadXmlFloat(position, "area_real", 0);
-    p->Note = TrimControls(QString::fromUtf8(node.child("Note").child_value()));
+    p->Note = TrimControls(pool.Text(node.child("Note").child_value()));
 
     const pugi::xml_node profile = node.child("Profile");
     p->Profile.IsCurved = ReadXmlBoolean(profile, "is_curved");
 
-    const TXmlAttributes usual(profile.child("Usual"));
+    const TXmlAttributes usual(profile.child("Usual"), &pool);
     TUsual &u = p->Profile.Usual;
     u.Name = ReadXmlText(usual, "name");
     u.GOST = ReadXmlText(usual, "gost", QString());
@@ -76,7 +76,7 @@ std::unique_ptr<TPosition> readPosition(const pugi::xml_node &node)
     u.Steel.Name = ReadXmlText(usual, "steel_name");
     u.Steel.Info = ReadXmlText(usual, "steel_info");
 
-    const TXmlAttributes curved(profile.child("Curved"));
+    const TXmlAttributes curved(profile.child("Curved"), &pool);
     TCurved &c = p->Profile.Curved;
     c.PublicName = ReadXmlText(curved, "public_name");
     c.PrivateName = ReadXmlText(curved, "private_name");
@@ -105,10 +105,10 @@ std::unique_ptr<TPosition> readPosition(const pugi::xml_node &node)
     return p;
 }
 
-std::unique_ptr<TMark> readMark(const pugi::xml_node &node, double weldRatio)
+std::unique_ptr<TMark> readMark(const pugi::xml_node &node, double weldRatio, TXmlTextPool &pool)
 {
     auto mark = std::make_unique<TMark>(weldRatio);
-    const TXmlAttributes attributes(node);
+    const TXmlAttributes attributes(node, &pool);
     mark->Name = ReadXmlText(attributes, "name");
     mark->SetCount(readInteger<quint32>(attributes, "count"));
     mark->SetWeldPresence(ReadXmlBoolean(attributes, "weld_presence"));
@@ -121,9 +121,9 @@ std::unique_ptr<TMark> readMark(const pugi::xml_node &node, double weldRatio)
     mark->SetForcedUnrounded(ReadXmlBoolean(attributes, "forced_unrounded", false));
 
     std::vector<std::unique_ptr<TMarkPosition>> markPositions;
-    forEachElement(node, [&markPositions](const pugi::xml_node &child) {
+    forEachElement(node, [&markPositions, &pool](const pugi::xml_node &child) {
         auto markPosition = std::make_unique<TMarkPosition>();
-        const TXmlAttributes attributes(child);
+        const TXmlAttributes attributes(child, &pool);
         markPosition->Name = ReadXmlText(attributes, "name");
         markPosition->Count_T = readInteger<qint32>(attributes, "count_t");
         markPosition->Count_N = readInteger<qint32>(attributes, "count_n");
@@ -200,18 +200,23 @@ void TSpecification::XML_LoadData()
     FDrawingNumber = ReadXmlText(drawing, "number", QString());
     FDrawingNote = ReadXmlText(drawing, "note", QString());
 
+    // Position names come again in the marks, standards and steel grades in
+    // many positions: equal texts share one string.
+    TXmlTextPool pool;
     // Positions and marks go in in name order, so that each addition is an
     // append however the file orders them.
     std::vector<std::unique_ptr<TPosition>> positions;
     forEachElement(root.child("Positions"),
-                   [&positions](const pugi::xml_node &node) { positions.push_back(readPosition(node)); });
+                   [&positions, &pool](const pugi::xml_node &node) { positions.push_back(readPosition(node, pool)); });
     sortInNameOrder(positions);
     for (auto &p : positions)
         AddGlobalPosition(p.release());
 
     std::vector<std::unique_ptr<TMark>> marks;
     forEachElement(root.child("Marks"),
-                   [this, &marks](const pugi::xml_node &node) { marks.push_back(readMark(node, FCommonWeldRatio)); });
+                   [this, &marks, &pool](const pugi::xml_node &node) {
+                       marks.push_back(readMark(node, FCommonWeldRatio, pool));
+                   });
     sortInNameOrder(marks);
     for (auto &mark : marks)
         Marks_Add2(mark.release());

@@ -173,15 +173,29 @@ pugi::xml_attribute TXmlAttributes::Find(const char *name) const
     return FNode.attribute(name);
 }
 
+QString TXmlTextPool::Text(const char *utf8)
+{
+    const QByteArrayView key(utf8);
+    const auto found = FTexts.constFind(key);
+    if (found != FTexts.cend())
+        return found.value();
+    return FTexts.insert(key, QString::fromUtf8(key)).value();
+}
+
+QString TXmlAttributes::Text(const pugi::xml_attribute &attribute) const
+{
+    return FPool ? FPool->Text(attribute.value()) : QString::fromUtf8(attribute.value());
+}
+
 QString ReadXmlText(const TXmlAttributes &element, const char *name)
 {
-    return QString::fromUtf8(requiredAttribute(element, name).value());
+    return element.Text(requiredAttribute(element, name));
 }
 
 QString ReadXmlText(const TXmlAttributes &element, const char *name, const QString &whenAbsent)
 {
     const pugi::xml_attribute attribute = element.Find(name);
-    return attribute ? QString::fromUtf8(attribute.value()) : whenAbsent;
+    return attribute ? element.Text(attribute) : whenAbsent;
 }
 
 double ReadXmlFloat(const TXmlAttributes &element, const char *name)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -34,22 +36,37 @@ void SetXmlAmount(pugi::xml_attribute attribute, double value);
 void SetXmlRatio(pugi::xml_attribute attribute, double value);
 void SetXmlBoolean(pugi::xml_attribute attribute, bool value);
 
+// Texts read through one pool share one QString for each distinct text: a
+// document repeats its names, standards and steel grades many times over.
+// The pool refers to the DOM's own text, so it must not outlive the DOM's
+// present content.
+class TXmlTextPool {
+public:
+    QString Text(const char *utf8);
+
+private:
+    QHash<QByteArrayView, QString> FTexts;
+};
+
 // The attributes of one element. Read in the order the writer puts them,
 // each is found at the first try; otherwise the search is the element's own.
 // Each attribute is read once.
 class TXmlAttributes {
 public:
     // Not explicit: a node stands for its attributes wherever they are read.
-    TXmlAttributes(const pugi::xml_node &node)
-        : FNode(node), FNext(node.first_attribute())
+    TXmlAttributes(const pugi::xml_node &node, TXmlTextPool *pool = nullptr)
+        : FNode(node), FPool(pool), FNext(node.first_attribute())
     {
     }
     // The first attribute of this name, empty when none.
     pugi::xml_attribute Find(const char *name) const;
+    // The attribute's text, from the pool when there is one.
+    QString Text(const pugi::xml_attribute &attribute) const;
     const pugi::xml_node &Node() const { return FNode; }
 
 private:
     pugi::xml_node FNode;
+    TXmlTextPool *FPool;
     // Every attribute before FNext has been read, in order, by its own name.
     mutable pugi::xml_attribute FNext;
     mutable bool FInOrder = true;

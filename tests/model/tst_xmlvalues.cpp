@@ -39,6 +39,7 @@ private slots:
     void textsWrittenAsUtf8_data();
     void textsWrittenAsUtf8();
     void attributesFoundInAnyOrder();
+    void pooledTextsShared();
     void declarationAndEncodings_data();
     void declarationAndEncodings();
     void noDtdAndNoEntities();
@@ -271,6 +272,24 @@ void XmlValuesTest::attributesFoundInAnyOrder()
     QCOMPARE(ReadXmlText(outOfOrder, "gost"), QStringLiteral("g"));
     QCOMPARE(ReadXmlInteger(outOfOrder, "kind", 0, 255), 3);
     QCOMPARE(ReadXmlFloat(outOfOrder, "w"), 2.5);
+}
+
+// A pool gives what reading without one gives, one string for equal texts.
+void XmlValuesTest::pooledTextsShared()
+{
+    pugi::xml_document document;
+    LoadXmlText(document, QByteArrayLiteral("<E a=\"ГОСТ 1\" b=\"ГОСТ 1\" c=\"\" d=\"ГОСТ 2\"/>"));
+    TXmlTextPool pool;
+    const TXmlAttributes pooled(document.document_element(), &pool);
+    const TXmlAttributes plain(document.document_element());
+    for (const char *name : {"a", "b", "c", "d"}) {
+        const QString fromPool = ReadXmlText(pooled, name);
+        const QString direct = ReadXmlText(plain, name);
+        QCOMPARE(fromPool, direct);
+        QCOMPARE(fromPool.isNull(), direct.isNull());
+    }
+    QCOMPARE(ReadXmlText(TXmlAttributes(document.document_element(), &pool), "b").constData(),
+             ReadXmlText(TXmlAttributes(document.document_element(), &pool), "a").constData());
 }
 
 void XmlValuesTest::declarationAndEncodings_data()

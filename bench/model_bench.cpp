@@ -384,16 +384,19 @@ void PrintTargets(const std::vector<TFigures> &rows)
         out() << "| edit step at 10,000 positions within 16 ms | " << Fixed(large->EditMs, 2) << " ms | "
               << Verdict(large->EditMs <= 16) << " |\n";
     }
-    double worstLoad = 0;
-    double worstSave = 0;
-    for (const TFigures &f : rows) {
-        worstLoad = std::max(worstLoad, f.LoadMs / f.LoadFloorMs);
-        worstSave = std::max(worstSave, f.SaveMs / f.SaveFloorMs);
-    }
-    out() << "| load within 2x of its floor | at most " << Fixed(worstLoad, 2) << "x | " << Verdict(worstLoad <= 2)
-          << " |\n";
-    out() << "| save within 1.2x of its floor | at most " << Fixed(worstSave, 2) << "x | "
-          << Verdict(worstSave <= 1.2) << " |\n";
+    // The ratios to the floors at every size, and whether all hold.
+    const auto ratios = [&rows](double TFigures::*value, double TFigures::*floor, double limit) {
+        QStringList parts;
+        bool holds = true;
+        for (const TFigures &f : rows) {
+            const double ratio = f.*value / (f.*floor);
+            parts << Thousands(f.Positions) + QStringLiteral(": ") + Fixed(ratio, 2) + QLatin1Char('x');
+            holds = holds && ratio <= limit;
+        }
+        return parts.join(QStringLiteral(", ")) + QStringLiteral(" | ") + Verdict(holds);
+    };
+    out() << "| load within 2x of its floor | " << ratios(&TFigures::LoadMs, &TFigures::LoadFloorMs, 2) << " |\n";
+    out() << "| save within 1.2x of its floor | " << ratios(&TFigures::SaveMs, &TFigures::SaveFloorMs, 1.2) << " |\n";
     if (small && large) {
         const double scale = small->Positions / large->Positions;
         const auto growth = [&](double TFigures::*value) { return large->*value / small->*value * scale; };
@@ -469,7 +472,8 @@ int main(int argc, char *argv[])
         rows.push_back(MeasureInChild(size, once));
         out().flush();
     }
-    out() << "Medians of repeated runs, each size in a process of its own, freed memory kept by the process; "
+    out() << (once ? "Single runs" : "Medians of repeated runs")
+          << ", each size in a process of its own, freed memory kept by the process; "
           << QThread::idealThreadCount() << " cores. Memory the process never had costs up to "
           << Fixed(freshMsPerMb, 2) << " ms per MB here.\n\n";
     PrintTable(rows);

@@ -8,6 +8,8 @@
 //   model_bench 1000 5000        other sizes
 //   model_bench --size 2000      one size in this process (for callgrind)
 //   model_bench --once ...       one run of each figure instead of medians
+//   model_bench --processes 5    each size in five processes, the median of each
+//                                figure (default 3: the machine is shared)
 //   model_bench --smoke          one run at 100 positions; checks results, not times
 
 #include "DocumentGenerator.h"
@@ -117,6 +119,13 @@ struct TRunPlan {
 constexpr TRunPlan MedianPlan{5, 1000000000, 200};
 constexpr TRunPlan OncePlan{1, 0, 1};
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 // The median of repeated runs of the timed step; the second step puts the
 // state back between runs and is not timed.
 double MedianMs(const TRunPlan &plan, const std::function<void()> &timed,
@@ -132,9 +141,7 @@ double MedianMs(const TRunPlan &plan, const std::function<void()> &timed,
         runs.push_back(double(timer.nsecsElapsed()) / 1e6);
         restore();
     }
-    std::sort(runs.begin(), runs.end());
-    const size_t middle = runs.size() / 2;
-    return runs.size() % 2 ? runs[middle] : (runs[middle - 1] + runs[middle]) / 2;
+    return Median(std::move(runs));
 }
 
 // The peak resident set of this process so far.
@@ -415,6 +422,19 @@ void PrintTargets(const std::vector<TFigures> &rows)
     }
 }
 
+// Each figure the median of those of several runs.
+TFigures MedianFigures(const std::vector<TFigures> &runs)
+{
+    TFigures median;
+    for (const TField &field : Fields) {
+        std::vector<double> values;
+        for (const TFigures &run : runs)
+            values.push_back(run.*field.Value);
+        median.*field.Value = Median(std::move(values));
+    }
+    return median;
+}
+
 // Runs one size in a child process and reads its figures.
 TFigures MeasureInChild(int positions, bool once)
 {
@@ -460,6 +480,12 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    int processes = 3;
+    const qsizetype processesAt = arguments.indexOf(QStringLiteral("--processes"));
+    if (processesAt >= 0) {
+        processes = PositiveSize(arguments.value(processesAt + 1));
+        arguments.remove(processesAt, 2);
+    }
     std::vector<int> sizes;
     for (const QString &argument : arguments)
         sizes.push_back(PositiveSize(argument));
@@ -469,11 +495,13 @@ int main(int argc, char *argv[])
     const double freshMsPerMb = FreshMemoryMsPerMb();
     std::vector<TFigures> rows;
     for (int size : sizes) {
-        rows.push_back(MeasureInChild(size, once));
-        out().flush();
+        std::vector<TFigures> runs;
+        for (int i = 0; i < processes; ++i)
+            runs.push_back(MeasureInChild(size, once));
+        rows.push_back(MedianFigures(runs));
     }
-    out() << (once ? "Single runs" : "Medians of repeated runs")
-          << ", each size in a process of its own, freed memory kept by the process; "
+    out() << (once ? "Single runs" : "Medians of repeated runs") << " in " << processes
+          << " processes for each size, freed memory kept by the process; "
           << QThread::idealThreadCount() << " cores. Memory the process never had costs up to "
           << Fixed(freshMsPerMb, 2) << " ms per MB here.\n\n";
     PrintTable(rows);

@@ -8,6 +8,9 @@
 #include <span>
 #include <vector>
 
+struct TMarkDataForSpecificationTable;
+struct TMarkDataForRequiredToMakeTable;
+
 // A shipping mark: positions named with two counts each, and the mark's mass.
 // Masses come from the current positions list and are valid after Calculate.
 class TMark {
@@ -37,6 +40,12 @@ public:
     bool RenamePosition(const QString &oldName, const QString &newName);
     void ResetEnumeration();
     void SortPositions();
+
+    // Rows of the drawn tables (made by the table output): the block of the
+    // mark without geometry, nullptr when a counted position is missing; and
+    // the row of the marks table.
+    std::unique_ptr<TMarkDataForSpecificationTable> GetInfoForSpecificationTable() const;
+    std::unique_ptr<TMarkDataForRequiredToMakeTable> GetInfoForRequiredToMakeTable() const;
 
     quint32 Count() const { return FCount; }
     void SetCount(quint32 value);

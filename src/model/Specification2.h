@@ -19,6 +19,7 @@ class TRedoUndo;
 class TCopyPaste;
 class TDocumentText;
 class TDrawing;
+struct TMarkDataForSpecificationTable;
 class THTMLTables;
 
 // An object the document owns whose class lives in another unit: whoever
@@ -88,11 +89,24 @@ public:
     void Marks_GenerateEnumerationTextInMark(PMark mark);
     void Marks_ProcessEnumeration();
 
+    // The document's rows of the sheets text, lines joined by CR LF.
+    QString Sheets_GetMarksList() const;
+    QString Sheets_GetMetal() const;
+    QString Sheets_GetMetizes() const;
+
+    // The four tables as drawing-instruction text appended to the stream.
+    void DrawSpecification(QByteArray &stream);
+    void Marks_GetInfoForDrawing_CrossTNPositions(PMark mark, TMarkDataForSpecificationTable *data) const;
+
     // The document file.
     bool SaveToFile(const QString &fileName);
     bool LoadFromFile(const QString &fileName);
     void XML_SaveData();
     void XML_LoadData();
+
+    // The four tables as an HTML page appended to the stream; nothing when
+    // the document has no marks.
+    void DrawSpecificationHTML(QByteArray &stream);
 
     // The undo history.
     void RedoUndo_SaveCopyOfData();

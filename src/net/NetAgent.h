@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/ExchangeWindows.h"
 #include "net/MySockets.h"
 #include "net/RequestRecords.h"
 
@@ -17,13 +18,28 @@ struct TSessionKey {
 // The client of the drawing service. It turns a data block and its header
 // into the request text: header text, zlib, AES-256-CBC under a fresh
 // session key, the key wrapped with the service's RSA key, and the
-// multipart HTTP request.
+// multipart HTTP request; then it runs the exchange (directly, through an
+// HTTP proxy or through SOCKS5) and acts on the reply lines.
 class TNetAgent {
 public:
     TNetAgent() = default;
     ~TNetAgent();
     TNetAgent(const TNetAgent &) = delete;
     TNetAgent &operator=(const TNetAgent &) = delete;
+
+    // One whole exchange; every failure is reported inside. Nothing of it is
+    // kept afterwards apart from the saved files.
+    void ProcessData(const QByteArray &data, const TDataHeader &header, const TNetSettings &settings);
+
+    // The windows that replies are handed to (nullptr: none). Not owned.
+    void SetWindows(TExchangeWindows *windows) { FWindows = windows; }
+
+    // The name of a received file, from the local date and time.
+    static QString MakeFileNameFromNow();
+
+    // Opens a web address or a file path with the default browser.
+    static void OpenUrlInBrowser(const QString &address);
+    static QString GetDefaultBrowser();
 
     // Wipes the keys, the header text and the credentials of the last request
     // and empties every stream and list.
@@ -60,6 +76,23 @@ public:
 
 private:
     static QString GetCryptoAPIErrorName();
+
+    // Exchange steps (the transport, then the replies).
+    bool ProxyFieldsFit() const;
+    bool SendHTTPRequest();
+    int ConnectViaSocks5();
+    bool ReceiveHTTPResponse();
+    void ProcessHTTPResponse();
+    // False when the exchange must end (a received file could not be saved).
+    bool DispatchAnswer(const QByteArray &code, const QByteArray &message, const QByteArray &data);
+    bool ProcessDXFStream(const QByteArray &data);
+    void ProcessSheetsData(const QByteArray &data);
+    bool ProcessHTMLStream(const QByteArray &data);
+    void ProcessNewVersionInfo(const QString &message, const QByteArray &data);
+    bool IsHttpProxyRoute() const { return FNetSettings.ProxyUse && FNetSettings.ProxyType == 0; }
+    bool IsSocks5Route() const { return FNetSettings.ProxyUse && FNetSettings.ProxyType == 1; }
+
+    TExchangeWindows *FWindows = nullptr;
 
     TMyTCPSocket FSocket;
     QByteArray FDataHeader;

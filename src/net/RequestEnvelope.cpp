@@ -8,6 +8,7 @@
 #include "model/Logger.h"
 #include "model/Settings.h"
 #include "net/CryptoHelpers.h"
+#include "net/ExchangeTexts.h"
 #include "platform/AnsiCodePage.h"
 
 #include <openssl/err.h>
@@ -20,7 +21,6 @@
 
 namespace {
 
-const QString StopLine = QStringLiteral("\r\n\r\nПроцесс отрисовки спецификации прерван.");
 const QString DataPrepareError = QStringLiteral("Возникли проблемы при подготовке данных для отправки на сервер!") + StopLine;
 const QString HeaderError = QStringLiteral("Возникли проблемы при обработке заголовочных данных для отправки на сервер!") + StopLine;
 const QString DataEncryptError = QStringLiteral("Возникли проблемы при обработке данных для отправки на сервер!") + StopLine;

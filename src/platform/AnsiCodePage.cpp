@@ -64,4 +64,13 @@ QString fromAnsi(const QByteArray &bytes)
     return result;
 }
 
+QString fromAnsiUnlessBom(const QByteArray &bytes)
+{
+    if (const auto encoding = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*encoding);
+        return decoder.decode(bytes);
+    }
+    return fromAnsi(bytes);
+}
+
 }  // namespace platform

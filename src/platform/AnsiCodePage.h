@@ -10,4 +10,8 @@ namespace platform {
 QByteArray toAnsi(const QString &text);
 QString fromAnsi(const QByteArray &bytes);
 
+// The bytes of a text read from outside: in the encoding that their
+// byte-order mark names (the mark itself dropped), else in the ANSI code page.
+QString fromAnsiUnlessBom(const QByteArray &bytes);
+
 }  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Starts the desktop's opener for files and web addresses. Programs are
+// always started with an argument list, never through a shell, so that no
+// character of a path or an address can change what runs.
+class ExternalOpener {
+public:
+    virtual ~ExternalOpener() = default;
+    // Starts the program without waiting for it; false when it cannot start.
+    virtual bool start(const QString &program, const QStringList &arguments) const = 0;
+};
+
+// The opener in use; the system one unless a test installed another.
+const ExternalOpener &externalOpener();
+
+// Installs an opener (nullptr restores the system one). The caller keeps
+// ownership and must keep it alive while it is installed.
+void setExternalOpener(const ExternalOpener *replacement);
+
+// The command that opens a file with its associated program and an address
+// in the default browser ("xdg-open").
+QString desktopOpenCommand();
+
+// Opens the file with its associated program; false when no program could
+// be started for it.
+bool openFileWithAssociatedProgram(const QString &path);
+
+}  // namespace platform

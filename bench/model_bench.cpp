@@ -18,7 +18,7 @@
 #include "model/GlobalPositionsList.h"
 #include "model/Settings.h"
 #include "model/Specification2.h"
-#include "platform/Clock.h"
+#include "support/FixedClock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -178,22 +178,6 @@ void KeepFreedMemory()
 #endif
 }
 
-// The tick counter stands still unless the bench moves it: edit steps then
-// merge into one undo step as quick edits do, and the history stays as it is.
-class TManualClock final : public platform::Clock {
-public:
-    TManualClock() { platform::setClock(this); }
-    ~TManualClock() override { platform::setClock(nullptr); }
-    TManualClock(const TManualClock &) = delete;
-    TManualClock &operator=(const TManualClock &) = delete;
-    std::uint64_t tickCount() const override { return FTicks; }
-    QDateTime localNow() const override { return QDateTime::currentDateTime(); }
-    void Advance(std::uint64_t milliseconds) { FTicks += milliseconds; }
-
-private:
-    std::uint64_t FTicks = 1000000;
-};
-
 // ---- Floors: zlib and pugixml alone ----
 
 QByteArray ReadFile(const QString &path)
@@ -254,7 +238,9 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan)
     KeepFreedMemory();
     ResetSettings();
     SelectPositionsList(true);
-    TManualClock clock;
+    // The tick counter stands still unless the bench moves it: edit steps then
+    // merge into one undo step as quick edits do.
+    FixedClock clock;
     TSpecification document(std::make_unique<pugi::xml_document>());
     document.Clear();
     bench::TDocumentGenerator(positionCount).Fill(document);
@@ -308,9 +294,9 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan)
 
     // Undo of one edit, then the calculation that every undo is followed by.
     document.RedoUndo_Clear();
-    clock.Advance(1000);
+    clock.advance(1000);
     document.RedoUndo_SaveCopyOfData();
-    clock.Advance(1000);
+    clock.advance(1000);
     typeLength(1);
     document.RedoUndo_SaveCopyOfData();
     document.Calculate();
@@ -334,7 +320,7 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan)
     // process takes anew. Last, and few, since each step holds the whole text.
     const TRunPlan newSteps{std::min(plan.MaxRuns, 10), 0, std::min(plan.MaxRuns, 10)};
     figures.NewStepMs = MedianMs(newSteps, [&] {
-        clock.Advance(1000);
+        clock.advance(1000);
         editStep();
     });
     return figures;

@@ -57,6 +57,10 @@ QString FloatToStrComma(double v);
 // The general form behind both: 15 significant digits, no trailing zeros, in
 // exponent form ("5E-6", "1E15") from 1E15 up and below 10^lowestFixedExponent.
 QString FloatToStrGeneral(double v, int lowestFixedExponent);
+// The same text written to out, which holds FloatTextCapacity characters; the
+// length is returned and a NUL follows the text.
+inline constexpr int FloatTextCapacity = 32;
+int FloatToCharsGeneral(double v, int lowestFixedExponent, char *out);
 QString GetNamePrefix(const QString &s);
 qsizetype GetNamePrefixLength(QStringView s);  // characters before the first digit
 int GetNameNumber(QStringView s);

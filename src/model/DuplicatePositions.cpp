@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <compare>
 #include <vector>
@@ -65,7 +66,8 @@ struct TCell {
 
 struct TCellEntry {
     TCell Cell;
-    int Index = 0;
+    PPosition Position = nullptr;
+    bool Flagged = false;  // HasDuplicate, kept here to stay in the sorted array
 };
 
 }  // namespace
@@ -90,31 +92,35 @@ void MarkDuplicatePositions()
     }
     // Only positions of the same or neighbouring cells are compared, which
     // keeps large documents from a test of every pair.
-    std::vector<TCellEntry> entries;
-    entries.reserve(size_t(count));
+    std::vector<TCellEntry> sorted;
+    sorted.reserve(size_t(count));
     for (int i = 1; i <= count; ++i) {
-        const TPosition *p = GetGlobalPosition(i);
-        entries.push_back({{TextHash(p), Cell(p->Length), Cell(p->Width)}, i});
+        PPosition p = GetGlobalPosition(i);
+        sorted.push_back({{TextHash(p), Cell(p->Length), Cell(p->Width)}, p, p->HasDuplicate});
     }
-    std::vector<TCellEntry> sorted = entries;
-    const auto byCell = [](const TCellEntry &a, const TCellEntry &b) { return a.Cell < b.Cell; };
-    std::sort(sorted.begin(), sorted.end(), byCell);
+    std::sort(sorted.begin(), sorted.end(), [](const TCellEntry &a, const TCellEntry &b) { return a.Cell < b.Cell; });
 
-    for (const TCellEntry &entry : entries) {
-        PPosition p = GetGlobalPosition(entry.Index);
-        for (qint64 length = entry.Cell.Length - 1; length <= entry.Cell.Length + 1 && !p->HasDuplicate; ++length) {
-            for (qint64 width = entry.Cell.Width - 1; width <= entry.Cell.Width + 1 && !p->HasDuplicate; ++width) {
-                const TCellEntry neighbour{{entry.Cell.Text, length, width}, 0};
-                const auto [begin, end] = std::equal_range(sorted.begin(), sorted.end(), neighbour, byCell);
-                for (auto other = begin; other != end; ++other) {
-                    PPosition candidate = GetGlobalPosition(other->Index);
-                    if (other->Index != entry.Index && SamePositionContent(p, candidate)) {
-                        p->HasDuplicate = true;
-                        candidate->HasDuplicate = true;
-                        break;
-                    }
+    // In cell order the candidates of a cell lie in three runs, one for each
+    // neighbouring length, and where each run starts only moves forward.
+    std::array<size_t, 3> runStart{};
+    for (TCellEntry &entry : sorted) {
+        const TCell &cell = entry.Cell;
+        for (size_t row = 0; row < runStart.size(); ++row) {
+            const TCell first{cell.Text, cell.Length - 1 + qint64(row), cell.Width - 1};
+            const TCell last{cell.Text, first.Length, cell.Width + 1};
+            size_t &start = runStart[row];
+            while (start < sorted.size() && sorted[start].Cell < first)
+                ++start;
+            for (size_t other = start; !entry.Flagged && other < sorted.size() && sorted[other].Cell <= last; ++other) {
+                if (&sorted[other] != &entry && SamePositionContent(entry.Position, sorted[other].Position)) {
+                    entry.Flagged = true;
+                    sorted[other].Flagged = true;
                 }
             }
         }
+    }
+    for (const TCellEntry &entry : sorted) {
+        if (entry.Flagged)
+            entry.Position->HasDuplicate = true;
     }
 }

@@ -93,6 +93,18 @@ MessageSink &currentSink()
     return sink;
 }
 
+QuestionAnswer defaultQuestionSink(const QString &text, QuestionButtons buttons)
+{
+    qWarning("Question: %s", qUtf8Printable(text));
+    return buttons == QuestionButtons::YesNoCancel ? QuestionAnswer::Cancel : QuestionAnswer::No;
+}
+
+QuestionSink &currentQuestionSink()
+{
+    static QuestionSink sink = defaultQuestionSink;
+    return sink;
+}
+
 void showMessage(MessageKind kind, const QString &prefix, const QString &text)
 {
     currentSink()(kind, text);
@@ -197,4 +209,16 @@ void ShowWarning(const QString &text)
 void ShowError(const QString &text)
 {
     showMessage(MessageKind::Error, QStringLiteral("ОШИБКА! "), text);
+}
+
+QuestionSink SetQuestionSink(QuestionSink sink)
+{
+    QuestionSink previous = currentQuestionSink();
+    currentQuestionSink() = sink ? std::move(sink) : QuestionSink(defaultQuestionSink);
+    return previous;
+}
+
+QuestionAnswer AskQuestion(const QString &text, QuestionButtons buttons)
+{
+    return currentQuestionSink()(text, buttons);
 }

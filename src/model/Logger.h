@@ -59,3 +59,20 @@ MessageSink SetMessageSink(MessageSink sink);
 void ShowInfo(const QString &text);
 void ShowWarning(const QString &text);
 void ShowError(const QString &text);
+
+// ---- Questions: the save prompts and the overwrite confirmation ----
+
+// Shown directly with the program's caption and the question icon, and not
+// logged. The program installs a sink that shows a modal box; tests install
+// one that answers as the test says.
+enum class QuestionButtons { YesNo, YesNoCancel };
+enum class QuestionAnswer { Yes, No, Cancel };
+
+using QuestionSink = std::function<QuestionAnswer(const QString &text, QuestionButtons buttons)>;
+
+// Installs a sink; returns the previous one. An empty sink restores the
+// default, which writes the question to the standard error stream and takes
+// the answer that changes nothing (Cancel, or No without Cancel).
+QuestionSink SetQuestionSink(QuestionSink sink);
+
+QuestionAnswer AskQuestion(const QString &text, QuestionButtons buttons);

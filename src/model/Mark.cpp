@@ -76,11 +76,13 @@ bool TMark::DeletePosition(int index)
     return true;
 }
 
-void TMark::Calculate()
+template <class PositionAt>
+void TMark::CalculateFrom(PositionAt positionAt)
 {
     FPureWeight = 0;
-    for (const auto &markPosition : FPositionsList) {
-        const TPosition *p = FindGlobalPosition(markPosition->Name);
+    for (size_t i = 0; i < FPositionsList.size(); ++i) {
+        TMarkPosition *markPosition = FPositionsList[i].get();
+        const TPosition *p = positionAt(i);
         const bool pieceItem = IsPieceItem(p);
         const qint64 pieces = qint64(markPosition->Count_T) + markPosition->Count_N;
         markPosition->CommonWeight = p ? double(pieces) * p->Weight : 0;
@@ -100,6 +102,16 @@ void TMark::Calculate()
     else if (!((RoundingType == 2 || RoundingType == 3) && FForcedUnrounded))
         FWeight = RoundValue(FWeight, 0);
     FCommonWeight = FCount * FWeight;
+}
+
+void TMark::Calculate()
+{
+    CalculateFrom([this](size_t i) -> const TPosition * { return FindGlobalPosition(FPositionsList[i]->Name); });
+}
+
+void TMark::Calculate(std::span<TPosition *const> positions)
+{
+    CalculateFrom([positions](size_t i) -> const TPosition * { return positions[i]; });
 }
 
 bool TMark::IsPositionExist(const QString &name) const

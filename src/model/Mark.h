@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 struct TMarkDataForSpecificationTable;
@@ -27,6 +28,9 @@ public:
     void AddPosition2(PMarkPosition markPosition);
     bool DeletePosition(int index);
     void Calculate();
+    // The same with the position of each mark position, in list order,
+    // already looked up (null for a missing one).
+    void Calculate(std::span<TPosition *const> positions);
     bool IsPositionExist(const QString &name) const;
     QString GetPositionNameByIndex(int index) const;
     int GetPositionIndexByName(const QString &name) const;
@@ -84,6 +88,8 @@ private:
     // Where a mark position of this name belongs in the name order.
     TPositions::const_iterator LowerBound(const QString &name) const;
     void InsertInOrder(std::unique_ptr<TMarkPosition> markPosition);
+    template <class PositionAt>
+    void CalculateFrom(PositionAt positionAt);
 
     TPositions FPositionsList;
     double FPureWeight = 0;

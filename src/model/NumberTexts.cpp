@@ -2,10 +2,12 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cfenv>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -26,43 +28,72 @@ QString trimZeros(QString text)
 
 }  // namespace
 
-QString FloatToStrGeneral(double v, int lowestFixedExponent)
+int FloatToCharsGeneral(double v, int lowestFixedExponent, char *out)
 {
+    const auto put = [out](const char *text) { return int(std::strlen(std::strcpy(out, text))); };
     if (std::isnan(v))
-        return QStringLiteral("NAN");
+        return put("NAN");
     if (std::isinf(v))
-        return v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+        return put(v < 0 ? "-INF" : "INF");
     if (v == 0)
-        return QStringLiteral("0");
+        return put("0");
     char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, 14);
-    Q_UNUSED(error);
-    const QString text = QString::fromLatin1(buffer, int(end - buffer));  // -d.ddddddddddddddde+XX
-    const qsizetype ePos = text.indexOf(QLatin1Char('e'));
-    const int exponent = text.mid(ePos + 1).toInt();
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    QString digits = text.left(ePos).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
-    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
-        digits.chop(1);
+    const char *end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, 14).ptr;
+    // -d.ddddddddddddddde+XX
+    const char *ePos = std::find(static_cast<const char *>(buffer), end, 'e');
+    int exponent = 0;
+    std::from_chars(ePos + 1 + (ePos[1] == '+'), end, exponent);
+    const bool negative = buffer[0] == '-';
+    char digits[32];
+    int digitCount = 0;
+    for (const char *c = buffer; c != ePos; ++c) {
+        if (*c >= '0' && *c <= '9')
+            digits[digitCount++] = *c;
+    }
+    while (digitCount > 1 && digits[digitCount - 1] == '0')
+        --digitCount;
 
-    QString result;
+    char *o = out;
+    if (negative)
+        *o++ = '-';
+    const auto putDigits = [&o, &digits](int from, int to) {
+        for (int i = from; i < to; ++i)
+            *o++ = digits[i];
+    };
     if (exponent >= lowestFixedExponent && exponent <= 14) {
         if (exponent >= 0) {
-            const qsizetype integerDigits = exponent + 1;
-            if (digits.size() <= integerDigits)
-                result = digits + QString(integerDigits - digits.size(), QLatin1Char('0'));
-            else
-                result = digits.left(integerDigits) + QLatin1Char('.') + digits.mid(integerDigits);
+            const int integerDigits = exponent + 1;
+            putDigits(0, std::min(digitCount, integerDigits));
+            for (int i = digitCount; i < integerDigits; ++i)
+                *o++ = '0';
+            if (digitCount > integerDigits) {
+                *o++ = '.';
+                putDigits(integerDigits, digitCount);
+            }
         } else {
-            result = QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
+            *o++ = '0';
+            *o++ = '.';
+            for (int i = 0; i < -exponent - 1; ++i)
+                *o++ = '0';
+            putDigits(0, digitCount);
         }
     } else {
-        result = digits.left(1);
-        if (digits.size() > 1)
-            result += QLatin1Char('.') + digits.mid(1);
-        result += QLatin1Char('E') + QString::number(exponent);
+        putDigits(0, 1);
+        if (digitCount > 1) {
+            *o++ = '.';
+            putDigits(1, digitCount);
+        }
+        *o++ = 'E';
+        o = std::to_chars(o, out + FloatTextCapacity, exponent).ptr;
     }
-    return negative ? QLatin1Char('-') + result : result;
+    *o = '\0';
+    return int(o - out);
+}
+
+QString FloatToStrGeneral(double v, int lowestFixedExponent)
+{
+    char text[FloatTextCapacity];
+    return QString::fromLatin1(text, FloatToCharsGeneral(v, lowestFixedExponent, text));
 }
 
 bool ParseFloat(const QString &s, double &value)
@@ -126,10 +157,14 @@ double RoundValue(double value, int digit)
         factor *= 10;
     if (digit < 0)
         factor = 1 / factor;
+    // rintl rounds as nearbyintl does, without keeping the inexact flag,
+    // which nothing reads; the mode is nearly always the nearest already.
     const int previousMode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const long double rounded = std::nearbyintl(static_cast<long double>(value) / factor) * factor;
-    std::fesetround(previousMode);
+    if (previousMode != FE_TONEAREST)
+        std::fesetround(FE_TONEAREST);
+    const long double rounded = std::rintl(static_cast<long double>(value) / factor) * factor;
+    if (previousMode != FE_TONEAREST)
+        std::fesetround(previousMode);
     return static_cast<double>(rounded);
 }
 

@@ -1,6 +1,7 @@
 #include "model/Specification2.h"
 
 #include "model/CopyPaste.h"
+#include "model/DocumentText.h"
 #include "model/GlobalPositionsList.h"
 #include "model/Logger.h"
 #include "model/RedoUndo.h"
@@ -22,6 +23,7 @@ TSpecification::TSpecification(std::unique_ptr<pugi::xml_document> xmlDoc)
     : FRedoUndo(MakeOwned<TRedoUndo>())
     , FXMLDoc(xmlDoc ? std::move(xmlDoc) : std::make_unique<pugi::xml_document>())
     , FCopyPaste(MakeOwned<TCopyPaste>())
+    , FDocumentText(MakeOwned<TDocumentText>())
 {
 }
 
@@ -41,6 +43,7 @@ void TSpecification::Clear()
     SetHeavierRatio(1.0);
     ClearGlobalPositions();
     Marks_Clear();
+    FDocumentText->Forget();
     Metal_Clear();
     Metiz_Clear();
     Calculate();

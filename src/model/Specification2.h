@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@ class xml_document;
 }
 class TRedoUndo;
 class TCopyPaste;
+class TDocumentText;
 class TDrawing;
 struct TMarkDataForSpecificationTable;
 class THTMLTables;
@@ -146,7 +148,17 @@ private:
     int FindMark(const QString &name) const;
     void RebuildMetalIndex();
     void RebuildMetizIndex();
-    void AddMarkToTakeoff(const TMark &mark);
+    // Both give the row that the addition went to.
+    int MergeMetal(std::unique_ptr<TMetal> metal);
+    int MergeMetiz(std::unique_ptr<TMetiz> metiz);
+    // positions: those of the mark's mark positions, in its order; rowOfPosition
+    // remembers the row of each position for this calculation.
+    void AddMarkToTakeoff(const TMark &mark, std::span<TPosition *const> positions,
+                          QHash<const TPosition *, int> &rowOfPosition);
+    // The position of every mark position of every mark, in mark order
+    // (null where none has the name).
+    std::vector<TPosition *> MarkPositionsPositions() const;
+    void CountReferences(const std::vector<TPosition *> &positions);
 
     double FCommonWeight = 0;
     double FCommonWeldWeight = 0;
@@ -162,6 +174,7 @@ private:
     TOwned<TCopyPaste> FCopyPaste{nullptr, nullptr};
     TOwned<TDrawing> FDrawing{nullptr, nullptr};
     TOwned<THTMLTables> FHTMLTables{nullptr, nullptr};
+    TOwned<TDocumentText> FDocumentText{nullptr, nullptr};  // the file and snapshot text
     QString FFileID;
     QString FDrawingNumber;
     QString FDrawingNote;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -26,6 +28,54 @@ qint64 AddedCount(qint64 a, qint64 b)
     if (__builtin_add_overflow(a, b, &sum))
         return a < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
     return sum;
+}
+
+// A fastener row keeps its own steel, weight per piece and note.
+void AddToMetizRow(TMetiz &row, qint64 count, double commonWeight)
+{
+    row.Count = AddedCount(row.Count, count);
+    row.CommonWeight += commonWeight;
+}
+
+// A text that refers to another's characters without sharing it: a key made
+// of such texts looks a row up without any reference counting.
+QString Borrowed(const QString &text)
+{
+    return QString::fromRawData(text.constData(), text.size());
+}
+
+QString Owned(const QString &text)
+{
+    return text;
+}
+
+// The texts of the takeoff row that a position gives, each through take.
+template <class Take>
+void DescribeMetal(TMetal &metal, const TProfile &profile, Take take)
+{
+    const TSteel &steel = profile.IsCurved ? profile.Curved.Steel : profile.Usual.Steel;
+    metal.Steel = {take(steel.Name), take(steel.Info)};
+    if (!profile.IsCurved) {
+        metal.Kind = profile.Usual.Kind;
+        metal.ProfileName = take(profile.Usual.Name);
+        metal.GOST = take(profile.Usual.GOST);
+        return;
+    }
+    // Without grouping by section a bent section counts as the sheet it is made of.
+    metal.Kind = MetalSampleByProfile ? profile.Curved.Kind : ProfileKind::Sheet;
+    metal.ProfileName = take(MetalSampleByProfile ? profile.Curved.PublicName : profile.Curved.PrivateName);
+    metal.GOST = take(profile.Curved.GOST);
+}
+
+template <class Take>
+void DescribeMetiz(TMetiz &metiz, const TPosition &p, Take take)
+{
+    const TUsual &usual = p.Profile.Usual;
+    metiz.Name = take(usual.Name);
+    metiz.GOST = take(usual.GOST);
+    metiz.Steel = {take(usual.Steel.Name), take(usual.Steel.Info)};
+    metiz.Weight = p.Weight;
+    metiz.Note = take(p.Note);
 }
 
 // Maps each merge key to its first row.
@@ -79,36 +129,42 @@ void TSpecification::Metiz_Clear()
 
 void TSpecification::Metal_Add(PMetal metal)
 {
-    if (!metal)
-        return;
-    std::unique_ptr<TMetal> owned(metal);
+    if (metal)
+        MergeMetal(std::unique_ptr<TMetal>(metal));
+}
+
+void TSpecification::Metiz_Add(PMetiz metiz)
+{
+    if (metiz)
+        MergeMetiz(std::unique_ptr<TMetiz>(metiz));
+}
+
+int TSpecification::MergeMetal(std::unique_ptr<TMetal> metal)
+{
     if (FMetalIndexByProfile != MetalSampleByProfile)
         RebuildMetalIndex();
     const TMetalKey key = MetalKey(*metal);
     const auto found = FMetalIndex.constFind(key);
     if (found != FMetalIndex.cend()) {
         FMetals[size_t(found.value())]->Weight += metal->Weight;
-        return;
+        return found.value();
     }
     FMetalIndex.insert(key, int(FMetals.size()));
-    FMetals.push_back(std::move(owned));
+    FMetals.push_back(std::move(metal));
+    return int(FMetals.size()) - 1;
 }
 
-void TSpecification::Metiz_Add(PMetiz metiz)
+int TSpecification::MergeMetiz(std::unique_ptr<TMetiz> metiz)
 {
-    if (!metiz)
-        return;
-    std::unique_ptr<TMetiz> owned(metiz);
     const TMetizKey key = MetizKey(*metiz);
     const auto found = FMetizIndex.constFind(key);
     if (found != FMetizIndex.cend()) {
-        TMetiz &row = *FMetizes[size_t(found.value())];
-        row.Count = AddedCount(row.Count, metiz->Count);
-        row.CommonWeight += metiz->CommonWeight;
-        return;
+        AddToMetizRow(*FMetizes[size_t(found.value())], metiz->Count, metiz->CommonWeight);
+        return found.value();
     }
     FMetizIndex.insert(key, int(FMetizes.size()));
-    FMetizes.push_back(std::move(owned));
+    FMetizes.push_back(std::move(metiz));
+    return int(FMetizes.size()) - 1;
 }
 
 int TSpecification::Metal_IsExist(const TMetal &metal) const
@@ -160,41 +216,57 @@ void TSpecification::Metiz_Sort()
     RebuildMetizIndex();
 }
 
-void TSpecification::AddMarkToTakeoff(const TMark &mark)
+void TSpecification::AddMarkToTakeoff(const TMark &mark, std::span<TPosition *const> positions,
+                                      QHash<const TPosition *, int> &rowOfPosition)
 {
+    if (FMetalIndexByProfile != MetalSampleByProfile)
+        RebuildMetalIndex();
     const quint32 markCount = mark.Count();
-    for (const auto &markPosition : mark.PositionsList()) {
-        const TPosition *p = FindGlobalPosition(markPosition->Name);
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const TMarkPosition *markPosition = mark.PositionsList()[i].get();
+        const TPosition *p = positions[i];
         if (!p)
             continue;
-        const TProfile &profile = p->Profile;
+        // A position goes to the same row every time: only its first mark
+        // position looks for the row, with a key that borrows its texts.
+        const auto known = rowOfPosition.constFind(p);
         if (IsPieceItem(p)) {
-            auto *metiz = new TMetiz;
-            metiz->Name = profile.Usual.Name;
-            metiz->GOST = profile.Usual.GOST;
-            metiz->Steel = profile.Usual.Steel;
-            metiz->Count = MultipliedCount(qint64(markPosition->Count_T) + markPosition->Count_N, markCount);
-            metiz->Weight = p->Weight;
-            metiz->CommonWeight = double(metiz->Count) * metiz->Weight;
-            metiz->Note = p->Note;
-            Metiz_Add(metiz);
+            const qint64 count = MultipliedCount(qint64(markPosition->Count_T) + markPosition->Count_N, markCount);
+            const double commonWeight = double(count) * p->Weight;
+            int row = known != rowOfPosition.cend() ? known.value() : -1;
+            if (row < 0) {
+                TMetiz probe;
+                DescribeMetiz(probe, *p, Borrowed);
+                row = FMetizIndex.value(MetizKey(probe), -1);
+            }
+            if (row >= 0) {
+                AddToMetizRow(*FMetizes[size_t(row)], count, commonWeight);
+            } else {
+                auto metiz = std::make_unique<TMetiz>();
+                DescribeMetiz(*metiz, *p, Owned);
+                metiz->Count = count;
+                metiz->CommonWeight = commonWeight;
+                row = MergeMetiz(std::move(metiz));
+            }
+            rowOfPosition.insert(p, row);
             continue;
         }
-        auto *metal = new TMetal;
-        metal->Weight = markCount * markPosition->CommonWeight;
-        if (!profile.IsCurved) {
-            metal->Kind = profile.Usual.Kind;
-            metal->ProfileName = profile.Usual.Name;
-            metal->Steel = profile.Usual.Steel;
-            metal->GOST = profile.Usual.GOST;
-        } else {
-            // Without grouping by section a bent section counts as the sheet it is made of.
-            metal->Kind = MetalSampleByProfile ? profile.Curved.Kind : ProfileKind::Sheet;
-            metal->ProfileName = MetalSampleByProfile ? profile.Curved.PublicName : profile.Curved.PrivateName;
-            metal->Steel = profile.Curved.Steel;
-            metal->GOST = profile.Curved.GOST;
+        const double weight = markCount * markPosition->CommonWeight;
+        int row = known != rowOfPosition.cend() ? known.value() : -1;
+        if (row < 0) {
+            TMetal probe;
+            DescribeMetal(probe, p->Profile, Borrowed);
+            row = FMetalIndex.value(MetalKey(probe), -1);
         }
-        Metal_Add(metal);
+        if (row >= 0) {
+            FMetals[size_t(row)]->Weight += weight;
+        } else {
+            auto metal = std::make_unique<TMetal>();
+            DescribeMetal(*metal, p->Profile, Owned);
+            metal->Weight = weight;
+            row = MergeMetal(std::move(metal));
+        }
+        rowOfPosition.insert(p, row);
     }
 }
 
@@ -214,20 +286,27 @@ void TSpecification::Calculate()
     if (FMarks.empty())
         return;
 
+    // Each mark position's position, looked up once for the whole calculation.
+    const std::vector<TPosition *> positions = MarkPositionsPositions();
+    QHash<const TPosition *, int> rowOfPosition;
+    rowOfPosition.reserve(GlobalPositionsCount());
+    size_t first = 0;
     for (const auto &mark : FMarks) {
-        mark->Calculate();
+        const std::span<TPosition *const> markPositions(positions.data() + first, size_t(mark->PositionsCount()));
+        first += markPositions.size();
+        mark->Calculate(markPositions);
         if (mark->IsHidden())
             continue;
         FCommonWeight += double(mark->Count()) * mark->Weight();
         FCommonWeldWeight += double(mark->Count()) * mark->WeldWeight();
-        AddMarkToTakeoff(*mark);
+        AddMarkToTakeoff(*mark, markPositions, rowOfPosition);
     }
     // The rows are merged by key as they come; one sort at the end gives the
     // order that sorting after every mark would.
     Metiz_Sort();
     Metal_Sort();
 
-    CalculateGlobalPositionsReferenceCount();
+    CountReferences(positions);
     Marks_ProcessEnumeration();
 
     for (const auto &metal : FMetals)
@@ -240,12 +319,24 @@ void TSpecification::Calculate()
 
 void TSpecification::CalculateGlobalPositionsReferenceCount()
 {
+    CountReferences(MarkPositionsPositions());
+}
+
+std::vector<TPosition *> TSpecification::MarkPositionsPositions() const
+{
+    std::vector<TPosition *> positions;
     for (const auto &mark : FMarks) {
-        for (const auto &markPosition : mark->PositionsList()) {
-            TPosition *p = FindGlobalPosition(markPosition->Name);
-            if (p && p->ReferenceCount < std::numeric_limits<quint16>::max())
-                ++p->ReferenceCount;
-        }
+        for (const auto &markPosition : mark->PositionsList())
+            positions.push_back(FindGlobalPosition(markPosition->Name));
+    }
+    return positions;
+}
+
+void TSpecification::CountReferences(const std::vector<TPosition *> &positions)
+{
+    for (TPosition *p : positions) {
+        if (p && p->ReferenceCount < std::numeric_limits<quint16>::max())
+            ++p->ReferenceCount;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "model/Specification2.h"
 
 #include "model/Common.h"
+#include "model/DocumentElements.h"
+#include "model/DocumentText.h"
 #include "model/GlobalPositionsList.h"
 #include "model/Logger.h"
 #include "model/Settings.h"
@@ -25,95 +27,22 @@ namespace {
 const QString SaveFailedText = QStringLiteral("Возникла ошибка при сохранении файла! Файл не сохранен.");
 const QString LoadFailedText = QStringLiteral("Возникла ошибка при загрузке файла! Файл поврежден!");
 
-// ---- Writing ----
-
-void setText(pugi::xml_node node, const char *name, const QString &value)
-{
-    node.append_attribute(name).set_value(value.toUtf8().constData());
-}
-
-void setAmount(pugi::xml_node node, const char *name, double value)
-{
-    setText(node, name, FloatToXMLValue(value));
-}
-
-void setInteger(pugi::xml_node node, const char *name, qint64 value)
-{
-    node.append_attribute(name).set_value(static_cast<long long>(value));
-}
-
-void setBoolean(pugi::xml_node node, const char *name, bool value)
-{
-    setText(node, name, BooleanToXMLValue(value));
-}
-
-void writePosition(pugi::xml_node node, const TPosition &p)
-{
-    setText(node, "name", p.Name);
-    setAmount(node, "width", p.Width);
-    setAmount(node, "length", p.Length);
-    setAmount(node, "area_real", p.AreaReal);
-    node.append_child("Note").text().set(TrimControls(p.Note).toUtf8().constData());
-
-    pugi::xml_node profile = node.append_child("Profile");
-    setBoolean(profile, "is_curved", p.Profile.IsCurved);
-
-    const TUsual &u = p.Profile.Usual;
-    pugi::xml_node usual = profile.append_child("Usual");
-    setText(usual, "name", u.Name);
-    setText(usual, "gost", u.GOST);
-    setInteger(usual, "kind", u.Kind);
-    setAmount(usual, "weight", u.Weight);
-    setText(usual, "steel_name", u.Steel.Name);
-    setText(usual, "steel_info", u.Steel.Info);
-
-    const TCurved &c = p.Profile.Curved;
-    pugi::xml_node curved = profile.append_child("Curved");
-    setText(curved, "public_name", c.PublicName);
-    setText(curved, "private_name", c.PrivateName);
-    setText(curved, "gost", c.GOST);
-    setInteger(curved, "kind", c.Kind);
-    setBoolean(curved, "is_equal_regiments", c.IsEqualRegiments);
-    setAmount(curved, "thickness", c.Thickness);
-    setAmount(curved, "width1", c.Width1);
-    setAmount(curved, "width2", c.Width2);
-    setAmount(curved, "height", c.Height);
-    setText(curved, "note", c.Note);
-    setAmount(curved, "radius", c.Radius);
-    setAmount(curved, "weight", c.Weight);
-    setText(curved, "steel_name", c.Steel.Name);
-    setText(curved, "steel_info", c.Steel.Info);
-    setAmount(curved, "weight_list_metal", c.WeightListMetal);
-}
-
-void writeMark(pugi::xml_node node, const TMark &mark)
-{
-    setText(node, "name", TrimControls(mark.Name));
-    setInteger(node, "count", mark.Count());
-    setBoolean(node, "weld_presence", mark.WeldPresence());
-    setText(node, "enumeration_mark_name", mark.EnumerationMarkName());
-    setBoolean(node, "enumeration_is_inverse", mark.EnumerationIsInverse());
-    setInteger(node, "empty_mark_positions_count", mark.EmptyMarkPositionsCount());
-    setText(node, "pseudo_mark_count_list", mark.PseudoMarkCountList());
-    setText(node, "note", mark.Note);
-    setText(node, "description", mark.Description);
-    setBoolean(node, "forced_unrounded", mark.ForcedUnrounded());
-    for (int i = 1; i <= mark.PositionsCount(); ++i) {
-        const TMarkPosition *markPosition = mark.GetMarkPosition(i);
-        pugi::xml_node child = node.append_child("Position");
-        setText(child, "name", TrimControls(markPosition->Name));
-        setInteger(child, "count_t", markPosition->Count_T);
-        setInteger(child, "count_n", markPosition->Count_N);
-        setBoolean(child, "is_enumerated", markPosition->IsEnumerated);
-    }
-}
-
 // ---- Reading ----
 
 template <class T>
-T readInteger(const pugi::xml_node &node, const char *name)
+T readInteger(const TXmlAttributes &element, const char *name)
 {
-    return T(ReadXmlInteger(node, name, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+    return T(ReadXmlInteger(element, name, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
+// The file keeps its lists in name order: then checking the order is all
+// the sorting there is.
+template <class Item>
+void sortInNameOrder(std::vector<std::unique_ptr<Item>> &items)
+{
+    const auto less = [](const auto &a, const auto &b) { return CompareNames(a->Name, b->Name) < 0; };
+    if (!std::is_sorted(items.begin(), items.end(), less))
+        std::stable_sort(items.begin(), items.end(), less);
 }
 
 // Lists hold elements only; their tag names are not checked.
@@ -125,19 +54,20 @@ void forEachElement(const pugi::xml_node &parent, Function function)
             function(child);
 }
 
-std::unique_ptr<TPosition> readPosition(const pugi::xml_node &node)
+std::unique_ptr<TPosition> readPosition(const pugi::xml_node &node, TXmlTextPool &pool)
 {
     auto p = std::make_unique<TPosition>();
-    p->Name = ReadXmlText(node, "name");
-    p->Length = ReadXmlFloat(node, "length");
-    p->Width = ReadXmlFloat(node, "width");
-    p->AreaReal = ReadXmlFloat(node, "area_real", 0);
-    p->Note = TrimControls(QString::fromUtf8(node.child("Note").child_value()));
+    const TXmlAttributes position(node, &pool);
+    p->Name = ReadXmlText(position, "name");
+    p->Length = ReadXmlFloat(position, "length");
+    p->Width = ReadXmlFloat(position, "width");
+    p->AreaReal = ReadXmlFloat(position, "area_real", 0);
+    p->Note = TrimControls(pool.Text(node.child("Note").child_value()));
 
     const pugi::xml_node profile = node.child("Profile");
     p->Profile.IsCurved = ReadXmlBoolean(profile, "is_curved");
 
-    const pugi::xml_node usual = profile.child("Usual");
+    const TXmlAttributes usual(profile.child("Usual"), &pool);
     TUsual &u = p->Profile.Usual;
     u.Name = ReadXmlText(usual, "name");
     u.GOST = ReadXmlText(usual, "gost", QString());
@@ -146,7 +76,7 @@ std::unique_ptr<TPosition> readPosition(const pugi::xml_node &node)
     u.Steel.Name = ReadXmlText(usual, "steel_name");
     u.Steel.Info = ReadXmlText(usual, "steel_info");
 
-    const pugi::xml_node curved = profile.child("Curved");
+    const TXmlAttributes curved(profile.child("Curved"), &pool);
     TCurved &c = p->Profile.Curved;
     c.PublicName = ReadXmlText(curved, "public_name");
     c.PrivateName = ReadXmlText(curved, "private_name");
@@ -175,33 +105,34 @@ std::unique_ptr<TPosition> readPosition(const pugi::xml_node &node)
     return p;
 }
 
-std::unique_ptr<TMark> readMark(const pugi::xml_node &node, double weldRatio)
+std::unique_ptr<TMark> readMark(const pugi::xml_node &node, double weldRatio, TXmlTextPool &pool)
 {
     auto mark = std::make_unique<TMark>(weldRatio);
-    mark->Name = ReadXmlText(node, "name");
-    mark->SetCount(readInteger<quint32>(node, "count"));
-    mark->SetWeldPresence(ReadXmlBoolean(node, "weld_presence"));
-    mark->SetEnumerationMarkName(ReadXmlText(node, "enumeration_mark_name"));
-    mark->SetEnumerationIsInverse(ReadXmlBoolean(node, "enumeration_is_inverse"));
-    mark->SetEmptyMarkPositionsCount(readInteger<qint32>(node, "empty_mark_positions_count"));
-    mark->SetPseudoMarkCountList(ReadXmlText(node, "pseudo_mark_count_list"));
-    mark->Note = ReadXmlText(node, "note", QString());
-    mark->Description = ReadXmlText(node, "description", QString());
-    mark->SetForcedUnrounded(ReadXmlBoolean(node, "forced_unrounded", false));
+    const TXmlAttributes attributes(node, &pool);
+    mark->Name = ReadXmlText(attributes, "name");
+    mark->SetCount(readInteger<quint32>(attributes, "count"));
+    mark->SetWeldPresence(ReadXmlBoolean(attributes, "weld_presence"));
+    mark->SetEnumerationMarkName(ReadXmlText(attributes, "enumeration_mark_name"));
+    mark->SetEnumerationIsInverse(ReadXmlBoolean(attributes, "enumeration_is_inverse"));
+    mark->SetEmptyMarkPositionsCount(readInteger<qint32>(attributes, "empty_mark_positions_count"));
+    mark->SetPseudoMarkCountList(ReadXmlText(attributes, "pseudo_mark_count_list"));
+    mark->Note = ReadXmlText(attributes, "note", QString());
+    mark->Description = ReadXmlText(attributes, "description", QString());
+    mark->SetForcedUnrounded(ReadXmlBoolean(attributes, "forced_unrounded", false));
 
     std::vector<std::unique_ptr<TMarkPosition>> markPositions;
-    forEachElement(node, [&markPositions](const pugi::xml_node &child) {
+    forEachElement(node, [&markPositions, &pool](const pugi::xml_node &child) {
         auto markPosition = std::make_unique<TMarkPosition>();
-        markPosition->Name = ReadXmlText(child, "name");
-        markPosition->Count_T = readInteger<qint32>(child, "count_t");
-        markPosition->Count_N = readInteger<qint32>(child, "count_n");
-        markPosition->IsEnumerated = ReadXmlBoolean(child, "is_enumerated");
+        const TXmlAttributes attributes(child, &pool);
+        markPosition->Name = ReadXmlText(attributes, "name");
+        markPosition->Count_T = readInteger<qint32>(attributes, "count_t");
+        markPosition->Count_N = readInteger<qint32>(attributes, "count_n");
+        markPosition->IsEnumerated = ReadXmlBoolean(attributes, "is_enumerated");
         markPositions.push_back(std::move(markPosition));
     });
     // Added in name order, so that each addition is an append however the
     // file orders them.
-    std::stable_sort(markPositions.begin(), markPositions.end(),
-                     [](const auto &a, const auto &b) { return CompareNames(a->Name, b->Name) < 0; });
+    sortInNameOrder(markPositions);
     for (auto &markPosition : markPositions)
         mark->AddPosition2(markPosition.release());
     mark->Calculate();
@@ -245,26 +176,15 @@ void TSpecification::XML_SaveData()
     // one recurses as deep as a loaded file nests.
     FXMLDoc->reset();
     pugi::xml_node root = FXMLDoc->append_child("Specification");
-
-    pugi::xml_node info = root.append_child("Info");
-    setText(info.append_child("FileID"), "value", FFileID);
-    setAmount(info.append_child("TVKFileVersion"), "value", 1.4);
-
-    pugi::xml_node parameters = root.append_child("Parameters");
-    setText(parameters.append_child("Weld"), "ratio", RatioToXMLValue(FCommonWeldRatio));
-    setText(parameters.append_child("Heavier"), "ratio", RatioToXMLValue(GetHeavierRatio()));
-
-    pugi::xml_node drawing = root.append_child("Sheets").append_child("Drawing");
-    setText(drawing, "number", FDrawingNumber);
-    setText(drawing, "note", FDrawingNote);
+    WriteDocumentHead(root, *this);
 
     pugi::xml_node positions = root.append_child("Positions");
     for (int i = 1; i <= GlobalPositionsCount(); ++i)
-        writePosition(positions.append_child("Position"), *GetGlobalPosition(i));
+        WritePositionElement(positions.append_child("Position"), *GetGlobalPosition(i));
 
     pugi::xml_node marks = root.append_child("Marks");
     for (const auto &mark : FMarks)
-        writeMark(marks.append_child("Mark"), *mark);
+        WriteMarkElement(marks.append_child("Mark"), *mark);
 }
 
 void TSpecification::XML_LoadData()
@@ -280,31 +200,33 @@ void TSpecification::XML_LoadData()
     FDrawingNumber = ReadXmlText(drawing, "number", QString());
     FDrawingNote = ReadXmlText(drawing, "note", QString());
 
+    // Position names come again in the marks, standards and steel grades in
+    // many positions: equal texts share one string.
+    TXmlTextPool pool;
     // Positions and marks go in in name order, so that each addition is an
     // append however the file orders them.
     std::vector<std::unique_ptr<TPosition>> positions;
     forEachElement(root.child("Positions"),
-                   [&positions](const pugi::xml_node &node) { positions.push_back(readPosition(node)); });
-    std::stable_sort(positions.begin(), positions.end(),
-                     [](const auto &a, const auto &b) { return ComparePositionNames(a.get(), b.get()) < 0; });
+                   [&positions, &pool](const pugi::xml_node &node) { positions.push_back(readPosition(node, pool)); });
+    sortInNameOrder(positions);
     for (auto &p : positions)
         AddGlobalPosition(p.release());
 
     std::vector<std::unique_ptr<TMark>> marks;
     forEachElement(root.child("Marks"),
-                   [this, &marks](const pugi::xml_node &node) { marks.push_back(readMark(node, FCommonWeldRatio)); });
-    std::stable_sort(marks.begin(), marks.end(),
-                     [](const auto &a, const auto &b) { return CompareNames(a->Name, b->Name) < 0; });
+                   [this, &marks, &pool](const pugi::xml_node &node) {
+                       marks.push_back(readMark(node, FCommonWeldRatio, pool));
+                   });
+    sortInNameOrder(marks);
     for (auto &mark : marks)
         Marks_Add2(mark.release());
 }
 
 bool TSpecification::SaveToFile(const QString &fileName)
 {
-    XML_SaveData();
     QString reason;
     QByteArray compressed;
-    if (!CompressStream(SaveXmlText(*FXMLDoc), compressed)) {
+    if (!CompressStream(FDocumentText->Write(*this), compressed)) {
         reason = QStringLiteral("ошибка сжатия");
     } else {
         // Written beside the old file and renamed over it only when complete.

@@ -1,5 +1,6 @@
 #include "model/Specification2.h"
 
+#include "model/DocumentText.h"
 #include "model/RedoUndo.h"
 #include "model/XmlValues.h"
 
@@ -21,8 +22,7 @@ bool canRedo(const TRedoUndo &history)
 
 void TSpecification::RedoUndo_SaveCopyOfData()
 {
-    XML_SaveData();
-    FTmpMemoryStream = SaveXmlText(*FXMLDoc);
+    FTmpMemoryStream = FDocumentText->Write(*this);
     FRedoUndo->SaveData(FTmpMemoryStream);
 }
 

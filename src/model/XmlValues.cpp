@@ -2,13 +2,20 @@
 
 #include "model/Common.h"
 
+#include <QStringEncoder>
+
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
 
 // Exponent form from here down, as the file has always been written.
 constexpr int LowestFixedExponent = -4;
+
+constexpr unsigned SaveFlags = pugi::format_indent | pugi::format_no_declaration;
 
 QString nodeText(const pugi::xml_node &node)
 {
@@ -27,24 +34,47 @@ QString nodeText(const pugi::xml_node &node)
                                       nodeText(node)));
 }
 
-pugi::xml_attribute requiredAttribute(const pugi::xml_node &node, const char *name)
+pugi::xml_attribute requiredAttribute(const TXmlAttributes &element, const char *name)
 {
-    const pugi::xml_attribute attribute = node.attribute(name);
+    const pugi::xml_attribute attribute = element.Find(name);
     if (!attribute)
-        throwMissing(node, name);
+        throwMissing(element.Node(), name);
     return attribute;
+}
+
+// A text of digits, points, exponent letters and minus signs only: blanks,
+// plus signs and other characters are what the full readers deal with.
+bool isPlainNumber(const char *text, const char *&end)
+{
+    end = text;
+    while ((*end >= '0' && *end <= '9') || *end == '.' || *end == '-' || *end == 'e' || *end == 'E')
+        ++end;
+    return *end == '\0' && end != text;
 }
 
 double floatValue(const pugi::xml_node &node, const pugi::xml_attribute &attribute)
 {
+    // Numbers as the writer makes them convert without a QString, with the
+    // very function that ParseFloat ends in.
+    const char *text = attribute.value();
+    const char *end = nullptr;
     double value = 0;
-    if (!ParseFloat(QString::fromUtf8(attribute.value()), value))
+    if (isPlainNumber(text, end)) {
+        const auto [stop, error] = std::from_chars(text, end, value);
+        if (error == std::errc() && stop == end && std::isfinite(value))
+            return value;
+    }
+    if (!ParseFloat(QString::fromUtf8(text), value))
         throwBadValue(node, attribute);
     return value;
 }
 
 bool booleanValue(const pugi::xml_node &node, const pugi::xml_attribute &attribute)
 {
+    if (std::strcmp(attribute.value(), "True") == 0)
+        return true;
+    if (std::strcmp(attribute.value(), "False") == 0)
+        return false;
     const QString text = QString::fromUtf8(attribute.value());
     if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
@@ -69,12 +99,22 @@ EDocumentReadError::EDocumentReadError(const QString &message)
 {
 }
 
-QString FloatToXMLValue(double value)
+namespace {
+
+int amountChars(double value, char *out)
 {
     // Compared in extended precision, so that 0.000001 itself is written "0".
     if (!(static_cast<long double>(value) >= 1e-6L))
-        return QStringLiteral("0");
-    return RatioToXMLValue(value);
+        return FloatToCharsGeneral(0, LowestFixedExponent, out);
+    return FloatToCharsGeneral(value, LowestFixedExponent, out);
+}
+
+}  // namespace
+
+QString FloatToXMLValue(double value)
+{
+    char text[FloatTextCapacity];
+    return QString::fromLatin1(text, amountChars(value, text));
 }
 
 QString RatioToXMLValue(double value)
@@ -82,63 +122,137 @@ QString RatioToXMLValue(double value)
     return FloatToStrGeneral(value, LowestFixedExponent);
 }
 
+void SetXmlText(pugi::xml_attribute attribute, QStringView value)
+{
+    // Most texts are short: they are encoded on the stack rather than in a
+    // QByteArray. Without surrogates every UTF-8 encoder writes them alike.
+    char buffer[512];
+    if (value.size() > qsizetype(sizeof buffer - 1) / 3
+        || std::any_of(value.begin(), value.end(), [](QChar c) { return c.isSurrogate(); })) {
+        attribute.set_value(value.toUtf8().constData());
+        return;
+    }
+    QStringEncoder toUtf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    *toUtf8.appendToBuffer(buffer, value) = '\0';
+    attribute.set_value(buffer);
+}
+
+void SetXmlAmount(pugi::xml_attribute attribute, double value)
+{
+    char text[FloatTextCapacity];
+    amountChars(value, text);
+    attribute.set_value(text);
+}
+
+void SetXmlRatio(pugi::xml_attribute attribute, double value)
+{
+    char text[FloatTextCapacity];
+    FloatToCharsGeneral(value, LowestFixedExponent, text);
+    attribute.set_value(text);
+}
+
+void SetXmlBoolean(pugi::xml_attribute attribute, bool value)
+{
+    attribute.set_value(value ? "True" : "False");
+}
+
 QString BooleanToXMLValue(bool value)
 {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-QString ReadXmlText(const pugi::xml_node &node, const char *name)
+pugi::xml_attribute TXmlAttributes::Find(const char *name) const
 {
-    return QString::fromUtf8(requiredAttribute(node, name).value());
+    if (FInOrder && FNext && std::strcmp(FNext.name(), name) == 0) {
+        const pugi::xml_attribute found = FNext;
+        FNext = FNext.next_attribute();
+        return found;
+    }
+    // Out of order an earlier attribute might have this name too.
+    FInOrder = false;
+    return FNode.attribute(name);
 }
 
-QString ReadXmlText(const pugi::xml_node &node, const char *name, const QString &whenAbsent)
+QString TXmlTextPool::Text(const char *utf8)
 {
-    const pugi::xml_attribute attribute = node.attribute(name);
-    return attribute ? QString::fromUtf8(attribute.value()) : whenAbsent;
+    const QByteArrayView key(utf8);
+    const auto found = FTexts.constFind(key);
+    if (found != FTexts.cend())
+        return found.value();
+    return FTexts.insert(key, QString::fromUtf8(key)).value();
 }
 
-double ReadXmlFloat(const pugi::xml_node &node, const char *name)
+QString TXmlAttributes::Text(const pugi::xml_attribute &attribute) const
 {
-    return floatValue(node, requiredAttribute(node, name));
+    return FPool ? FPool->Text(attribute.value()) : QString::fromUtf8(attribute.value());
 }
 
-double ReadXmlFloat(const pugi::xml_node &node, const char *name, double whenAbsent)
+QString ReadXmlText(const TXmlAttributes &element, const char *name)
 {
-    const pugi::xml_attribute attribute = node.attribute(name);
-    return attribute ? floatValue(node, attribute) : whenAbsent;
+    return element.Text(requiredAttribute(element, name));
 }
 
-qint64 ReadXmlInteger(const pugi::xml_node &node, const char *name, qint64 minimum, qint64 maximum)
+QString ReadXmlText(const TXmlAttributes &element, const char *name, const QString &whenAbsent)
 {
-    const pugi::xml_attribute attribute = requiredAttribute(node, name);
+    const pugi::xml_attribute attribute = element.Find(name);
+    return attribute ? element.Text(attribute) : whenAbsent;
+}
+
+double ReadXmlFloat(const TXmlAttributes &element, const char *name)
+{
+    return floatValue(element.Node(), requiredAttribute(element, name));
+}
+
+double ReadXmlFloat(const TXmlAttributes &element, const char *name, double whenAbsent)
+{
+    const pugi::xml_attribute attribute = element.Find(name);
+    return attribute ? floatValue(element.Node(), attribute) : whenAbsent;
+}
+
+qint64 ReadXmlInteger(const TXmlAttributes &element, const char *name, qint64 minimum, qint64 maximum)
+{
+    const pugi::xml_attribute attribute = requiredAttribute(element, name);
+    const char *plain = attribute.value();
+    const char *plainEnd = nullptr;
+    if (isPlainNumber(plain, plainEnd)) {
+        qint64 value = 0;
+        const auto [stop, error] = std::from_chars(plain, plainEnd, value);
+        if (error == std::errc() && stop == plainEnd && value >= minimum && value <= maximum)
+            return value;
+    }
     std::string text = QString::fromUtf8(attribute.value()).trimmed().toStdString();
     if (text.size() > 1 && text[0] == '+' && text[1] >= '0' && text[1] <= '9')
         text.erase(0, 1);
     qint64 value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < minimum || value > maximum)
-        throwBadValue(node, attribute);
+        throwBadValue(element.Node(), attribute);
     return value;
 }
 
-bool ReadXmlBoolean(const pugi::xml_node &node, const char *name)
+bool ReadXmlBoolean(const TXmlAttributes &element, const char *name)
 {
-    return booleanValue(node, requiredAttribute(node, name));
+    return booleanValue(element.Node(), requiredAttribute(element, name));
 }
 
-bool ReadXmlBoolean(const pugi::xml_node &node, const char *name, bool whenAbsent)
+bool ReadXmlBoolean(const TXmlAttributes &element, const char *name, bool whenAbsent)
 {
-    const pugi::xml_attribute attribute = node.attribute(name);
-    return attribute ? booleanValue(node, attribute) : whenAbsent;
+    const pugi::xml_attribute attribute = element.Find(name);
+    return attribute ? booleanValue(element.Node(), attribute) : whenAbsent;
 }
 
 QByteArray SaveXmlText(const pugi::xml_document &document)
 {
     QByteArray text;
     ByteArrayWriter writer(text);
-    document.save(writer, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    document.save(writer, "\t", SaveFlags, pugi::encoding_utf8);
     return text;
+}
+
+void AppendXmlText(QByteArray &text, const pugi::xml_node &node, unsigned depth)
+{
+    ByteArrayWriter writer(text);
+    node.print(writer, "\t", SaveFlags, pugi::encoding_utf8, depth);
 }
 
 void LoadXmlText(pugi::xml_document &document, const QByteArray &text)

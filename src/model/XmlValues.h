@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 #include <pugixml.hpp>
@@ -26,20 +29,66 @@ QString FloatToXMLValue(double value);
 QString RatioToXMLValue(double value);
 QString BooleanToXMLValue(bool value);
 
+// Attribute writers of the same forms. A text goes in as UTF-8 up to its
+// first NUL.
+void SetXmlText(pugi::xml_attribute attribute, QStringView value);
+void SetXmlAmount(pugi::xml_attribute attribute, double value);
+void SetXmlRatio(pugi::xml_attribute attribute, double value);
+void SetXmlBoolean(pugi::xml_attribute attribute, bool value);
+
+// Texts read through one pool share one QString for each distinct text: a
+// document repeats its names, standards and steel grades many times over.
+// The pool refers to the DOM's own text, so it must not outlive the DOM's
+// present content.
+class TXmlTextPool {
+public:
+    QString Text(const char *utf8);
+
+private:
+    QHash<QByteArrayView, QString> FTexts;
+};
+
+// The attributes of one element. Read in the order the writer puts them,
+// each is found at the first try; otherwise the search is the element's own.
+// Each attribute is read once.
+class TXmlAttributes {
+public:
+    // Not explicit: a node stands for its attributes wherever they are read.
+    TXmlAttributes(const pugi::xml_node &node, TXmlTextPool *pool = nullptr)
+        : FNode(node), FPool(pool), FNext(node.first_attribute())
+    {
+    }
+    // The first attribute of this name, empty when none.
+    pugi::xml_attribute Find(const char *name) const;
+    // The attribute's text, from the pool when there is one.
+    QString Text(const pugi::xml_attribute &attribute) const;
+    const pugi::xml_node &Node() const { return FNode; }
+
+private:
+    pugi::xml_node FNode;
+    TXmlTextPool *FPool;
+    // Every attribute before FNext has been read, in order, by its own name.
+    mutable pugi::xml_attribute FNext;
+    mutable bool FInOrder = true;
+};
+
 // Attribute readers. Without the fallback the attribute must be present;
 // a missing attribute or a value that is not a number of the field's range
 // ("nan", "inf", 1e999, a kind of 256) throws EDocumentReadError.
-QString ReadXmlText(const pugi::xml_node &node, const char *name);
-QString ReadXmlText(const pugi::xml_node &node, const char *name, const QString &whenAbsent);
-double ReadXmlFloat(const pugi::xml_node &node, const char *name);
-double ReadXmlFloat(const pugi::xml_node &node, const char *name, double whenAbsent);
-qint64 ReadXmlInteger(const pugi::xml_node &node, const char *name, qint64 minimum, qint64 maximum);
+QString ReadXmlText(const TXmlAttributes &element, const char *name);
+QString ReadXmlText(const TXmlAttributes &element, const char *name, const QString &whenAbsent);
+double ReadXmlFloat(const TXmlAttributes &element, const char *name);
+double ReadXmlFloat(const TXmlAttributes &element, const char *name, double whenAbsent);
+qint64 ReadXmlInteger(const TXmlAttributes &element, const char *name, qint64 minimum, qint64 maximum);
 // "True"/"False" in any letter case, or a number (0 is false).
-bool ReadXmlBoolean(const pugi::xml_node &node, const char *name);
-bool ReadXmlBoolean(const pugi::xml_node &node, const char *name, bool whenAbsent);
+bool ReadXmlBoolean(const TXmlAttributes &element, const char *name);
+bool ReadXmlBoolean(const TXmlAttributes &element, const char *name, bool whenAbsent);
 
 // The XML text of the document: UTF-8, TAB-indented, no declaration.
 QByteArray SaveXmlText(const pugi::xml_document &document);
+// Appends one element with all it holds exactly as SaveXmlText writes it at
+// this depth below the root element (the root's children have depth 1).
+void AppendXmlText(QByteArray &text, const pugi::xml_node &node, unsigned depth);
 // Replaces the DOM with the parsed text; the encoding is taken from the
 // text (UTF-8 when it says nothing). A DOCTYPE is skipped and only the
 // predefined entities are expanded. Throws EDocumentReadError.

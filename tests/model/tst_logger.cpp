@@ -111,6 +111,24 @@ private slots:
         QCOMPARE(lines.at(4), QStringLiteral("2026-03-09 08:05:07.45\tОШИБКА! Ошибка на Linux"));
     }
 
+    void questionsAreAnsweredAndNotLogged()
+    {
+        StartLogger();
+        {
+            MessageRecorder recorder;
+            recorder.answers = {QuestionAnswer::Yes};
+            QCOMPARE(AskQuestion("Save?", QuestionButtons::YesNoCancel), QuestionAnswer::Yes);
+            QCOMPARE(recorder.questions.size(), 1);
+            QCOMPARE(recorder.questions.at(0).text, QStringLiteral("Save?"));
+            QCOMPARE(recorder.questions.at(0).buttons, QuestionButtons::YesNoCancel);
+        }
+        // Without a window the answer is the one that changes nothing.
+        QCOMPARE(AskQuestion("Save?", QuestionButtons::YesNoCancel), QuestionAnswer::Cancel);
+        QCOMPARE(AskQuestion("Overwrite?", QuestionButtons::YesNo), QuestionAnswer::No);
+        StopLogger();
+        QCOMPARE(logLines().size(), 2);
+    }
+
     void statusCopiesOnlyWhileARequestRuns()
     {
         StatusReceiver receiver;

@@ -4,6 +4,8 @@
 #include <QtTest>
 
 #include <memory>
+#include <random>
+#include <vector>
 
 using fixtures::MakeBent;
 using fixtures::MakeUsual;
@@ -51,6 +53,7 @@ private slots:
     void duplicatesOfBentSections();
     void duplicateAmountsWithinTolerance_data();
     void duplicateAmountsWithinTolerance();
+    void duplicatesAgreeWithEveryPair();
 };
 
 void PositionsListTest::nameOrder_data()
@@ -336,6 +339,38 @@ void PositionsListTest::duplicateAmountsWithinTolerance()
         QCOMPARE(a->HasDuplicate, same);
         QCOMPARE(b->HasDuplicate, same);
     }
+}
+
+// Many positions of few sections whose lengths and widths crowd around the
+// tolerance: the flags must be those of testing every pair.
+void PositionsListTest::duplicatesAgreeWithEveryPair()
+{
+    std::mt19937 random(7);
+    const auto pick = [&random](int below) { return int(random() % unsigned(below)); };
+    for (int i = 1; i <= 400; ++i) {
+        const bool sheet = pick(2) == 0;
+        PPosition p = MakeUsual(QString::number(i), sheet ? 6 : 1, 3.0, 1000 + pick(150) + pick(6) * 4e-7, 0,
+                                pick(2) ? QStringLiteral("L50x5") : QStringLiteral("-10"));
+        if (sheet)
+            p->Width = 200 + pick(2) + pick(6) * 4e-7;
+        if (pick(10) == 0)
+            p->HasDuplicate = true;  // a stale flag stays
+        AddGlobalPosition(p);
+    }
+    std::vector<bool> expected;
+    for (int i = 1; i <= GlobalPositionsCount(); ++i) {
+        bool repeated = GetGlobalPosition(i)->HasDuplicate;
+        for (int j = 1; j <= GlobalPositionsCount() && !repeated; ++j)
+            repeated = SamePositionContent(GetGlobalPosition(i), GetGlobalPosition(j));
+        expected.push_back(repeated);
+    }
+    MarkDuplicatePositions();
+    int repeated = 0;
+    for (int i = 1; i <= GlobalPositionsCount(); ++i) {
+        QCOMPARE(GetGlobalPosition(i)->HasDuplicate, bool(expected[size_t(i - 1)]));
+        repeated += expected[size_t(i - 1)];
+    }
+    QVERIFY2(repeated > 40 && repeated < 360, "the sample holds both repeated and single positions");
 }
 
 QTEST_GUILESS_MAIN(PositionsListTest)

@@ -36,6 +36,10 @@ private slots:
     void booleansRead();
     void absentAttributes();
     void textKeepsSpecialCharacters();
+    void textsWrittenAsUtf8_data();
+    void textsWrittenAsUtf8();
+    void attributesFoundInAnyOrder();
+    void pooledTextsShared();
     void declarationAndEncodings_data();
     void declarationAndEncodings();
     void noDtdAndNoEntities();
@@ -70,6 +74,9 @@ void XmlValuesTest::amounts()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(FloatToXMLValue(value), text);
+    OneAttribute written((QString()));
+    SetXmlAmount(written.node.attribute("v"), value);
+    QCOMPARE(QString::fromUtf8(written.node.attribute("v").value()), text);
 }
 
 void XmlValuesTest::ratios_data()
@@ -88,6 +95,9 @@ void XmlValuesTest::ratios()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(RatioToXMLValue(value), text);
+    OneAttribute written((QString()));
+    SetXmlRatio(written.node.attribute("v"), value);
+    QCOMPARE(QString::fromUtf8(written.node.attribute("v").value()), text);
 }
 
 void XmlValuesTest::floatsRead_data()
@@ -221,6 +231,65 @@ void XmlValuesTest::textKeepsSpecialCharacters()
     pugi::xml_document loaded;
     LoadXmlText(loaded, saved);
     QCOMPARE(ReadXmlText(loaded.document_element(), "v"), text);
+}
+
+void XmlValuesTest::textsWrittenAsUtf8_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("ascii") << QStringLiteral("L63x5");
+    QTest::newRow("cyrillic") << QStringLiteral("ГОСТ 27772-2015");
+    QTest::newRow("outside the basic plane") << QStringLiteral("нота 𝄞");
+    QTest::newRow("lone surrogate") << (QStringLiteral("a") + QChar(0xD834) + QStringLiteral("b"));
+    QTest::newRow("stops at NUL") << (QStringLiteral("до") + QChar(0) + QStringLiteral("после"));
+    QTest::newRow("long") << QStringLiteral("Ж").repeated(400);
+}
+
+// The same bytes as the UTF-8 of the whole text, up to its first NUL.
+void XmlValuesTest::textsWrittenAsUtf8()
+{
+    QFETCH(QString, text);
+    OneAttribute written((QString()));
+    SetXmlText(written.node.attribute("v"), text);
+    QCOMPARE(QByteArray(written.node.attribute("v").value()), QByteArray(text.toUtf8().constData()));
+}
+
+// Out of the writing order, and with a repeated attribute, the first
+// attribute of a name is the one read.
+void XmlValuesTest::attributesFoundInAnyOrder()
+{
+    pugi::xml_document document;
+    LoadXmlText(document, QByteArrayLiteral("<E kind=\"3\" name=\"x\" gost=\"g\" kind=\"1\" w=\"2.5\"/>"));
+    const TXmlAttributes inOrder(document.document_element());
+    QCOMPARE(ReadXmlInteger(inOrder, "kind", 0, 255), 3);
+    QCOMPARE(ReadXmlText(inOrder, "name"), QStringLiteral("x"));
+    QCOMPARE(ReadXmlText(inOrder, "gost"), QStringLiteral("g"));
+    QCOMPARE(ReadXmlFloat(inOrder, "w"), 2.5);
+    QCOMPARE(ReadXmlText(inOrder, "absent", QStringLiteral("-")), QStringLiteral("-"));
+
+    const TXmlAttributes outOfOrder(document.document_element());
+    QCOMPARE(ReadXmlText(outOfOrder, "name"), QStringLiteral("x"));
+    QCOMPARE(ReadXmlText(outOfOrder, "gost"), QStringLiteral("g"));
+    QCOMPARE(ReadXmlInteger(outOfOrder, "kind", 0, 255), 3);
+    QCOMPARE(ReadXmlFloat(outOfOrder, "w"), 2.5);
+}
+
+// A pool gives what reading without one gives, one string for equal texts.
+void XmlValuesTest::pooledTextsShared()
+{
+    pugi::xml_document document;
+    LoadXmlText(document, QByteArrayLiteral("<E a=\"ГОСТ 1\" b=\"ГОСТ 1\" c=\"\" d=\"ГОСТ 2\"/>"));
+    TXmlTextPool pool;
+    const TXmlAttributes pooled(document.document_element(), &pool);
+    const TXmlAttributes plain(document.document_element());
+    for (const char *name : {"a", "b", "c", "d"}) {
+        const QString fromPool = ReadXmlText(pooled, name);
+        const QString direct = ReadXmlText(plain, name);
+        QCOMPARE(fromPool, direct);
+        QCOMPARE(fromPool.isNull(), direct.isNull());
+    }
+    QCOMPARE(ReadXmlText(TXmlAttributes(document.document_element(), &pool), "b").constData(),
+             ReadXmlText(TXmlAttributes(document.document_element(), &pool), "a").constData());
 }
 
 void XmlValuesTest::declarationAndEncodings_data()

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -28,16 +29,12 @@ void SetWindowTopmost(QWidget *window, bool topmost)
     if (!window || !windowSystemHasTopmostBand()
         || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
         return;
-    const bool wasVisible = window->isVisible();
-    const QRect geometry = window->geometry();
-    const bool showWithoutActivating = window->testAttribute(Qt::WA_ShowWithoutActivating);
-    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-    if (wasVisible) {
-        window->setGeometry(geometry);
-        window->show();
-    }
-    window->setAttribute(Qt::WA_ShowWithoutActivating, showWithoutActivating);
+    // Changing the widget's flags would hide and show the window again, and
+    // hiding a modal dialog ends it; the native window takes the flag in place.
+    const Qt::WindowFlags flags = window->windowFlags() ^ Qt::WindowStaysOnTopHint;
+    window->overrideWindowFlags(flags);
+    if (QWindow *handle = window->windowHandle())
+        handle->setFlags(flags);
 }
 
 void DialogActivated(QWidget *mainWindow, QWidget *dialog)

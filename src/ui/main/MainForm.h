@@ -1,11 +1,135 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
+#include <QString>
 
-// The main window of the program.
+#include <functional>
+#include <memory>
+
+class QAction;
+class QFileDialog;
+class QTabWidget;
+class QTimer;
+class TNetAgent;
+class TSpecification;
+
+// ---- The state of the one open document ----
+extern bool FileOpened;             // a document is open (untitled or titled)
+extern bool IsNewFile;              // the open document was never saved
+extern bool Modified;               // the open document has unsaved changes
+extern QString CurrentFileName;     // its full path; "Новый.tvk" while untitled; empty when none
+extern bool CanClose;               // answer of the close query
+extern QString StartupFileName;     // the document named on the command line, if it exists
+
+// The untitled document's name.
+inline const QString NewFileName = QStringLiteral("Новый.tvk");
+
+// Shows a file dialog with the given file name preset and gives the chosen
+// path, empty when it was cancelled. Tests put in one that shows nothing.
+using TFileDialogRunner = std::function<QString(QFileDialog &dialog, const QString &presetName)>;
+QString RunFileDialog(QFileDialog &dialog, const QString &presetName);
+
+// The main window: owns the open document and the drawing-service client.
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 
 public:
     explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // File commands.
+    void NewFile();
+    void OpenFile();
+    void SaveFile();
+    void SaveFileAs();
+    void CloseFile();
+    bool ConfirmOverwrite(const QString &path);
+
+    // Document steps.
+    void NewDocument();
+    bool OpenDocument(const QString &path);
+    bool SaveDocument(const QString &path);
+    bool SaveDocumentAs(const QString &path);
+    void CloseDocument();
+    void ClearDocument();
+
+    // Ends every edit of the document: modified, undo snapshot, recalculation.
+    void SetModified();
+    // Ends every change that the document file does not hold.
+    void Recalculate();
+    void RefreshAll();
+    void Undo();
+    void Redo();
+
+    void ShowDocumentUI();
+    void HideDocumentUI();
+    void EnableDocumentActions();
+    void TabsSwitch();
+
+    void AutoSaveTick();
+    void CleanupAutosave();
+    void AdjustLayout();
+    bool FormCloseQuery();
+
+    TSpecification *Specification() const { return FSpecification.get(); }
+    TNetAgent *NetAgent() const { return FNetAgent.get(); }
+
+    TFileDialogRunner FileDialog = RunFileDialog;
+
+    // The window's parts.
+    QTabWidget *pcMain = nullptr;
+    QWidget *tsPositions = nullptr;
+    QWidget *tsMarks = nullptr;
+    QWidget *tsMetizes = nullptr;
+    QWidget *tsSpecification = nullptr;
+    QWidget *tsParameters = nullptr;
+    QWidget *panPositions = nullptr;
+    QWidget *panMarksBase = nullptr;
+    QWidget *panMetizes = nullptr;
+    QWidget *panSpecification = nullptr;
+    QWidget *panParameters = nullptr;
+    QFileDialog *OpenDialog = nullptr;
+    QFileDialog *SaveDialog = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    QAction *actNewFile = nullptr;
+    QAction *actOpenFile = nullptr;
+    QAction *actSaveFile = nullptr;
+    QAction *actSaveAsFile = nullptr;
+    QAction *actCloseFile = nullptr;
+    QAction *actExit = nullptr;
+    QAction *actRedo = nullptr;
+    QAction *actUndo = nullptr;
+    QAction *actTabsSwitch = nullptr;
+
+    // Editing actions that are enabled exactly while a document is open.
+    QList<QAction *> DocumentActions;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void Timer1Timer();
+
+private:
+    void FormCreate();
+    void FormShow();
+    void CreateActions();
+    void CreatePages();
+    void UpdateCaption();
+    // The update rules of the file and history actions.
+    void UpdateActionStates();
+    // The save prompt before the open document is closed; false when the
+    // command must stop (Cancel, or a save that failed).
+    bool PromptSaveChanges();
+    // The save dialog, then the overwrite confirmation; empty when either
+    // was declined.
+    QString ChooseSavePath();
+
+    unsigned FAutoSaveCounter = 0;
+    bool FShown = false;
+    std::unique_ptr<TSpecification> FSpecification;
+    std::unique_ptr<TNetAgent> FNetAgent;
 };

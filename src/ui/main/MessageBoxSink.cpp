@@ -18,4 +18,18 @@ void InstallMessageBoxSink(QWidget *owner)
         QMessageBox box(icon, ProgramCaption, text, QMessageBox::Ok, guardedOwner.data());
         box.exec();
     });
+    SetQuestionSink([guardedOwner](const QString &text, QuestionButtons buttons) {
+        QMessageBox::StandardButtons shown = QMessageBox::Yes | QMessageBox::No;
+        if (buttons == QuestionButtons::YesNoCancel)
+            shown |= QMessageBox::Cancel;
+        QMessageBox box(QMessageBox::Question, ProgramCaption, text, shown, guardedOwner.data());
+        switch (box.exec()) {
+        case QMessageBox::Yes:
+            return QuestionAnswer::Yes;
+        case QMessageBox::No:
+            return QuestionAnswer::No;
+        default:  // closed without a button
+            return buttons == QuestionButtons::YesNoCancel ? QuestionAnswer::Cancel : QuestionAnswer::No;
+        }
+    });
 }

@@ -2,6 +2,6 @@
 
 class QWidget;
 
-// Makes the message functions show modal message boxes owned by the given
-// window (none before the main window exists).
+// Makes the message and question functions show modal message boxes owned
+// by the given window (none before the main window exists).
 void InstallMessageBoxSink(QWidget *owner);

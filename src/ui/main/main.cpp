@@ -4,6 +4,7 @@
 #include "platform/FileTypeRegistration.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/MessageBoxSink.h"
+#include "ui/main/StartupDocument.h"
 
 #include <QApplication>
 
@@ -15,6 +16,9 @@ int main(int argc, char *argv[])
     StartLogger();
     InstallMessageBoxSink(nullptr);
     LoadServiceSettings(DataFolder + QStringLiteral("/Service.ini"));
+    // The file dialogs start in the current folder (RunFileDialog), which the
+    // start document moves to its own.
+    TakeStartupDocument(QCoreApplication::arguments());
     UsePointDecimalSeparator();
     QApplication::setApplicationName(ProgramCaption);
 

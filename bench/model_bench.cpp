@@ -1,0 +1,496 @@
+// The document model at scale: for documents of 100, 1,000 and 10,000
+// positions, load and save against their floors (zlib and pugixml alone),
+// Calculate, one edit step (undo snapshot plus Calculate), one undo, and the
+// peak resident memory. Each size runs in a process of its own, so that each
+// peak belongs to one size.
+//
+//   model_bench                  the three sizes, a table and the targets
+//   model_bench 1000 5000        other sizes
+//   model_bench --size 2000      one size in this process (for callgrind)
+//   model_bench --once ...       one run of each figure instead of medians
+//   model_bench --processes 5    each size in five processes, the median of each
+//                                figure (default 3: the machine is shared)
+//   model_bench --smoke          one run at 100 positions; checks results, not times
+
+#include "DocumentGenerator.h"
+
+#include "model/Common.h"
+#include "model/GlobalPositionsList.h"
+#include "model/Settings.h"
+#include "model/Specification2.h"
+#include "support/FixedClock.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+
+#include <pugixml.hpp>
+#include <zlib.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+// ---- Figures of one size ----
+
+struct TFigures {
+    double Positions = 0;
+    double Marks = 0;
+    double SnapshotBytes = 0;  // the XML text: one undo step, the file inflated
+    double FileBytes = 0;
+    double LoadMs = 0;
+    double LoadFloorMs = 0;
+    double SaveMs = 0;
+    double SaveFloorMs = 0;
+    double CalculateMs = 0;
+    double EditMs = 0;
+    double NewStepMs = 0;  // an edit that keeps one more undo step
+    double UndoMs = 0;
+    double PeakMb = 0;
+};
+
+struct TField {
+    const char *Key;
+    double TFigures::*Value;
+};
+
+constexpr TField Fields[] = {
+    {"positions", &TFigures::Positions},   {"marks", &TFigures::Marks},
+    {"snapshot", &TFigures::SnapshotBytes}, {"file", &TFigures::FileBytes},
+    {"load", &TFigures::LoadMs},           {"load_floor", &TFigures::LoadFloorMs},
+    {"save", &TFigures::SaveMs},           {"save_floor", &TFigures::SaveFloorMs},
+    {"calculate", &TFigures::CalculateMs}, {"edit", &TFigures::EditMs},
+    {"new_step", &TFigures::NewStepMs},    {"undo", &TFigures::UndoMs},
+    {"peak_mb", &TFigures::PeakMb},
+};
+
+constexpr char FiguresTag[] = "figures";
+
+QString FiguresLine(const TFigures &figures)
+{
+    QStringList parts{QString::fromLatin1(FiguresTag)};
+    for (const TField &field : Fields)
+        parts << QString::fromLatin1(field.Key) + QLatin1Char('=') + FloatToStrDot(figures.*field.Value);
+    return parts.join(QLatin1Char(' '));
+}
+
+std::optional<TFigures> ParseFiguresLine(const QString &line)
+{
+    const QStringList parts = line.trimmed().split(QLatin1Char(' '));
+    if (parts.value(0) != QLatin1String(FiguresTag) || parts.size() != 1 + int(std::size(Fields)))
+        return std::nullopt;
+    TFigures figures;
+    for (int i = 0; i < int(std::size(Fields)); ++i) {
+        const QString prefix = QString::fromLatin1(Fields[i].Key) + QLatin1Char('=');
+        double value = 0;
+        if (!parts[i + 1].startsWith(prefix) || !ParseFloat(parts[i + 1].mid(prefix.size()), value))
+            return std::nullopt;
+        figures.*Fields[i].Value = value;
+    }
+    return figures;
+}
+
+// ---- Timing ----
+
+struct TRunPlan {
+    int MinRuns;
+    qint64 BudgetNs;  // keep repeating while the runs took less
+    int MaxRuns;
+};
+
+constexpr TRunPlan MedianPlan{5, 1000000000, 200};
+constexpr TRunPlan OncePlan{1, 0, 1};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The median of repeated runs of the timed step; the second step puts the
+// state back between runs and is not timed.
+double MedianMs(const TRunPlan &plan, const std::function<void()> &timed,
+                const std::function<void()> &restore = [] {})
+{
+    std::vector<double> runs;
+    QElapsedTimer total;
+    total.start();
+    while (int(runs.size()) < plan.MinRuns || (total.nsecsElapsed() < plan.BudgetNs && int(runs.size()) < plan.MaxRuns)) {
+        QElapsedTimer timer;
+        timer.start();
+        timed();
+        runs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        restore();
+    }
+    return Median(std::move(runs));
+}
+
+// The peak resident set of this process so far.
+double PeakResidentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return StrToFloatSafe(QString::fromLatin1(line.mid(6)).remove(QLatin1String("kB")).trimmed()) / 1024;
+    }
+    return 0;
+}
+
+// The time to fill memory the process has never had, per MB. On a virtual
+// machine each new page may cost far more than its filling.
+double FreshMemoryMsPerMb()
+{
+    constexpr qsizetype megabytes = 16;
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray block(megabytes * 1048576, '\1');
+    return double(timer.nsecsElapsed()) / 1e6 / megabytes;
+}
+
+// Freed memory stays with the process, so that the model and its floors are
+// timed alike however the allocator would hand pages back and forth.
+void KeepFreedMemory()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 * 1048576);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+#endif
+}
+
+// ---- Floors: zlib and pugixml alone ----
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Reading, inflating and parsing the file: what any load of it must do.
+bool LoadFloor(const QString &path, qsizetype textSize)
+{
+    const QByteArray compressed = ReadFile(path);
+    QByteArray text(textSize, Qt::Uninitialized);
+    uLongf length = uLongf(textSize);
+    if (uncompress(reinterpret_cast<Bytef *>(text.data()), &length,
+                   reinterpret_cast<const Bytef *>(compressed.constData()), uLong(compressed.size())) != Z_OK)
+        return false;
+    pugi::xml_document dom;
+    return bool(dom.load_buffer(text.constData(), length));
+}
+
+// Deflating the XML text at level 9: what any save of it must do.
+bool SaveFloor(const QByteArray &text)
+{
+    uLongf length = compressBound(uLong(text.size()));
+    QByteArray compressed(qsizetype(length), Qt::Uninitialized);
+    return compress2(reinterpret_cast<Bytef *>(compressed.data()), &length,
+                     reinterpret_cast<const Bytef *>(text.constData()), uLong(text.size()), 9) == Z_OK;
+}
+
+// ---- One size ----
+
+// What a document computes, to see that a load or an undo gives it back.
+QString Outcome(const TSpecification &document)
+{
+    return QStringList{QString::number(GlobalPositionsCount()), QString::number(document.Marks_GetCount()),
+                       QString::number(document.Metal_GetCount()), QString::number(document.Metiz_GetCount()),
+                       FloatToStrDot(document.CommonWeight()), FloatToStrDot(document.CommonWeldWeight()),
+                       FloatToStrDot(document.CommonMetalWeight()), FloatToStrDot(document.CommonMetizWeight())}
+        .join(QLatin1Char(' '));
+}
+
+[[noreturn]] void Fail(const QString &what)
+{
+    QTextStream(stderr) << "model_bench: " << what << Qt::endl;
+    std::exit(1);
+}
+
+void Expect(bool condition, const QString &what)
+{
+    if (!condition)
+        Fail(what);
+}
+
+TFigures MeasureSize(int positionCount, const TRunPlan &plan)
+{
+    TFigures figures;
+    KeepFreedMemory();
+    ResetSettings();
+    SelectPositionsList(true);
+    // The tick counter stands still unless the bench moves it: edit steps then
+    // merge into one undo step as quick edits do.
+    FixedClock clock;
+    TSpecification document(std::make_unique<pugi::xml_document>());
+    document.Clear();
+    bench::TDocumentGenerator(positionCount).Fill(document);
+    document.Calculate();
+    const QString generated = Outcome(document);
+
+    QTemporaryDir folder;
+    Expect(folder.isValid(), QStringLiteral("no temporary folder"));
+    const QString path = folder.filePath(QStringLiteral("bench.tvk"));
+    Expect(document.SaveToFile(path), QStringLiteral("the document was not saved"));
+    QByteArray text;
+    Expect(DecompressStream(ReadFile(path), text), QStringLiteral("the saved file does not inflate"));
+
+    figures.Positions = GlobalPositionsCount();
+    figures.Marks = document.Marks_GetCount();
+    figures.SnapshotBytes = double(text.size());
+    figures.FileBytes = double(ReadFile(path).size());
+
+    figures.SaveMs = MedianMs(plan, [&] { document.SaveToFile(path); });
+    figures.SaveFloorMs = MedianMs(plan, [&] { Expect(SaveFloor(text), QStringLiteral("deflate failed")); });
+    figures.LoadMs = MedianMs(plan, [&] { document.LoadFromFile(path); });
+    Expect(Outcome(document) == generated,
+           QStringLiteral("the loaded document differs: %1 instead of %2").arg(Outcome(document), generated));
+    figures.LoadFloorMs = MedianMs(plan, [&] { Expect(LoadFloor(path, text.size()), QStringLiteral("parse failed")); });
+    figures.CalculateMs = MedianMs(plan, [&] { document.Calculate(); });
+
+    // A length typed into the grid: the part is recalculated, the edit ends
+    // with an undo snapshot and the document calculation. Quick edits merge
+    // into one undo step, whose text the next snapshot replaces. The next
+    // run types the old length back.
+    const QString editedName = GetGlobalPosition(GlobalPositionsCount() / 2)->Name;
+    const auto typeLength = [&editedName](double change) {
+        PPosition edited = FindGlobalPosition(editedName);
+        edited->Length += change;
+        CalculatePosition(edited);
+    };
+    const double originalLength = FindGlobalPosition(editedName)->Length;
+    double change = 1;
+    const auto editStep = [&] {
+        typeLength(change);
+        change = -change;
+        document.RedoUndo_SaveCopyOfData();
+        document.Calculate();
+    };
+    document.RedoUndo_Clear();
+    document.RedoUndo_SaveCopyOfData();
+    figures.EditMs = MedianMs(plan, editStep);
+    if (change < 0)  // an odd number of runs: back to the opened state
+        typeLength(-1);
+    Expect(FindGlobalPosition(editedName)->Length == originalLength, QStringLiteral("the edits did not cancel out"));
+
+    // Undo of one edit, then the calculation that every undo is followed by.
+    document.RedoUndo_Clear();
+    clock.advance(1000);
+    document.RedoUndo_SaveCopyOfData();
+    clock.advance(1000);
+    typeLength(1);
+    document.RedoUndo_SaveCopyOfData();
+    document.Calculate();
+    const QString edited = Outcome(document);
+    figures.UndoMs = MedianMs(
+        plan,
+        [&] {
+            document.RedoUndo_Undo();
+            document.Calculate();
+        },
+        [&] {
+            Expect(FindGlobalPosition(editedName)->Length == originalLength && Outcome(document) == generated,
+                   QStringLiteral("undo did not give back the opened document"));
+            document.RedoUndo_Redo();
+            document.Calculate();
+            Expect(Outcome(document) == edited, QStringLiteral("redo did not give back the edit"));
+        });
+    figures.PeakMb = PeakResidentMb();
+
+    // Edits a second apart: each keeps its own undo step, in memory that the
+    // process takes anew. Last, and few, since each step holds the whole text.
+    const TRunPlan newSteps{std::min(plan.MaxRuns, 10), 0, std::min(plan.MaxRuns, 10)};
+    figures.NewStepMs = MedianMs(newSteps, [&] {
+        clock.advance(1000);
+        editStep();
+    });
+    return figures;
+}
+// ---- The table ----
+
+QString Fixed(double value, int decimals = 1)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString Thousands(double value)
+{
+    QString digits = QString::number(qint64(value));
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(','));
+    return digits;
+}
+
+void PrintTable(const std::vector<TFigures> &rows)
+{
+    out() << "| positions | marks | snapshot, MB | file, KB | load, ms | load floor, ms | load / floor "
+             "| save, ms | save floor, ms | save / floor | Calculate, ms | edit step, ms | edit step with a new undo step, ms "
+             "| undo, ms | peak RSS, MB |\n"
+             "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    for (const TFigures &f : rows) {
+        out() << "| " << Thousands(f.Positions) << " | " << Thousands(f.Marks) << " | "
+              << Fixed(f.SnapshotBytes / 1048576, 2) << " | " << Fixed(f.FileBytes / 1024) << " | "
+              << Fixed(f.LoadMs, 2) << " | " << Fixed(f.LoadFloorMs, 2) << " | " << Fixed(f.LoadMs / f.LoadFloorMs, 2)
+              << " | " << Fixed(f.SaveMs, 2) << " | " << Fixed(f.SaveFloorMs, 2) << " | "
+              << Fixed(f.SaveMs / f.SaveFloorMs, 2) << " | " << Fixed(f.CalculateMs, 3) << " | "
+              << Fixed(f.EditMs, 2) << " | " << Fixed(f.NewStepMs, 2) << " | " << Fixed(f.UndoMs, 2) << " | "
+              << Fixed(f.PeakMb) << " |\n";
+    }
+}
+
+const TFigures *Row(const std::vector<TFigures> &rows, int positions)
+{
+    const auto found = std::find_if(rows.begin(), rows.end(), [positions](const TFigures &f) { return f.Positions == positions; });
+    return found != rows.end() ? &*found : nullptr;
+}
+
+QString Verdict(bool holds)
+{
+    return holds ? QStringLiteral("holds") : QStringLiteral("MISSED");
+}
+
+void PrintTargets(const std::vector<TFigures> &rows)
+{
+    out() << "\n| target | measured | |\n|---|---|---|\n";
+    const TFigures *small = Row(rows, 1000);
+    const TFigures *large = Row(rows, 10000);
+    if (large) {
+        out() << "| edit step at 10,000 positions within 16 ms | " << Fixed(large->EditMs, 2) << " ms | "
+              << Verdict(large->EditMs <= 16) << " |\n";
+    }
+    // The ratios to the floors at every size, and whether all hold.
+    const auto ratios = [&rows](double TFigures::*value, double TFigures::*floor, double limit) {
+        QStringList parts;
+        bool holds = true;
+        for (const TFigures &f : rows) {
+            const double ratio = f.*value / (f.*floor);
+            parts << Thousands(f.Positions) + QStringLiteral(": ") + Fixed(ratio, 2) + QLatin1Char('x');
+            holds = holds && ratio <= limit;
+        }
+        return parts.join(QStringLiteral(", ")) + QStringLiteral(" | ") + Verdict(holds);
+    };
+    out() << "| load within 2x of its floor | " << ratios(&TFigures::LoadMs, &TFigures::LoadFloorMs, 2) << " |\n";
+    out() << "| save within 1.2x of its floor | " << ratios(&TFigures::SaveMs, &TFigures::SaveFloorMs, 1.2) << " |\n";
+    if (small && large) {
+        const double scale = small->Positions / large->Positions;
+        const auto growth = [&](double TFigures::*value) { return large->*value / small->*value * scale; };
+        const std::pair<const char *, double TFigures::*> perPosition[] = {
+            {"load", &TFigures::LoadMs}, {"Calculate", &TFigures::CalculateMs}, {"edit step", &TFigures::EditMs}};
+        for (const auto &[name, value] : perPosition) {
+            out() << "| cost per position of " << name << " grows less than 1.5x from 1,000 to 10,000 | "
+                  << Fixed(growth(value), 2) << "x | " << Verdict(growth(value) < 1.5) << " |\n";
+        }
+        out() << "| (save, for comparison) | " << Fixed(growth(&TFigures::SaveMs), 2) << "x | |\n";
+        out() << "| (undo, for comparison) | " << Fixed(growth(&TFigures::UndoMs), 2) << "x | |\n";
+    }
+    if (large) {
+        out() << "| peak memory at 10,000 positions under 200 MB | " << Fixed(large->PeakMb) << " MB | "
+              << Verdict(large->PeakMb < 200) << " |\n";
+    }
+}
+
+// Each figure the median of those of several runs.
+TFigures MedianFigures(const std::vector<TFigures> &runs)
+{
+    TFigures median;
+    for (const TField &field : Fields) {
+        std::vector<double> values;
+        for (const TFigures &run : runs)
+            values.push_back(run.*field.Value);
+        median.*field.Value = Median(std::move(values));
+    }
+    return median;
+}
+
+// Runs one size in a child process and reads its figures.
+TFigures MeasureInChild(int positions, bool once)
+{
+    QStringList arguments{QStringLiteral("--size"), QString::number(positions)};
+    if (once)
+        arguments << QStringLiteral("--once");
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        Fail(QStringLiteral("the run of %1 positions failed").arg(positions));
+    for (const QString &line : QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (const auto figures = ParseFiguresLine(line))
+            return *figures;
+    }
+    Fail(QStringLiteral("the run of %1 positions gave no figures").arg(positions));
+}
+
+int PositiveSize(const QString &text)
+{
+    const int size = StrToIntSafe(text);
+    if (size < 1)
+        Fail(QStringLiteral("not a number of positions: %1").arg(text));
+    return size;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool smoke = arguments.removeAll(QStringLiteral("--smoke")) > 0;
+    const bool once = arguments.removeAll(QStringLiteral("--once")) > 0 || smoke;
+    const TRunPlan &plan = once ? OncePlan : MedianPlan;
+
+    if (smoke || arguments.value(0) == QLatin1String("--size")) {
+        const int size = smoke ? 100 : PositiveSize(arguments.value(1));
+        const TFigures figures = MeasureSize(size, plan);
+        out() << FiguresLine(figures) << '\n';
+        if (smoke)
+            PrintTable({figures});
+        return 0;
+    }
+
+    int processes = 3;
+    const qsizetype processesAt = arguments.indexOf(QStringLiteral("--processes"));
+    if (processesAt >= 0) {
+        processes = PositiveSize(arguments.value(processesAt + 1));
+        arguments.remove(processesAt, 2);
+    }
+    std::vector<int> sizes;
+    for (const QString &argument : arguments)
+        sizes.push_back(PositiveSize(argument));
+    if (sizes.empty())
+        sizes = {100, 1000, 10000};
+    // Before the runs, in a process that has taken little memory yet.
+    const double freshMsPerMb = FreshMemoryMsPerMb();
+    std::vector<TFigures> rows;
+    for (int size : sizes) {
+        std::vector<TFigures> runs;
+        for (int i = 0; i < processes; ++i)
+            runs.push_back(MeasureInChild(size, once));
+        rows.push_back(MedianFigures(runs));
+    }
+    out() << (once ? "Single runs" : "Medians of repeated runs") << " in " << processes
+          << " processes for each size, freed memory kept by the process; "
+          << QThread::idealThreadCount() << " cores. Memory the process never had costs up to "
+          << Fixed(freshMsPerMb, 2) << " ms per MB here.\n\n";
+    PrintTable(rows);
+    PrintTargets(rows);
+    return 0;
+}

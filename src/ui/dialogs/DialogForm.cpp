@@ -1,0 +1,56 @@
+#include "ui/dialogs/DialogForm.h"
+
+#include "platform/widgets/WindowPlacement.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+TDialogForm::TDialogForm(QWidget *mainWindow, Qt::WindowFlags flags)
+    : QDialog(mainWindow, flags), FMainWindow(mainWindow)
+{
+}
+
+void TDialogForm::CenterOverMainWindow()
+{
+    // A window not yet made has no frame: its size would be off by the frame.
+    winId();
+    CenterFormOver(FMainWindow, this);
+}
+
+void TDialogForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            DialogActivated(FMainWindow, this);
+            FormActivate();
+        } else {
+            DialogDeactivated(FMainWindow, this);
+        }
+    }
+    QDialog::changeEvent(event);
+}
+
+void TScreenCentredForm::showEvent(QShowEvent *event)
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (s) {
+        const QRect area = s->geometry();
+        const QRect f = frameGeometry();
+        move(area.left() + area.width() / 2 - f.width() / 2, area.top() + area.height() / 2 - f.height() / 2);
+    }
+    TDialogForm::showEvent(event);
+}
+
+void BindButtonToAction(QPushButton *button, QAction *action)
+{
+    const auto follow = [button, action] {
+        button->setText(action->text());
+        button->setEnabled(action->isEnabled());
+    };
+    follow();
+    QObject::connect(action, &QAction::changed, button, follow);
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/dialogs/DialogForm.h"
+
+class QTableWidget;
+
+// The position picker: chooses positions of the current positions list for a
+// mark, or the one position that replaces a mark position.
+class TfrmPositions : public TDialogForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmPositions(QWidget *mainWindow);
+
+    // The chosen names in list order joined by CR LF, the empty text when
+    // the user cancelled.
+    QString GetPositions(const QString &AMarkName, const QString &APosName, bool AMultiSelect);
+
+private:
+    void FillPositions();
+    int SelectedCount() const;
+    void UpdateApply();
+    void ApplyOnDoubleClick();
+
+    QTableWidget *lvPositions;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+    QAction *actApply;
+    QAction *actCancel;
+    QAction *actSelectAll;
+    bool flagApply = false;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "model/Common.h"
+#include "model/Specification2.h"
+#include "support/FixedClock.h"
+#include "support/MessageRecorder.h"
+#include "support/TempXdg.h"
+#include "ui/main/MainForm.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+// A main window in its own folders, with every prompt and file dialog
+// answered by the test, on a clock that the test moves. The real timer is
+// stopped; tests run its tick by hand.
+class MainFormFixture {
+public:
+    struct DialogCall {
+        QString title;
+        bool save;
+        QString presetName;
+    };
+
+    explicit MainFormFixture(bool show = true)
+    {
+        InitFolders(xdg.path() + "/program");
+        QDir::setCurrent(documents.path());
+        StartupFileName.clear();
+        form.Timer1->stop();
+        form.FileDialog = [this](QFileDialog &dialog, const QString &presetName) {
+            dialogCalls.append({dialog.windowTitle(), dialog.acceptMode() == QFileDialog::AcceptSave, presetName});
+            return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
+        };
+        if (show)
+            form.show();
+    }
+
+    QString documentPath(const QString &name) const { return documents.path() + "/" + name; }
+
+    // An edit of the open document, as the editing commands end it.
+    void addMark(const QString &name)
+    {
+        clock.advance(1000);
+        form.Specification()->Marks_Add(name);
+        form.SetModified();
+    }
+
+    QStringList markNames() const
+    {
+        QStringList names;
+        for (int i = 1; i <= form.Specification()->Marks_GetCount(); ++i)
+            names.append(form.Specification()->Marks_GetMarkByIndex(i)->Name);
+        return names;
+    }
+
+    // A saved document with one mark of the given name; nothing is open after.
+    QString makeDocument(const QString &fileName, const QString &markName)
+    {
+        form.NewFile();
+        addMark(markName);
+        dialogAnswers.append(documentPath(fileName));
+        form.SaveFile();
+        form.CloseFile();
+        dialogCalls.clear();
+        return documentPath(fileName);
+    }
+
+    TempXdg xdg;
+    QTemporaryDir documents;
+    MessageRecorder recorder;
+    // Near the real time, since the ages of files are real.
+    FixedClock clock{QDateTime::currentDateTime().addMSecs(-QTime::currentTime().msec())};
+    QList<DialogCall> dialogCalls;
+    QStringList dialogAnswers;
+    TfrmMain form;
+};

@@ -1,0 +1,442 @@
+#include "model/Common.h"
+#include "model/Specification2.h"
+#include "support/DocumentFiles.h"
+#include "support/MainFormFixture.h"
+#include "ui/main/MainForm.h"
+#include "ui/main/StartupDocument.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+const QString Title = QStringLiteral("Тервалин 2.17");
+const QString UntitledCaption = QStringLiteral("Новый.tvk - Тервалин 2.17");
+const QString UntitledPrompt = QStringLiteral("Сохранить текущий файл Новый.tvk?");
+
+enum class Command { Close, New, Open };
+
+void run(TfrmMain &form, Command command)
+{
+    switch (command) {
+    case Command::Close:
+        form.CloseFile();
+        break;
+    case Command::New:
+        form.NewFile();
+        break;
+    case Command::Open:
+        form.OpenFile();
+        break;
+    }
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(QuestionAnswer)
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsWithTheEmptyWorkspace()
+    {
+        MainFormFixture f;
+        QCOMPARE(f.form.windowTitle(), Title);
+        QVERIFY(!FileOpened);
+        QVERIFY(CurrentFileName.isEmpty());
+        QVERIFY(!f.form.pcMain->isVisible());
+        QVERIFY(!f.form.pcMain->isEnabled());
+        QCOMPARE(f.form.centralWidget()->backgroundRole(), QPalette::Dark);
+        QVERIFY(f.form.actNewFile->isEnabled());
+        QVERIFY(f.form.actOpenFile->isEnabled());
+        QVERIFY(!f.form.actSaveFile->isEnabled());
+        QVERIFY(!f.form.actSaveAsFile->isEnabled());
+        QVERIFY(!f.form.actCloseFile->isEnabled());
+        QVERIFY(!f.form.actUndo->isEnabled());
+        QVERIFY(!f.form.actRedo->isEnabled());
+        QVERIFY(f.recorder.questions.isEmpty());
+        QVERIFY(f.recorder.messages.isEmpty());
+
+        QStringList pages;
+        for (int i = 0; i < f.form.pcMain->count(); ++i)
+            pages.append(f.form.pcMain->tabText(i));
+        QCOMPARE(pages, QStringList({"Позиции", "Марки", "Метизы", "Вывод спецификации", "Настройки"}));
+    }
+
+    void newDocumentIsUntitledAndUnmodified()
+    {
+        MainFormFixture f;
+        f.form.NewFile();
+        QCOMPARE(f.form.windowTitle(), UntitledCaption);
+        QVERIFY(FileOpened);
+        QVERIFY(IsNewFile);
+        QVERIFY(!Modified);
+        QCOMPARE(CurrentFileName, QStringLiteral("Новый.tvk"));
+        QVERIFY(f.form.pcMain->isVisible());
+        QCOMPARE(f.form.pcMain->currentWidget(), f.form.tsMarks);
+        QCOMPARE(f.form.centralWidget()->backgroundRole(), QPalette::Window);
+        QVERIFY(QRegularExpression("^[0-9A-F]{32}$").match(f.form.Specification()->GetUniqueFileID()).hasMatch());
+        QVERIFY(!f.form.actSaveFile->isEnabled());
+        QVERIFY(f.form.actSaveAsFile->isEnabled());
+        QVERIFY(f.form.actCloseFile->isEnabled());
+        QVERIFY(!f.form.actUndo->isEnabled());
+
+        // Untouched, it closes without a question.
+        f.form.CloseFile();
+        QVERIFY(f.recorder.questions.isEmpty());
+        QVERIFY(!FileOpened);
+        QCOMPARE(f.form.windowTitle(), Title);
+        QVERIFY(!f.form.pcMain->isVisible());
+    }
+
+    void editMarksTheDocumentModified()
+    {
+        MainFormFixture f;
+        f.form.NewFile();
+        f.addMark("М1");
+        QVERIFY(Modified);
+        QVERIFY(f.form.actSaveFile->isEnabled());
+        QVERIFY(f.form.actUndo->isEnabled());
+        QCOMPARE(f.form.windowTitle(), UntitledCaption);
+    }
+
+    // The save prompt of an untitled document, for each command that closes it.
+    void untitledModifiedDocumentPrompt_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QuestionAnswer>("answer");
+        QTest::addColumn<QString>("savedAs");  // the save dialog's answer; empty: cancelled
+        QTest::addColumn<bool>("stays");       // the document stays open and modified
+
+        for (const auto &[command, name] : {std::pair{Command::Close, "close"}, std::pair{Command::New, "new"},
+                                            std::pair{Command::Open, "open"}}) {
+            QTest::addRow("%s cancel", name) << command << QuestionAnswer::Cancel << QString() << true;
+            QTest::addRow("%s no", name) << command << QuestionAnswer::No << QString() << false;
+            QTest::addRow("%s yes, dialog cancelled", name) << command << QuestionAnswer::Yes << QString() << false;
+            QTest::addRow("%s yes, saved", name) << command << QuestionAnswer::Yes << "saved.tvk" << false;
+        }
+    }
+
+    void untitledModifiedDocumentPrompt()
+    {
+        QFETCH(Command, command);
+        QFETCH(QuestionAnswer, answer);
+        QFETCH(QString, savedAs);
+        QFETCH(bool, stays);
+
+        MainFormFixture f;
+        f.form.NewFile();
+        f.addMark("М1");
+        f.recorder.answers = {answer};
+        if (!savedAs.isEmpty())
+            f.dialogAnswers.append(f.documentPath(savedAs));
+        f.dialogAnswers.append(QString());  // the open dialog, cancelled
+        CanClose = true;
+        run(f.form, command);
+
+        QCOMPARE(f.recorder.questions.size(), 1);
+        QCOMPARE(f.recorder.questions[0].text, UntitledPrompt);
+        QCOMPARE(f.recorder.questions[0].buttons, QuestionButtons::YesNoCancel);
+        QVERIFY(f.recorder.messages.isEmpty());
+        if (stays) {
+            QVERIFY(FileOpened && IsNewFile && Modified);
+            QCOMPARE(f.form.windowTitle(), UntitledCaption);
+            QCOMPARE(f.markNames(), QStringList({"М1"}));
+            QCOMPARE(CanClose, command != Command::Close);
+            QVERIFY(f.dialogCalls.isEmpty());
+            return;
+        }
+        QVERIFY(CanClose);
+        if (answer == QuestionAnswer::Yes) {
+            QVERIFY(!f.dialogCalls.isEmpty());
+            QVERIFY(f.dialogCalls[0].save);
+            QCOMPARE(f.dialogCalls[0].presetName, QStringLiteral("Новый.tvk"));
+        }
+        QCOMPARE(QFileInfo::exists(f.documentPath("saved.tvk")), !savedAs.isEmpty());
+        // What follows the close: a new document, or the open dialog that was cancelled.
+        QCOMPARE(FileOpened, command == Command::New);
+        QVERIFY(!Modified);
+        QVERIFY(f.markNames().isEmpty());
+        QCOMPARE(f.form.windowTitle(), command == Command::New ? UntitledCaption : Title);
+        QCOMPARE(f.dialogCalls.size(), int(answer == QuestionAnswer::Yes) + int(command == Command::Open));
+    }
+
+    void titledModifiedDocumentIsSavedInPlace()
+    {
+        MainFormFixture f;
+        const QString path = f.makeDocument("plan.tvk", "М1");
+        QVERIFY(f.form.OpenDocument(path));
+        const QString fileId = f.form.Specification()->GetUniqueFileID();
+        QCOMPARE(f.form.windowTitle(), QStringLiteral("plan.tvk - ") + Title);
+        f.addMark("М2");
+
+        f.recorder.answers = {QuestionAnswer::Yes};
+        f.form.CloseFile();
+        QCOMPARE(f.recorder.questions.size(), 1);
+        QCOMPARE(f.recorder.questions[0].text, QStringLiteral("Сохранить текущий файл ") + path + "?");
+        QVERIFY(f.dialogCalls.isEmpty());
+        QVERIFY(!FileOpened);
+
+        QVERIFY(f.form.OpenDocument(path));
+        QCOMPARE(f.markNames(), QStringList({"М1", "М2"}));
+        QCOMPARE(f.form.Specification()->GetUniqueFileID(), fileId);
+    }
+
+    void titledModifiedDocumentNoAndCancel()
+    {
+        MainFormFixture f;
+        const QString path = f.makeDocument("plan.tvk", "М1");
+        QVERIFY(f.form.OpenDocument(path));
+        f.addMark("М2");
+
+        f.recorder.answers = {QuestionAnswer::Cancel, QuestionAnswer::No};
+        f.form.NewFile();
+        QVERIFY(Modified);
+        QCOMPARE(CurrentFileName, path);
+        f.form.NewFile();
+        QCOMPARE(CurrentFileName, QStringLiteral("Новый.tvk"));
+        QVERIFY(f.form.OpenDocument(path));
+        QCOMPARE(f.markNames(), QStringList({"М1"}));
+    }
+
+    void saveOfAnUntitledDocumentMakesItTitled()
+    {
+        MainFormFixture f;
+        f.form.NewFile();
+        const QString fileId = f.form.Specification()->GetUniqueFileID();
+        f.addMark("М1");
+        f.dialogAnswers = {f.documentPath("first.tvk")};
+        f.form.SaveFile();
+
+        QCOMPARE(f.dialogCalls.size(), 1);
+        QCOMPARE(f.dialogCalls[0].title, QStringLiteral("Сохранить спецификацию"));
+        QCOMPARE(f.dialogCalls[0].presetName, QStringLiteral("Новый.tvk"));
+        QVERIFY(!IsNewFile && FileOpened && !Modified);
+        QCOMPARE(CurrentFileName, f.documentPath("first.tvk"));
+        QCOMPARE(f.form.windowTitle(), QStringLiteral("first.tvk - ") + Title);
+        QCOMPARE(f.form.Specification()->GetUniqueFileID(), fileId);
+        QCOMPARE(QDir::currentPath(), QFileInfo(f.documentPath("first.tvk")).absolutePath());
+        // Saving ends the history.
+        QVERIFY(!f.form.actUndo->isEnabled());
+        QVERIFY(!f.form.actSaveFile->isEnabled());
+
+        // A titled document saves without a dialog.
+        f.addMark("М2");
+        f.form.SaveFile();
+        QCOMPARE(f.dialogCalls.size(), 1);
+        QVERIFY(!Modified);
+    }
+
+    void saveAsOntoAnExistingFileAsks()
+    {
+        MainFormFixture f;
+        const QString other = f.makeDocument("other.tvk", "X");
+        const QByteArray otherBytes = fixtures::ReadFile(other);
+        const QString path = f.makeDocument("plan.tvk", "М1");
+        QVERIFY(f.form.OpenDocument(path));
+        const QString fileId = f.form.Specification()->GetUniqueFileID();
+        const QString overwrite = QStringLiteral("Файл с именем  ") + other + " уже существует.\r\nПерезаписать его?";
+
+        f.recorder.answers = {QuestionAnswer::No};
+        f.dialogAnswers = {other};
+        f.form.SaveFileAs();
+        QCOMPARE(f.dialogCalls.size(), 1);
+        QCOMPARE(f.dialogCalls[0].title, QStringLiteral("Сохранить спецификацию как..."));
+        QCOMPARE(f.dialogCalls[0].presetName, path);
+        QCOMPARE(f.recorder.questions.size(), 1);
+        QCOMPARE(f.recorder.questions[0].text, overwrite);
+        QCOMPARE(f.recorder.questions[0].buttons, QuestionButtons::YesNo);
+        QCOMPARE(CurrentFileName, path);
+        QCOMPARE(fixtures::ReadFile(other), otherBytes);
+
+        f.recorder.answers = {QuestionAnswer::Yes};
+        f.dialogAnswers = {other};
+        f.form.SaveFileAs();
+        QCOMPARE(CurrentFileName, other);
+        QCOMPARE(f.form.windowTitle(), QStringLiteral("other.tvk - ") + Title);
+        const QString newId = f.form.Specification()->GetUniqueFileID();
+        QVERIFY(newId != fileId);
+        QCOMPARE(newId.size(), 32);
+        f.form.CloseFile();
+        QVERIFY(f.form.OpenDocument(other));
+        QCOMPARE(f.markNames(), QStringList({"М1"}));
+        QCOMPARE(f.form.Specification()->GetUniqueFileID(), newId);
+    }
+
+    void failedSaveKeepsTheDocumentModifiedAndOpen()
+    {
+        MainFormFixture f;
+        f.form.NewFile();
+        f.addMark("М1");
+        const QString unwritable = f.documentPath("missing-folder/plan.tvk");
+
+        f.dialogAnswers = {unwritable};
+        f.form.SaveFile();
+        QCOMPARE(f.recorder.messages.size(), 1);
+        QCOMPARE(f.recorder.messages[0].kind, MessageKind::Error);
+        QVERIFY(Modified);
+        QCOMPARE(CurrentFileName, unwritable);
+        QVERIFY(f.form.actUndo->isEnabled());
+
+        // Yes in the close prompt with a failing save: the changes stay open.
+        f.recorder.answers = {QuestionAnswer::Yes};
+        CanClose = true;
+        f.form.CloseFile();
+        QVERIFY(!CanClose);
+        QVERIFY(FileOpened && Modified);
+        QCOMPARE(f.markNames(), QStringList({"М1"}));
+    }
+
+    void openShowsTheDocument()
+    {
+        MainFormFixture f;
+        const QString path = f.makeDocument("plan.tvk", "М1");
+        QDir::setCurrent(QDir::tempPath());
+        f.dialogAnswers = {path};
+        f.form.OpenFile();
+        QCOMPARE(f.dialogCalls.size(), 1);
+        QCOMPARE(f.dialogCalls[0].title, QStringLiteral("Открыть спецификацию"));
+        QVERIFY(!f.dialogCalls[0].save);
+        QVERIFY(FileOpened && !IsNewFile && !Modified);
+        QCOMPARE(CurrentFileName, path);
+        QCOMPARE(f.markNames(), QStringList({"М1"}));
+        QCOMPARE(f.form.pcMain->currentWidget(), f.form.tsMarks);
+        QCOMPARE(QDir::currentPath(), f.documents.path());
+
+        // Open while one is open, dialog cancelled: nothing stays open.
+        f.form.OpenFile();
+        QVERIFY(!FileOpened);
+        QVERIFY(f.markNames().isEmpty());
+        QCOMPARE(f.form.windowTitle(), Title);
+    }
+
+    void openOfADamagedFileLeavesNoDocument()
+    {
+        MainFormFixture f;
+        const QString path = f.documentPath("damaged.tvk");
+        QVERIFY(fixtures::WriteFile(path, "not a zlib stream"));
+        f.form.NewFile();
+        f.dialogAnswers = {path};
+        f.form.OpenFile();
+        QCOMPARE(f.recorder.messages.size(), 1);
+        QCOMPARE(f.recorder.messages[0].kind, MessageKind::Error);
+        QVERIFY(!FileOpened);
+        QVERIFY(CurrentFileName.isEmpty());
+        QCOMPARE(f.form.windowTitle(), Title);
+        QVERIFY(!f.form.pcMain->isVisible());
+    }
+
+    void fileDialogsAreSetUp()
+    {
+        MainFormFixture f;
+        // The dialog folds the two blanks of the filter name into one.
+        QCOMPARE(f.form.OpenDialog->nameFilters(), QStringList({"Спецификация (*.tvk)"}));
+        QCOMPARE(f.form.OpenDialog->fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(f.form.SaveDialog->nameFilters(), QStringList({"Спецификация чертежа (*.tvk)"}));
+        QCOMPARE(f.form.SaveDialog->defaultSuffix(), QStringLiteral("tvk"));
+        QVERIFY(f.form.SaveDialog->testOption(QFileDialog::DontConfirmOverwrite));
+    }
+
+    void undoAndRedoLeaveModifiedAlone()
+    {
+        MainFormFixture f;
+        f.form.NewFile();
+        f.addMark("М1");
+        f.addMark("М2");
+        QVERIFY(f.form.actUndo->isEnabled());
+        QVERIFY(!f.form.actRedo->isEnabled());
+
+        f.form.actUndo->trigger();
+        QCOMPARE(f.markNames(), QStringList({"М1"}));
+        QVERIFY(Modified);
+        QVERIFY(f.form.actRedo->isEnabled());
+        f.form.actUndo->trigger();
+        QVERIFY(f.markNames().isEmpty());
+        QVERIFY(!f.form.actUndo->isEnabled());
+        f.form.actRedo->trigger();
+        f.form.actRedo->trigger();
+        QCOMPARE(f.markNames(), QStringList({"М1", "М2"}));
+        QVERIFY(!f.form.actRedo->isEnabled());
+        QVERIFY(Modified);
+    }
+
+    void closeQueryCancelKeepsTheWindow()
+    {
+        MainFormFixture f;
+        f.form.NewFile();
+        f.addMark("М1");
+        f.recorder.answers = {QuestionAnswer::Cancel};
+        QVERIFY(!f.form.close());
+        QVERIFY(f.form.isVisible());
+        QVERIFY(FileOpened && Modified);
+
+        f.recorder.answers = {QuestionAnswer::No};
+        f.form.actExit->trigger();
+        QVERIFY(!f.form.isVisible());
+        QVERIFY(!FileOpened);
+    }
+
+    void closeQueryWaitsForARunningRequest()
+    {
+        MainFormFixture f;
+        f.form.NewFile();
+        RequestRunning = true;
+        const bool closed = f.form.close();
+        RequestRunning = false;
+        QVERIFY(!closed);
+        QVERIFY(FileOpened);
+        QVERIFY(f.form.close());
+    }
+
+    void startDocumentIsOpenedWhenShown()
+    {
+        MainFormFixture f(false);
+        const QString path = f.makeDocument("start.tvk", "М7");
+        QDir::setCurrent(QDir::tempPath());
+        TakeStartupDocument({"tervalin", QDir::current().relativeFilePath(path)});
+        QCOMPARE(StartupFileName, path);
+        QCOMPARE(QDir::currentPath(), f.documents.path());
+
+        QDir::setCurrent(QDir::tempPath());
+        f.form.show();
+        QVERIFY(FileOpened && !Modified);
+        QCOMPARE(CurrentFileName, path);
+        QCOMPARE(f.markNames(), QStringList({"М7"}));
+        QCOMPARE(f.form.pcMain->currentWidget(), f.form.tsMarks);
+        QCOMPARE(QDir::currentPath(), f.documents.path());
+    }
+
+    void missingStartDocumentOpensNothing()
+    {
+        MainFormFixture f(false);
+        const QString before = QDir::currentPath();
+        TakeStartupDocument({"tervalin", f.documentPath("absent.tvk")});
+        QVERIFY(StartupFileName.isEmpty());
+        QCOMPARE(QDir::currentPath(), before);
+        TakeStartupDocument({"tervalin", f.documents.path()});  // a folder is no document
+        f.form.show();
+        QVERIFY(!FileOpened);
+        QVERIFY(f.recorder.messages.isEmpty());
+        QCOMPARE(f.form.windowTitle(), Title);
+    }
+
+    void tabSwitchWrapsOverVisiblePages()
+    {
+        MainFormFixture f;
+        f.form.NewFile();
+        f.form.pcMain->setTabVisible(0, false);
+        f.form.pcMain->setCurrentIndex(4);
+        f.form.actTabsSwitch->trigger();
+        QCOMPARE(f.form.pcMain->currentIndex(), 1);
+        f.form.actTabsSwitch->trigger();
+        QCOMPARE(f.form.pcMain->currentIndex(), 2);
+    }
+};
+
+QTEST_MAIN(MainFormTest)
+#include "tst_mainform.moc"

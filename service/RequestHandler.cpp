@@ -7,6 +7,7 @@
 #include "model/Common.h"
 #include "platform/AnsiCodePage.h"
 
+#include <QRegularExpression>
 #include <QString>
 
 namespace {
@@ -80,7 +81,9 @@ QByteArray HandleRequest(const QByteArray &httpRequest, const ServiceKeys &keys,
         return ReplyText(ReplyError, AccountText);
     }
     const QString kind = request.Header.value(QStringLiteral("data_type"));
-    outcome = "kind " + kind.toLatin1().left(8);
+    // The peer's text goes to the log only when it is a small number.
+    static const QRegularExpression smallNumber(QStringLiteral("^[0-9]{1,3}$"));
+    outcome = "kind " + (smallNumber.match(kind).hasMatch() ? kind.toLatin1() : QByteArray("?"));
     if (kind == QLatin1String("0")) {
         QByteArray dxf;
         int badLine = 0;

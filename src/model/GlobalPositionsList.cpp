@@ -80,6 +80,19 @@ void AddGlobalPosition(PPosition p)
     Current->Remember(p);
 }
 
+void AddGlobalPositions(std::vector<std::unique_ptr<TPosition>> positions)
+{
+    auto &items = Current->Items;
+    items.reserve(items.size() + positions.size());
+    for (auto &p : positions)
+        if (p)
+            items.push_back(std::move(p));
+    // Stable: among equal names the earlier addition stays first.
+    if (!std::is_sorted(items.begin(), items.end(), NameOrderLess))
+        std::stable_sort(items.begin(), items.end(), NameOrderLess);
+    Current->RebuildIndex();
+}
+
 void SortGlobalPositions()
 {
     std::stable_sort(Current->Items.begin(), Current->Items.end(), NameOrderLess);

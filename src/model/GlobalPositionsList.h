@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+#include <vector>
+
 // The process-wide positions of the open document, kept in name order, and
 // the part mass. A second list takes the place of the document's while other
 // documents are read for the sheet lists; every function acts on the current
@@ -19,6 +22,9 @@ void SelectPositionsList(bool documentList);
 void ClearGlobalPositions();
 // The list takes ownership; callers make the name unique first.
 void AddGlobalPosition(PPosition p);
+// The same for many records at once, in the order a series of single
+// additions would give them, with the name index built once.
+void AddGlobalPositions(std::vector<std::unique_ptr<TPosition>> positions);
 void SortGlobalPositions();
 void DeleteGlobalPosition(int index);
 bool GlobalPositionExists(const QString &name);

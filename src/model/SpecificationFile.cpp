@@ -208,9 +208,7 @@ void TSpecification::XML_LoadData()
     std::vector<std::unique_ptr<TPosition>> positions;
     forEachElement(root.child("Positions"),
                    [&positions, &pool](const pugi::xml_node &node) { positions.push_back(readPosition(node, pool)); });
-    sortInNameOrder(positions);
-    for (auto &p : positions)
-        AddGlobalPosition(p.release());
+    AddGlobalPositions(std::move(positions));
 
     std::vector<std::unique_ptr<TMark>> marks;
     forEachElement(root.child("Marks"),

@@ -175,6 +175,8 @@ pugi::xml_attribute TXmlAttributes::Find(const char *name) const
 
 QString TXmlTextPool::Text(const char *utf8)
 {
+    if (*utf8 == '\0')
+        return FEmpty;
     const QByteArrayView key(utf8);
     const auto found = FTexts.constFind(key);
     if (found != FTexts.cend())

@@ -46,6 +46,8 @@ public:
 
 private:
     QHash<QByteArrayView, QString> FTexts;
+    // Records leave many texts empty: those need no lookup.
+    const QString FEmpty = QString::fromUtf8("");
 };
 
 // The attributes of one element. Read in the order the writer puts them,

@@ -42,6 +42,7 @@ private slots:
     void deleteKeepsOrderAndIndex();
     void renameThenSort();
     void sameNameKeepsAdditionOrder();
+    void bulkAdditionEqualsSingleAdditions();
     void scratchListIsSeparate();
     void notes_data();
     void notes();
@@ -157,6 +158,44 @@ void PositionsListTest::sameNameKeepsAdditionOrder()
     QCOMPARE(GlobalPositionIndex(QStringLiteral("5")), 1);
     DeleteGlobalPosition(2);
     QCOMPARE(FindGlobalPosition(QStringLiteral("5"))->Length, 200.0);
+}
+
+void PositionsListTest::bulkAdditionEqualsSingleAdditions()
+{
+    // Unordered, with repeated names, onto a list that already holds some.
+    const QStringList before{QStringLiteral("5"), QStringLiteral("12")};
+    const QStringList added{QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("A1"), QStringLiteral("12"),
+                            QStringLiteral("1"), QStringLiteral("5")};
+    const auto lengths = [] {
+        QList<double> values;
+        for (int i = 1; i <= GlobalPositionsCount(); ++i)
+            values << GetGlobalPosition(i)->Length;
+        return values;
+    };
+    const auto firstLengths = [&added] {
+        QList<double> values;
+        for (const QString &name : added)
+            values << FindGlobalPosition(name)->Length;
+        return values;
+    };
+    for (int i = 0; i < before.size(); ++i)
+        AddGlobalPosition(MakeUsual(before[i], 1, 1.0, 10 + i));
+    for (int i = 0; i < added.size(); ++i)
+        AddGlobalPosition(MakeUsual(added[i], 1, 1.0, 100 + i));
+    const QStringList singleNames = CurrentNames();
+    const QList<double> singleLengths = lengths();
+    const QList<double> singleFirst = firstLengths();
+
+    fixtures::ResetModel();
+    for (int i = 0; i < before.size(); ++i)
+        AddGlobalPosition(MakeUsual(before[i], 1, 1.0, 10 + i));
+    std::vector<std::unique_ptr<TPosition>> bulk;
+    for (int i = 0; i < added.size(); ++i)
+        bulk.emplace_back(MakeUsual(added[i], 1, 1.0, 100 + i));
+    AddGlobalPositions(std::move(bulk));
+    QCOMPARE(CurrentNames(), singleNames);
+    QCOMPARE(lengths(), singleLengths);
+    QCOMPARE(firstLengths(), singleFirst);
 }
 
 void PositionsListTest::scratchListIsSeparate()

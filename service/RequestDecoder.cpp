@@ -10,10 +10,6 @@
 #include <QList>
 #include <QRegularExpression>
 
-#include <openssl/evp.h>
-
-#include <memory>
-
 namespace {
 
 constexpr qsizetype MaxHeaderSize = 64 * 1024;
@@ -67,38 +63,14 @@ bool SplitSessionKey(const QByteArray &plain, QByteArray &key, QByteArray &iv)
     return true;
 }
 
-bool Aes256CbcDecrypt(const QByteArray &cipherText, const QByteArray &key, const QByteArray &iv, QByteArray &plain)
-{
-    if (cipherText.isEmpty() || cipherText.size() % 16 != 0)
-        return false;
-    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> cipher(EVP_CIPHER_CTX_new(),
-                                                                                  &EVP_CIPHER_CTX_free);
-    if (!cipher
-        || EVP_DecryptInit_ex(cipher.get(), EVP_aes_256_cbc(), nullptr,
-                              reinterpret_cast<const unsigned char *>(key.constData()),
-                              reinterpret_cast<const unsigned char *>(iv.constData()))
-               != 1
-        || EVP_CIPHER_CTX_set_padding(cipher.get(), 0) != 1)
-        return false;
-    plain.resize(cipherText.size());
-    auto *out = reinterpret_cast<unsigned char *>(plain.data());
-    int written = 0;
-    int finalWritten = 0;
-    if (EVP_DecryptUpdate(cipher.get(), out, &written, reinterpret_cast<const unsigned char *>(cipherText.constData()),
-                          int(cipherText.size()))
-            != 1
-        || EVP_DecryptFinal_ex(cipher.get(), out + written, &finalWritten) != 1)
-        return false;
-    return written + finalWritten == cipherText.size();
-}
-
 // AES, then zlib; the zero bytes that pad the last AES block follow the
 // zlib stream and are ignored by the inflater.
 bool OpenBlock(const QByteArray &sealed, const QByteArray &key, const QByteArray &iv, qsizetype limit,
                QByteArray &plain)
 {
-    QByteArray compressed;
-    return Aes256CbcDecrypt(sealed, key, iv, compressed) && DecompressStream(compressed, plain, limit);
+    QByteArray compressed = sealed;
+    return !compressed.isEmpty() && Aes256CbcDecryptInPlace(compressed, key, iv)
+           && DecompressStream(compressed, plain, limit);
 }
 
 QHash<QString, QString> HeaderLines(const QByteArray &text)

@@ -31,7 +31,10 @@ void WipeText(QString &text)
     text.clear();
 }
 
-bool Aes256CbcEncryptInPlace(QByteArray &data, const QByteArray &key, const QByteArray &iv)
+namespace {
+
+// AES-256-CBC without padding, in place, in either direction.
+bool aes256CbcInPlace(QByteArray &data, const QByteArray &key, const QByteArray &iv, bool encrypt)
 {
     constexpr int BlockSize = 16;
     if (key.size() != 32 || iv.size() != BlockSize || data.size() % BlockSize != 0)
@@ -45,14 +48,26 @@ bool Aes256CbcEncryptInPlace(QByteArray &data, const QByteArray &key, const QByt
         return false;
     const auto *keyBytes = reinterpret_cast<const unsigned char *>(key.constData());
     const auto *ivBytes = reinterpret_cast<const unsigned char *>(iv.constData());
-    if (EVP_EncryptInit_ex(cipher.get(), EVP_aes_256_cbc(), nullptr, keyBytes, ivBytes) != 1
+    if (EVP_CipherInit_ex(cipher.get(), EVP_aes_256_cbc(), nullptr, keyBytes, ivBytes, encrypt ? 1 : 0) != 1
         || EVP_CIPHER_CTX_set_padding(cipher.get(), 0) != 1)
         return false;
     auto *bytes = reinterpret_cast<unsigned char *>(data.data());
     int written = 0;
     int finalWritten = 0;
-    if (EVP_EncryptUpdate(cipher.get(), bytes, &written, bytes, int(data.size())) != 1
-        || EVP_EncryptFinal_ex(cipher.get(), bytes + written, &finalWritten) != 1)
+    if (EVP_CipherUpdate(cipher.get(), bytes, &written, bytes, int(data.size())) != 1
+        || EVP_CipherFinal_ex(cipher.get(), bytes + written, &finalWritten) != 1)
         return false;
     return written + finalWritten == data.size();
+}
+
+}  // namespace
+
+bool Aes256CbcEncryptInPlace(QByteArray &data, const QByteArray &key, const QByteArray &iv)
+{
+    return aes256CbcInPlace(data, key, iv, true);
+}
+
+bool Aes256CbcDecryptInPlace(QByteArray &data, const QByteArray &key, const QByteArray &iv)
+{
+    return aes256CbcInPlace(data, key, iv, false);
 }

@@ -16,3 +16,4 @@ void WipeText(QString &text);
 // AES-256 in CBC mode over data whose size is a multiple of 16, in place.
 // False when the key is not 32 bytes, the IV not 16 or the cipher fails.
 bool Aes256CbcEncryptInPlace(QByteArray &data, const QByteArray &key, const QByteArray &iv);
+bool Aes256CbcDecryptInPlace(QByteArray &data, const QByteArray &key, const QByteArray &iv);

@@ -3,9 +3,11 @@
 #include "model/Common.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -72,7 +74,12 @@ bool TfrmTextEditor::EditList(QStringList &lines, const QString &hint)
     flagTextChanged = false;
     actApply->setEnabled(false);
     CenterOverMainWindow();
+    // The window that opened the editor is active again afterwards, whichever
+    // window the system would choose.
+    QPointer<QWidget> opener = QApplication::activeWindow();
     exec();
+    if (opener)
+        opener->activateWindow();
     if (flagTextChanged)
         lines = SplitTextLines(memText->toPlainText());
     return flagTextChanged;

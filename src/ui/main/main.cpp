@@ -2,6 +2,7 @@
 #include "model/Logger.h"
 #include "model/Settings.h"
 #include "platform/FileTypeRegistration.h"
+#include "ui/dialogs/EnumPositionsEditor.h"
 #include "ui/dialogs/MarksPropertiesForm.h"
 #include "ui/dialogs/TextEditorForm.h"
 #include "ui/main/MainForm.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     TfrmMain mainForm;
     // The dialogs live as long as the main window, made in this order.
     frmTextEditor = new TfrmTextEditor(&mainForm);
+    frmEnumPositionsEditor = new TfrmEnumPositionsEditor(&mainForm, mainForm.Specification());
     frmMarksPoperties = new TfrmMarksPoperties(&mainForm, mainForm.Specification());
     InstallMessageBoxSink(&mainForm);
     SetLogWindow(&mainForm);

@@ -2,8 +2,10 @@
 #include "model/Logger.h"
 #include "model/Settings.h"
 #include "platform/FileTypeRegistration.h"
+#include "ui/dialogs/CreateNewMarksForm.h"
 #include "ui/dialogs/EnumPositionsEditor.h"
 #include "ui/dialogs/MarksPropertiesForm.h"
+#include "ui/dialogs/PseudoMarksForm.h"
 #include "ui/dialogs/TextEditorForm.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/MessageBoxSink.h"
@@ -26,11 +28,14 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(ProgramCaption);
 
     TfrmMain mainForm;
-    // The dialogs live as long as the main window, made in this order.
+    InstallMessageBoxSink(&mainForm);
+    // The dialogs live as long as the main window, made in this order; the
+    // boxes of a missing data file belong to the main window too.
+    frmPseudoMarks = new TfrmPseudoMarks(&mainForm);
     frmTextEditor = new TfrmTextEditor(&mainForm);
     frmEnumPositionsEditor = new TfrmEnumPositionsEditor(&mainForm, mainForm.Specification());
+    frmCreateFewMarks = new TfrmCreateFewMarks(&mainForm);
     frmMarksPoperties = new TfrmMarksPoperties(&mainForm, mainForm.Specification());
-    InstallMessageBoxSink(&mainForm);
     SetLogWindow(&mainForm);
     mainForm.show();
     const int exitCode = application.exec();

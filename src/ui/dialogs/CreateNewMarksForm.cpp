@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -50,22 +49,6 @@ TfrmCreateFewMarks::TfrmCreateFewMarks(QWidget *mainWindow)
     lbMarksList->setResizeMode(QListView::Adjust);
     lbMarksList->setUniformItemSizes(true);
 
-    actCreateMarks = new QAction(QStringLiteral("Создать"), this);
-    actCreateMarks->setObjectName(QStringLiteral("actCreateMarks"));
-    actCreateMarks->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    actCancel = new QAction(QStringLiteral("Отмена"), this);
-    actCancel->setObjectName(QStringLiteral("actCancel"));
-    actCancel->setShortcut(Qt::Key_Escape);
-    addActions({actCreateMarks, actCancel});
-    btCreateMarks = new QPushButton(this);
-    btCreateMarks->setObjectName(QStringLiteral("btCreateMarks"));
-    BindButtonToAction(btCreateMarks, actCreateMarks);
-    btCancel = new QPushButton(this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    BindButtonToAction(btCancel, actCancel);
-    for (QPushButton *button : {btCreateMarks, btCancel})
-        button->setAutoDefault(false);
-
     auto *edits = new QGridLayout;
     edits->addWidget(new QLabel(QStringLiteral("Префикс:"), this), 0, 0);
     edits->addWidget(edMarksPrefix, 0, 1);
@@ -74,8 +57,10 @@ TfrmCreateFewMarks::TfrmCreateFewMarks(QWidget *mainWindow)
     edits->addWidget(lblError, 2, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btCreateMarks);
-    buttons->addWidget(btCancel);
+    actCreateMarks = AddButtonAction(this, buttons, QStringLiteral("Создать"), QStringLiteral("actCreateMarks"),
+                                     CtrlEnter);
+    actCancel = AddButtonAction(this, buttons, QStringLiteral("Отмена"), QStringLiteral("actCancel"),
+                                {QKeySequence(Qt::Key_Escape)});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(edits);
     layout->addWidget(new QLabel(QStringLiteral("Список создаваемых марок:"), this));

@@ -35,8 +35,6 @@ private:
     QLineEdit *edMarksNumeration;
     QLabel *lblError;
     QListWidget *lbMarksList;
-    QPushButton *btCreateMarks;
-    QPushButton *btCancel;
     QAction *actCreateMarks;
     QAction *actCancel;
     QStringList FNames;  // in input order, duplicates included

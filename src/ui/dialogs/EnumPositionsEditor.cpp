@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -54,19 +53,6 @@ void showBoldIn(QLineEdit *edit, Qt::GlobalColor color)
     palette.setColor(QPalette::Text, color);
     edit->setPalette(palette);
     edit->setReadOnly(true);
-}
-
-QAction *addButtonAction(QWidget *owner, QBoxLayout *buttons, const QString &caption, const QString &name)
-{
-    auto *action = new QAction(caption, owner);
-    action->setObjectName(name);
-    owner->addAction(action);
-    auto *button = new QPushButton(owner);
-    button->setObjectName(QStringLiteral("bt") + name.mid(3));
-    button->setAutoDefault(false);
-    BindButtonToAction(button, action);
-    buttons->addWidget(button);
-    return action;
 }
 
 }  // namespace
@@ -111,17 +97,17 @@ TfrmEnumPositionsEditor::TfrmEnumPositionsEditor(QWidget *mainWindow, TSpecifica
     positionsLayout->addWidget(lvEnumMarkPosition, 2, 1);
 
     auto *listButtons = new QHBoxLayout;
-    actCheckAll = addButtonAction(this, listButtons, QStringLiteral("Отметить всё"), QStringLiteral("actCheckAll"));
-    actResetAll = addButtonAction(this, listButtons, QStringLiteral("Сбросить всё"), QStringLiteral("actResetAll"));
-    actClear = addButtonAction(this, listButtons, QStringLiteral("Очистить"), QStringLiteral("actClear"));
+    actCheckAll = AddButtonAction(this, listButtons, QStringLiteral("Отметить всё"), QStringLiteral("actCheckAll"));
+    actResetAll = AddButtonAction(this, listButtons, QStringLiteral("Сбросить всё"), QStringLiteral("actResetAll"));
+    actClear = AddButtonAction(this, listButtons, QStringLiteral("Очистить"), QStringLiteral("actClear"));
     listButtons->addStretch();
     positionsLayout->addLayout(listButtons, 3, 0, 1, 2);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    actApply = addButtonAction(this, buttons, QStringLiteral("Принять"), QStringLiteral("actApply"));
-    actCancel = addButtonAction(this, buttons, QStringLiteral("Отмена"), QStringLiteral("actCancel"));
-    actCancel->setShortcut(Qt::Key_Escape);
+    actApply = AddButtonAction(this, buttons, QStringLiteral("Принять"), QStringLiteral("actApply"));
+    actCancel = AddButtonAction(this, buttons, QStringLiteral("Отмена"), QStringLiteral("actCancel"),
+                                {QKeySequence(Qt::Key_Escape)});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(textGroup);

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -101,30 +100,15 @@ TfrmPseudoMarks::TfrmPseudoMarks(QWidget *mainWindow)
     // However the editing ends, the cell shows the entry as stored.
     connect(delegate, &QAbstractItemDelegate::closeEditor, this, &TfrmPseudoMarks::RefreshGrid);
 
-    actApply = new QAction(QStringLiteral("Принять"), this);
-    actApply->setObjectName(QStringLiteral("actApply"));
-    actApply->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    actCancel = new QAction(QStringLiteral("Отмена"), this);
-    actCancel->setObjectName(QStringLiteral("actCancel"));
-    actCancel->setShortcut(Qt::Key_Escape);
-    addActions({actApply, actCancel});
-    btApply = new QPushButton(this);
-    btApply->setObjectName(QStringLiteral("btApply"));
-    BindButtonToAction(btApply, actApply);
-    btCancel = new QPushButton(this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    BindButtonToAction(btCancel, actCancel);
-    for (QPushButton *button : {btApply, btCancel})
-        button->setAutoDefault(false);
-
     auto *count = new QHBoxLayout;
     count->addWidget(new QLabel(QStringLiteral("Количество примаркировок:"), this));
     count->addWidget(sePseudoMarksCount);
     count->addStretch();
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btApply);
-    buttons->addWidget(btCancel);
+    actApply = AddButtonAction(this, buttons, QStringLiteral("Принять"), QStringLiteral("actApply"), CtrlEnter);
+    actCancel = AddButtonAction(this, buttons, QStringLiteral("Отмена"), QStringLiteral("actCancel"),
+                                {QKeySequence(Qt::Key_Escape)});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(count);
     layout->addWidget(dgPseudoMarks, 1);

@@ -32,8 +32,6 @@ private:
 
     QSpinBox *sePseudoMarksCount;
     QTableWidget *dgPseudoMarks;
-    QPushButton *btApply;
-    QPushButton *btCancel;
     QAction *actApply;
     QAction *actCancel;
     QString FMarkName;

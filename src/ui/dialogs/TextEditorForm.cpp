@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TfrmTextEditor *frmTextEditor = nullptr;
@@ -28,32 +27,12 @@ TfrmTextEditor::TfrmTextEditor(QWidget *mainWindow)
     panHint->setFrameShadow(QFrame::Sunken);
     panHint->setAlignment(Qt::AlignCenter);
 
-    actApply = new QAction(QStringLiteral("Применить"), this);
-    actApply->setObjectName(QStringLiteral("actApply"));
-    actApply->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    actApply->setToolTip(QStringLiteral("Ctrl+Enter"));
-    actCancel = new QAction(QStringLiteral("Отмена"), this);
-    actCancel->setObjectName(QStringLiteral("actCancel"));
-    actCancel->setShortcut(Qt::Key_Escape);
-    actCancel->setToolTip(QStringLiteral("Escape"));
-    addActions({actApply, actCancel});
-
-    btApply = new QPushButton(this);
-    btApply->setObjectName(QStringLiteral("btApply"));
-    btApply->setToolTip(actApply->toolTip());
-    BindButtonToAction(btApply, actApply);
-    btCancel = new QPushButton(this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setToolTip(actCancel->toolTip());
-    BindButtonToAction(btCancel, actCancel);
-    // Enter starts a new line in the memo.
-    for (QPushButton *button : {btApply, btCancel})
-        button->setAutoDefault(false);
-
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btApply);
-    buttons->addWidget(btCancel);
+    actApply = AddButtonAction(this, buttons, QStringLiteral("Применить"), QStringLiteral("actApply"), CtrlEnter,
+                               QStringLiteral("Ctrl+Enter"));
+    actCancel = AddButtonAction(this, buttons, QStringLiteral("Отмена"), QStringLiteral("actCancel"),
+                                {QKeySequence(Qt::Key_Escape)}, QStringLiteral("Escape"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(memText);
     layout->addWidget(panHint);

@@ -28,8 +28,6 @@ private:
 
     QPlainTextEdit *memText;
     QLabel *panHint;
-    QPushButton *btApply;
-    QPushButton *btCancel;
     QAction *actApply;
     QAction *actCancel;
     bool flagTextChanged = false;

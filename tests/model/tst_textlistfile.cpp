@@ -1,9 +1,12 @@
 #include "model/Common.h"
 #include "model/TextListFile.h"
+#include "support/DocumentFiles.h"
 #include "support/MessageRecorder.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace fixtures;
 
 class TextListFileTest : public QObject {
     Q_OBJECT
@@ -11,19 +14,6 @@ class TextListFileTest : public QObject {
     QTemporaryDir dir;
 
     QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
-
-    static void writeFile(const QString &path, const QByteArray &content)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
 private slots:
     void linesOfAText_data()
@@ -62,7 +52,7 @@ private slots:
     void readsAnsiOrTheEncodingOfTheMark()
     {
         QFETCH(QByteArray, content);
-        writeFile(path("list.txt"), content);
+        QVERIFY(WriteFile(path("list.txt"), content));
         QStringList lines{QStringLiteral("old")};
         QVERIFY(LoadTextListFile(path("list.txt"), lines));
         QCOMPARE(lines, (QStringList{QStringLiteral("Балка"), QStringLiteral("Ферма")}));
@@ -79,11 +69,11 @@ private slots:
     void writesAnsiLinesEachEndedByCrLf()
     {
         MessageRecorder recorder;
-        writeFile(path("out.txt"), QByteArray("a much longer old content that must go\r\n"));
+        QVERIFY(WriteFile(path("out.txt"), QByteArray("a much longer old content that must go\r\n")));
         QVERIFY(SaveTextListFile(path("out.txt"), {QStringLiteral("Связь"), QString(), QStringLiteral("№ 1")}));
-        QCOMPARE(readFile(path("out.txt")), QByteArray("\xD1\xE2\xFF\xE7\xFC\r\n\r\n\xB9 1\r\n"));
+        QCOMPARE(ReadFile(path("out.txt")), QByteArray("\xD1\xE2\xFF\xE7\xFC\r\n\r\n\xB9 1\r\n"));
         QVERIFY(SaveTextListFile(path("out.txt"), {}));
-        QCOMPARE(readFile(path("out.txt")), QByteArray());
+        QCOMPARE(ReadFile(path("out.txt")), QByteArray());
         QVERIFY(recorder.messages.isEmpty());
     }
 

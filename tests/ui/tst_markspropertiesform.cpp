@@ -1,5 +1,5 @@
 #include "model/Common.h"
-#include "support/DocumentFixture.h"
+#include "support/DocumentFiles.h"
 #include "support/MessageRecorder.h"
 #include "support/ModalDialog.h"
 #include "support/TempXdg.h"
@@ -28,12 +28,6 @@ QStringList comboEntries(const QComboBox *combo)
     for (int i = 0; i < combo->count(); ++i)
         entries << combo->itemText(i);
     return entries;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -104,11 +98,8 @@ private slots:
     void initTestCase()
     {
         QDir().mkpath(xdg.path() + "/program/Data");
-        QFile file(shippedList());
-        QVERIFY(file.open(QIODevice::WriteOnly));
         // Ферма, Балка, Опора in windows-1251.
-        file.write("\xD4\xE5\xF0\xEC\xE0\r\n\xC1\xE0\xEB\xEA\xE0\r\n\xCE\xEF\xEE\xF0\xE0\r\n");
-        file.close();
+        QVERIFY(WriteFile(shippedList(), "\xD4\xE5\xF0\xEC\xE0\r\n\xC1\xE0\xEB\xEA\xE0\r\n\xCE\xEF\xEE\xF0\xE0\r\n"));
         InitFolders(xdg.path() + "/program");
         mainWindow.setGeometry(100, 80, 900, 700);
         mainWindow.show();
@@ -228,7 +219,7 @@ private slots:
 
     void drawingEditStaysReportedAcrossTheListEditor()
     {
-        const QByteArray before = readFile(userList());
+        const QByteArray before = ReadFile(userList());
         WhenDialogShown(form, [&] {
             QLineEdit *number = child<QLineEdit>("edDrawingNumber");
             number->setFocus();
@@ -243,7 +234,7 @@ private slots:
             form->close();
         });
         QVERIFY(form->EditProperties());
-        QCOMPARE(readFile(userList()), before);
+        QCOMPARE(ReadFile(userList()), before);
         QCOMPARE(comboEntries(description()).size(), 3);
     }
 
@@ -267,7 +258,7 @@ private slots:
         const QStringList expected{QStringLiteral("Балка"), QStringLiteral("Опора"), QStringLiteral("Стойка"),
                                    QStringLiteral("Ферма")};
         QCOMPARE(comboEntries(description()), expected);
-        QCOMPARE(readFile(userList()), QByteArray("\xD1\xF2\xEE\xE9\xEA\xE0\r\n\xC1\xE0\xEB\xEA\xE0\r\n"
+        QCOMPARE(ReadFile(userList()), QByteArray("\xD1\xF2\xEE\xE9\xEA\xE0\r\n\xC1\xE0\xEB\xEA\xE0\r\n"
                                                   "\xCE\xEF\xEE\xF0\xE0\r\n\xD4\xE5\xF0\xEC\xE0\r\n"));
     }
 

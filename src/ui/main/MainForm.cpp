@@ -66,6 +66,9 @@ TfrmMain::TfrmMain(QWidget *parent)
     resize(824, 640);
     CreatePages();
     CreateActions();
+    CreateSettingsActions();
+    CreateSettingsPage();
+    CreateDrawingOptions();
 
     OpenDialog = new QFileDialog(this);
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
@@ -155,6 +158,7 @@ void TfrmMain::FormCreate()
     Modified = false;
     FSpecification = std::make_unique<TSpecification>(std::make_unique<pugi::xml_document>());
     FNetAgent = std::make_unique<TNetAgent>();
+    ReadParams();
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -174,6 +178,7 @@ void TfrmMain::FormShow()
         OpenDocument(StartupFileName);
     AdjustLayout();
     CleanupAutosave();
+    UpdateUserBucket();
 }
 
 void TfrmMain::AdjustLayout()
@@ -199,6 +204,8 @@ bool TfrmMain::FormCloseQuery()
         return false;
     CanClose = true;
     CloseFile();
+    if (CanClose)
+        WriteParams();
     return CanClose;
 }
 

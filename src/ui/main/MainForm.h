@@ -6,13 +6,20 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QTabWidget;
 class QTimer;
 class TNetAgent;
 class TSpecification;
+struct TWindowSizes;
 
 // ---- The state of the one open document ----
 extern bool FileOpened;             // a document is open (untitled or titled)
@@ -106,6 +113,54 @@ public:
     // Editing actions that are enabled exactly while a document is open.
     QList<QAction *> DocumentActions;
 
+    // ---- Settings file, settings page and window options ----
+    void ReadParams();
+    void WriteParams();
+    void RefreshRatioEdits();
+    void ApplyTopMost();
+    void AppActivate();
+    void AppDeactivate();
+    void UpdateNetModeUI();
+    QString GetHostId();
+    void UpdateUserBucket();
+
+    QAction *actTopOfAllWindows = nullptr;
+    QAction *actIsTransparent = nullptr;
+    QAction *actMetalSampleTypeChange = nullptr;
+    QAction *actRounding = nullptr;
+    QAction *actProxy = nullptr;
+    QAction *actRememberPass = nullptr;
+    QAction *actWANModeSwitcher = nullptr;
+
+    // Page "Настройки": the calculation and the proxy.
+    QLineEdit *edCommonlWeldRatio = nullptr;
+    QLineEdit *edCommonExpenseRatio = nullptr;
+    QLineEdit *edHeavierRatio = nullptr;
+    QComboBox *cbRoundingType = nullptr;
+    QComboBox *cbMetalSampleType = nullptr;
+    QCheckBox *chbConsiderMetizInMark = nullptr;
+    QGroupBox *panNetwork = nullptr;
+    QCheckBox *chbProxyUse = nullptr;
+    QComboBox *cbProxyType = nullptr;
+    QLineEdit *edProxyHost = nullptr;
+    QLineEdit *edProxyPort = nullptr;
+    QCheckBox *chbProxyAuth = nullptr;
+    QLineEdit *edProxyUser = nullptr;
+    QLineEdit *edProxyPass = nullptr;
+
+    // Page "Вывод спецификации": the drawing options and the account.
+    QLineEdit *edDrawingScale = nullptr;
+    QLineEdit *edDrawingMainStampHeight = nullptr;
+    QComboBox *cbSheetFormat = nullptr;
+    QComboBox *cbLanguage = nullptr;
+    QCheckBox *chbEnableEmptyRows = nullptr;
+    QCheckBox *chbItalicFont = nullptr;
+    QLabel *lblInternetAccess = nullptr;
+    QTabWidget *pcNetParams = nullptr;
+    QLineEdit *edUserLogin = nullptr;
+    QLineEdit *edUserPass = nullptr;
+    QCheckBox *chbRememberPass = nullptr;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -127,6 +182,19 @@ private:
     // The save dialog, then the overwrite confirmation; empty when either
     // was declined.
     QString ChooseSavePath();
+
+    // ---- Settings ----
+    void CreateSettingsActions();
+    void CreateSettingsPage();
+    void CreateDrawingOptions();
+    void actProxyUpdate();
+    TWindowSizes CurrentWindowSizes() const;
+    void ApplyWindowSizes(const TWindowSizes &sizes);
+    void ShowSettings();
+    QList<QWidget *> FProxyControls;      // enabled with the proxy
+    QList<QWidget *> FProxyAuthControls;  // enabled with the proxy and its authentication
+    QList<QWidget *> FAccountControls;    // login and password of the account page
+    std::optional<bool> FAppliedWANMode;
 
     unsigned FAutoSaveCounter = 0;
     bool FShown = false;

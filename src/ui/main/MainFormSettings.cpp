@@ -105,8 +105,11 @@ void TfrmMain::ShowSettings()
 {
     cbMetalSampleType->setCurrentIndex(MetalSampleByProfile ? 1 : 0);
     setComboIndex(cbRoundingType, RoundingType);
+    // Stored back as shown, also when the text shown does not change.
     edDrawingScale->setText(FloatToStrBlank(Scale));
+    Scale = StrToFloatSafe(edDrawingScale->text());
     edDrawingMainStampHeight->setText(FloatToStrBlank(HeightMainStamp));
+    HeightMainStamp = StrToFloatSafe(edDrawingMainStampHeight->text());
     setComboIndex(cbLanguage, Language);
     setComboIndex(cbSheetFormat, SheetFormat);
     chbEnableEmptyRows->setChecked(!EnableEmptyRows);

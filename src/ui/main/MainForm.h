@@ -199,6 +199,10 @@ private:
     void CreateMetizesPage();
     void RenameSelectedMark();
     void ReplaceSelectedMarkPosition();
+    // The keys of the marks page's grids: Insert and Delete run the add and
+    // delete commands, Enter and F2 on the name column the renaming.
+    void RunGridCommandKey(TDrawGrid *grid, int &Key, Qt::KeyboardModifiers Shift, QAction *insertCommand,
+                           QAction *deleteCommand, int nameColumn, void (TfrmMain::*rename)());
     void UpdateCaption();
     // The update rules of the file and history actions.
     void UpdateActionStates();

@@ -169,32 +169,8 @@ void TfrmMain::dgMarkPositionsSetEditText(int ACol, int ARow, const QString &Val
 
 void TfrmMain::dgMarkPositionsKeyDown(int &Key, Qt::KeyboardModifiers Shift)
 {
-    const bool editorOpen = dgMarkPositions->EditorMode();
-    switch (Key) {
-    case Qt::Key_Insert:
-        if (!editorOpen) {
-            Key = 0;
-            actMarkAddPositions->trigger();
-        }
-        break;
-    case Qt::Key_Delete:
-        if (!editorOpen && !(Shift & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier))) {
-            Key = 0;
-            if (actMarkDeletePosition->isEnabled())
-                actMarkDeletePosition->trigger();
-        }
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F2:
-        if (dgMarkPositions->Col() == NameColumn) {
-            Key = 0;
-            ReplaceSelectedMarkPosition();
-        }
-        break;
-    default:
-        break;
-    }
+    RunGridCommandKey(dgMarkPositions, Key, Shift, actMarkAddPositions, actMarkDeletePosition, NameColumn,
+                      &TfrmMain::ReplaceSelectedMarkPosition);
 }
 
 void TfrmMain::dgMarkPositionsDblClick()

@@ -109,27 +109,33 @@ void TfrmMain::dgMarksSetEditText(int ACol, int ARow, const QString &Value)
 
 void TfrmMain::dgMarksKeyDown(int &Key, Qt::KeyboardModifiers Shift)
 {
-    const bool editorOpen = dgMarks->EditorMode();
+    RunGridCommandKey(dgMarks, Key, Shift, actAddNewMark, actMarkDelete, 0, &TfrmMain::RenameSelectedMark);
+}
+
+void TfrmMain::RunGridCommandKey(TDrawGrid *grid, int &Key, Qt::KeyboardModifiers Shift, QAction *insertCommand,
+                                 QAction *deleteCommand, int nameColumn, void (TfrmMain::*rename)())
+{
+    const bool editorOpen = grid->EditorMode();
     switch (Key) {
     case Qt::Key_Insert:
         if (!editorOpen) {
             Key = 0;
-            actAddNewMark->trigger();
+            insertCommand->trigger();
         }
         break;
     case Qt::Key_Delete:
         if (!editorOpen && !(Shift & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier))) {
             Key = 0;
-            if (actMarkDelete->isEnabled())
-                actMarkDelete->trigger();
+            if (deleteCommand->isEnabled())
+                deleteCommand->trigger();
         }
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_F2:
-        if (dgMarks->Col() == 0) {
+        if (grid->Col() == nameColumn) {
             Key = 0;
-            RenameSelectedMark();
+            (this->*rename)();
         }
         break;
     default:

@@ -150,7 +150,7 @@ void TfrmMain::CreateMarksGrids()
     dgMarkPositions = new TDrawGrid(12, 1, panMarksBase);
     dgMarkPositions->FixedTextFlags = Qt::AlignHCenter | Qt::AlignTop;
     dgMarkPositions->horizontalHeader()->setDefaultSectionSize(25);
-    dgMarkPositions->SetColWidths({25, 50, 40, 40, 110, 0, 50, 50, 50, 50, 60, 150});
+    dgMarkPositions->SetColWidths({25, 50, 45, 45, 110, 0, 50, 50, 50, 50, 60, 150});
     dgMarkPositions->OnDrawCell = [this](int col, int row) { return dgMarkPositionsDrawCell(col, row); };
     dgMarkPositions->OnFixedCellText = [this](int col, int row) { return DrawMarkPositionsHeader(col, row); };
     dgMarkPositions->OnSelectCell = [this](int col, int row, bool &canSelect) {

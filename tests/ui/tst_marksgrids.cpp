@@ -364,6 +364,12 @@ private slots:
         MarksPageFixture::typeIntoCell(form.dgMarks, typed);
         QTEST(page.mark(QStringLiteral("М1"))->Count(), "count");
         QTEST(cellText(form.dgMarks, 1, row), "shown");
+        // The editor opens again on the count as stored.
+        QTest::keyClick(form.dgMarks, Qt::Key_F2);
+        QLineEdit *editor = MarksPageFixture::openEditor(form.dgMarks);
+        QVERIFY(editor);
+        QTEST(editor->text(), "shown");
+        QTest::keyClick(editor, Qt::Key_Escape);
         QVERIFY(Modified);
         QVERIFY(form.actUndo->isEnabled());
         QCOMPARE(form.dgMarks->Row(), row);

@@ -95,7 +95,8 @@ void TfrmMain::dgMarksSelectCell(int ACol, int ARow, bool &CanSelect)
 QString TfrmMain::dgMarksGetEditText(int ACol, int ARow) const
 {
     const PMark mark = FSpecification->Marks_GetMarkByIndex(ARow);
-    return ACol == 1 && mark ? IntToStrBlank(int(mark->Count())) : QString();
+    // As the cell shows it: a count beyond the integers would read as negative.
+    return ACol == 1 && mark ? FloatToStrBlank(mark->Count()) : QString();
 }
 
 void TfrmMain::dgMarksSetEditText(int ACol, int ARow, const QString &Value)

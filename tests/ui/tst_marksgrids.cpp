@@ -9,6 +9,7 @@
 #include "ui/main/DrawGrid.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +117,14 @@ QStringList rowTexts(const TDrawGrid *grid, int row, int firstCol = 0)
     for (int col = firstCol; col < grid->model()->columnCount(); ++col)
         texts << cellText(grid, col, row);
     return texts;
+}
+
+QCheckBox *checkBox(const TfrmMain &form, const QString &caption)
+{
+    for (QCheckBox *box : form.panMark->findChildren<QCheckBox *>())
+        if (box->text() == caption)
+            return box;
+    return nullptr;
 }
 
 QPoint cellCentre(const TDrawGrid *grid, int col, int row)
@@ -271,6 +280,7 @@ private slots:
         page.selectMark(QStringLiteral("Б1"));
         QCOMPARE(form.lblMarkWeldWeight->text(), QStringLiteral("0"));
         QVERIFY(!form.actMarkWeldPresense->isChecked());
+        QVERIFY(!checkBox(form, QStringLiteral("На сварку:"))->isChecked());
         QVERIFY(form.panEnumText->isHidden());
 
         page.mark(QStringLiteral("М1"))->SetPseudoMarkCountList(QStringLiteral("2|3"));
@@ -278,6 +288,9 @@ private slots:
         page.selectMark(QStringLiteral("М1"));
         QCOMPARE(form.panMarkName->text(), QStringLiteral("Mарка М1 c примаркировками"));
         QVERIFY(form.actForcedUnrounded->isChecked());
+        QVERIFY(checkBox(form, QStringLiteral("Не округлять вес"))->isChecked());
+        form.actForcedUnrounded->setVisible(false);
+        QVERIFY(checkBox(form, QStringLiteral("Не округлять вес"))->isHidden());
         page.selectMark(QStringLiteral("А1"));
         QVERIFY(!form.actForcedUnrounded->isChecked());
         // A mark without positions: a blank row without a number.

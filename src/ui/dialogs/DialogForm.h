@@ -4,8 +4,10 @@
 #include <QKeySequence>
 #include <QList>
 
+class QAbstractButton;
 class QAction;
 class QBoxLayout;
+class QCheckBox;
 class QPushButton;
 
 // A modal window of the main window. While it is the active window it holds
@@ -39,7 +41,10 @@ protected:
 };
 
 // The button runs the action and follows its caption and enabled state.
-void BindButtonToAction(QPushButton *button, QAction *action);
+void BindButtonToAction(QAbstractButton *button, QAction *action);
+// The same for the check box of a checkable action, which also follows its
+// checked state and visibility.
+void BindCheckBoxToAction(QCheckBox *box, QAction *action);
 
 // The form's action with a button in the row that runs it. The button is
 // named "bt" and the action's name after "act", shows the hint, and is no

@@ -4,6 +4,7 @@
 #include "model/Logger.h"
 #include "model/Specification2.h"
 #include "net/NetAgent.h"
+#include "ui/main/DrawGrid.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,8 +25,6 @@ QString CurrentFileName;
 bool CanClose = true;
 QString StartupFileName;
 
-namespace {
-
 QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint, const QKeySequence &shortcut)
 {
     auto *action = new QAction(caption, owner);
@@ -35,6 +34,8 @@ QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint,
     owner->addAction(action);
     return action;
 }
+
+namespace {
 
 // A page with its inner panel, the place that the page's controls go to.
 QWidget *addPage(QTabWidget *pages, const QString &caption, QWidget *&panel)
@@ -66,6 +67,11 @@ TfrmMain::TfrmMain(QWidget *parent)
     resize(824, 640);
     CreatePages();
     CreateActions();
+    CreateSettingsActions();
+    CreateSettingsPage();
+    CreateDrawingOptions();
+    CreateMarksPage();
+    CreateMetizesPage();
 
     OpenDialog = new QFileDialog(this);
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
@@ -155,6 +161,8 @@ void TfrmMain::FormCreate()
     Modified = false;
     FSpecification = std::make_unique<TSpecification>(std::make_unique<pugi::xml_document>());
     FNetAgent = std::make_unique<TNetAgent>();
+    ReadParams();
+    dgMarks->Tag = 1003;
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -174,6 +182,7 @@ void TfrmMain::FormShow()
         OpenDocument(StartupFileName);
     AdjustLayout();
     CleanupAutosave();
+    UpdateUserBucket();
 }
 
 void TfrmMain::AdjustLayout()
@@ -182,6 +191,8 @@ void TfrmMain::AdjustLayout()
         page->layout()->setContentsMargins(0, 0, 0, 0);
     for (QWidget *panel : {panPositions, panMarksBase, panMetizes, panSpecification, panParameters})
         panel->setContentsMargins(5, 5, 5, 5);
+    // The standard column of the mark positions stays hidden.
+    dgMarkPositions->setColumnWidth(5, 0);
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
@@ -199,6 +210,8 @@ bool TfrmMain::FormCloseQuery()
         return false;
     CanClose = true;
     CloseFile();
+    if (CanClose)
+        WriteParams();
     return CanClose;
 }
 

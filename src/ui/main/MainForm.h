@@ -1,18 +1,32 @@
 #pragma once
 
 #include <QList>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QTabWidget;
 class QTimer;
+class QToolBar;
+class QTreeWidget;
+class TDrawGrid;
+class TMark;
 class TNetAgent;
 class TSpecification;
+struct TWindowSizes;
+struct TGridCell;
+struct TMarkPosition;
 
 // ---- The state of the one open document ----
 extern bool FileOpened;             // a document is open (untitled or titled)
@@ -29,6 +43,9 @@ inline const QString NewFileName = QStringLiteral("Новый.tvk");
 // path, empty when it was cancelled. Tests put in one that shows nothing.
 using TFileDialogRunner = std::function<QString(QFileDialog &dialog, const QString &presetName)>;
 QString RunFileDialog(QFileDialog &dialog, const QString &presetName);
+
+// An action of the window with its caption, hint and shortcut.
+QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint, const QKeySequence &shortcut);
 
 // The main window: owns the open document and the drawing-service client.
 class TfrmMain : public QMainWindow {
@@ -106,6 +123,117 @@ public:
     // Editing actions that are enabled exactly while a document is open.
     QList<QAction *> DocumentActions;
 
+    // ---- Settings file, settings page and window options ----
+    void ReadParams();
+    void WriteParams();
+    void RefreshRatioEdits();
+    void ApplyTopMost();
+    void AppActivate();
+    void AppDeactivate();
+    void UpdateNetModeUI();
+    QString GetHostId();
+    void UpdateUserBucket();
+
+    QAction *actTopOfAllWindows = nullptr;
+    QAction *actIsTransparent = nullptr;
+    QAction *actMetalSampleTypeChange = nullptr;
+    QAction *actRounding = nullptr;
+    QAction *actProxy = nullptr;
+    QAction *actRememberPass = nullptr;
+    QAction *actWANModeSwitcher = nullptr;
+
+    // Page "Настройки": the calculation and the proxy.
+    QLineEdit *edCommonlWeldRatio = nullptr;
+    QLineEdit *edCommonExpenseRatio = nullptr;
+    QLineEdit *edHeavierRatio = nullptr;
+    QComboBox *cbRoundingType = nullptr;
+    QComboBox *cbMetalSampleType = nullptr;
+    QCheckBox *chbConsiderMetizInMark = nullptr;
+    QGroupBox *panNetwork = nullptr;
+    QCheckBox *chbProxyUse = nullptr;
+    QComboBox *cbProxyType = nullptr;
+    QLineEdit *edProxyHost = nullptr;
+    QLineEdit *edProxyPort = nullptr;
+    QCheckBox *chbProxyAuth = nullptr;
+    QLineEdit *edProxyUser = nullptr;
+    QLineEdit *edProxyPass = nullptr;
+
+    // Page "Вывод спецификации": the drawing options and the account.
+    QLineEdit *edDrawingScale = nullptr;
+    QLineEdit *edDrawingMainStampHeight = nullptr;
+    QComboBox *cbSheetFormat = nullptr;
+    QComboBox *cbLanguage = nullptr;
+    QCheckBox *chbEnableEmptyRows = nullptr;
+    QCheckBox *chbItalicFont = nullptr;
+    QLabel *lblInternetAccess = nullptr;
+    QTabWidget *pcNetParams = nullptr;
+    QLineEdit *edUserLogin = nullptr;
+    QLineEdit *edUserPass = nullptr;
+    QCheckBox *chbRememberPass = nullptr;
+    // ---- The marks page: marks, the selected mark's positions, the metal
+    // takeoff; the fasteners page ----
+    QWidget *panMark = nullptr;           // the selected mark
+    QWidget *panResultsBase = nullptr;    // the lower area: marks and metal
+    QWidget *panRequired = nullptr;       // the marks grid with its total
+    QWidget *panRequiredMetal = nullptr;  // the metal grid with its totals
+    QToolBar *tbMarks = nullptr;
+    QLabel *panMarkName = nullptr;
+    QLabel *panEnumText = nullptr;
+    QLabel *panMetizesHeader = nullptr;
+    QLabel *lblSpecWeight1 = nullptr;
+    QLabel *lblSpecWeldWeight = nullptr;
+    QLabel *lblSpecWeight2 = nullptr;
+    QLabel *lblSpecWeightMetiz = nullptr;
+    QLabel *lblMarkWeldWeight = nullptr;
+    QLabel *lblMarkWeight = nullptr;
+    TDrawGrid *dgMarks = nullptr;
+    TDrawGrid *dgMarkPositions = nullptr;
+    TDrawGrid *dgMetal = nullptr;
+    QTreeWidget *lvMetizes = nullptr;
+    // The commands of the marks page; the editing commands connect to their
+    // triggered signals.
+    QAction *actAddNewMark = nullptr;
+    QAction *actMarkDelete = nullptr;
+    QAction *actMarkAddPositions = nullptr;
+    QAction *actMarkDeletePosition = nullptr;
+    QAction *actMarkWeldPresense = nullptr;
+    QAction *actForcedUnrounded = nullptr;
+    // Set while the marks grid moves to another row, cleared by the refresh
+    // of the selected mark's panel.
+    bool IsMarksRowChanged = false;
+
+    // The mark of the marks grid's current row and the mark position of the
+    // mark positions grid's current row; nullptr when there is none.
+    TMark *SelectedMark() const;
+    TMarkPosition *SelectedMarkPosition() const;
+
+    void RefreshMarksGrid();
+    void RefreshMarkPanel();
+    void RefreshMetalGrid();
+    void RefreshMetizes();
+
+    std::optional<TGridCell> dgMarksDrawCell(int ACol, int ARow) const;
+    QString DrawMarksHeader(int ACol, int ARow) const;
+    void dgMarksSelectCell(int ACol, int ARow, bool &CanSelect);
+    QString dgMarksGetEditText(int ACol, int ARow) const;
+    void dgMarksSetEditText(int ACol, int ARow, const QString &Value);
+    void dgMarksKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    void dgMarksKeyUp(int Key, Qt::KeyboardModifiers Shift);
+    void dgMarksClick();
+    void dgMarksDblClick();
+
+    std::optional<TGridCell> dgMarkPositionsDrawCell(int ACol, int ARow) const;
+    QString DrawMarkPositionsHeader(int ACol, int ARow) const;
+    void dgMarkPositionsSelectCell(int ACol, int ARow, bool &CanSelect);
+    QString dgMarkPositionsGetEditText(int ACol, int ARow) const;
+    void dgMarkPositionsSetEditText(int ACol, int ARow, const QString &Value);
+    void dgMarkPositionsKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    void dgMarkPositionsDblClick();
+
+    std::optional<TGridCell> dgMetalDrawCell(int ACol, int ARow) const;
+    QString DrawMetalHeader(int ACol, int ARow) const;
+    void dgMetalSelectCell(int ACol, int ARow, bool &CanSelect);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -118,6 +246,15 @@ private:
     void FormShow();
     void CreateActions();
     void CreatePages();
+    void CreateMarksPage();
+    void CreateMarksGrids();
+    void CreateMetizesPage();
+    void RenameSelectedMark();
+    void ReplaceSelectedMarkPosition();
+    // The keys of the marks page's grids: Insert and Delete run the add and
+    // delete commands, Enter and F2 on the name column the renaming.
+    void RunGridCommandKey(TDrawGrid *grid, int &Key, Qt::KeyboardModifiers Shift, QAction *insertCommand,
+                           QAction *deleteCommand, int nameColumn, void (TfrmMain::*rename)());
     void UpdateCaption();
     // The update rules of the file and history actions.
     void UpdateActionStates();
@@ -127,6 +264,19 @@ private:
     // The save dialog, then the overwrite confirmation; empty when either
     // was declined.
     QString ChooseSavePath();
+
+    // ---- Settings ----
+    void CreateSettingsActions();
+    void CreateSettingsPage();
+    void CreateDrawingOptions();
+    void actProxyUpdate();
+    TWindowSizes CurrentWindowSizes() const;
+    void ApplyWindowSizes(const TWindowSizes &sizes);
+    void ShowSettings();
+    QList<QWidget *> FProxyControls;      // enabled with the proxy
+    QList<QWidget *> FProxyAuthControls;  // enabled with the proxy and its authentication
+    QList<QWidget *> FAccountControls;    // login and password of the account page
+    std::optional<bool> FAppliedWANMode;
 
     unsigned FAutoSaveCounter = 0;
     bool FShown = false;

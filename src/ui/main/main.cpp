@@ -5,7 +5,9 @@
 #include "ui/dialogs/CreateNewMarksForm.h"
 #include "ui/dialogs/EnumPositionsEditor.h"
 #include "ui/dialogs/MarksPropertiesForm.h"
+#include "ui/dialogs/PositionsForm.h"
 #include "ui/dialogs/PseudoMarksForm.h"
+#include "ui/dialogs/QueryForm.h"
 #include "ui/dialogs/TextEditorForm.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/MessageBoxSink.h"
@@ -32,7 +34,9 @@ int main(int argc, char *argv[])
     // The dialogs live as long as the main window, made in this order; the
     // boxes of a missing data file belong to the main window too.
     frmPseudoMarks = new TfrmPseudoMarks(&mainForm);
+    frmQuery = new TfrmQuery(&mainForm);
     frmTextEditor = new TfrmTextEditor(&mainForm);
+    frmPositions = new TfrmPositions(&mainForm);
     frmEnumPositionsEditor = new TfrmEnumPositionsEditor(&mainForm, mainForm.Specification());
     frmCreateFewMarks = new TfrmCreateFewMarks(&mainForm);
     frmMarksPoperties = new TfrmMarksPoperties(&mainForm, mainForm.Specification());

@@ -4,6 +4,8 @@
 #include "model/Logger.h"
 #include "model/Specification2.h"
 #include "net/NetAgent.h"
+#include "sheets/ListMakerForm.h"
+#include "ui/main/MainExchangeWindows.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -85,6 +87,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     Timer1->start();
 
     FormCreate();
+    CreateOutputCommands();
 }
 
 TfrmMain::~TfrmMain() = default;

@@ -9,10 +9,15 @@
 
 class QAction;
 class QFileDialog;
+class QListWidget;
+class StatusMessageEvent;
 class QTabWidget;
 class QTimer;
+class TMainExchangeWindows;
 class TNetAgent;
 class TSpecification;
+class TfrmListMaker;
+class TfrmSheetsOutput;
 
 // ---- The state of the one open document ----
 extern bool FileOpened;             // a document is open (untitled or titled)
@@ -106,9 +111,29 @@ public:
     // Editing actions that are enabled exactly while a document is open.
     QList<QAction *> DocumentActions;
 
+    // ---- Output requests and the request log ----
+    // The data kinds of the requests, also the header's HTTPDataType.
+    static constexpr quint8 RequestDrawing = 0;
+    static constexpr quint8 RequestSheets = 1;
+    static constexpr quint8 RequestHTML = 2;
+
+    void ProcessRequest(quint8 kind);
+    bool ValidateParameters(quint8 kind);
+    void BuildSheetsData(QByteArray &stream);
+    void WMStatusMessage(const StatusMessageEvent &message);
+
+    QAction *actDrawSpecification = nullptr;
+    QAction *actDrawSpecificationHTML = nullptr;
+    QAction *actShowSheetsOutputForm = nullptr;
+    QWidget *panLog = nullptr;
+    QListWidget *lbLog = nullptr;
+    TfrmSheetsOutput *frmSheetsOutput = nullptr;
+    std::unique_ptr<TfrmListMaker> frmListMaker;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void customEvent(QEvent *event) override;
 
 private slots:
     void Timer1Timer();
@@ -128,8 +153,14 @@ private:
     // was declined.
     QString ChooseSavePath();
 
+    void CreateOutputCommands();
+    void actDrawSpecificationExecute();
+    void actDrawSpecificationHTMLExecute();
+    void actShowSheetsOutputFormExecute();
+
     unsigned FAutoSaveCounter = 0;
     bool FShown = false;
     std::unique_ptr<TSpecification> FSpecification;
     std::unique_ptr<TNetAgent> FNetAgent;
+    std::unique_ptr<TMainExchangeWindows> FExchangeWindows;
 };

@@ -68,6 +68,9 @@ TfrmMain::TfrmMain(QWidget *parent)
     resize(824, 640);
     CreatePages();
     CreateActions();
+    CreateSettingsActions();
+    CreateSettingsPage();
+    CreateDrawingOptions();
 
     OpenDialog = new QFileDialog(this);
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
@@ -158,6 +161,7 @@ void TfrmMain::FormCreate()
     Modified = false;
     FSpecification = std::make_unique<TSpecification>(std::make_unique<pugi::xml_document>());
     FNetAgent = std::make_unique<TNetAgent>();
+    ReadParams();
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -177,6 +181,7 @@ void TfrmMain::FormShow()
         OpenDocument(StartupFileName);
     AdjustLayout();
     CleanupAutosave();
+    UpdateUserBucket();
 }
 
 void TfrmMain::AdjustLayout()
@@ -202,6 +207,8 @@ bool TfrmMain::FormCloseQuery()
         return false;
     CanClose = true;
     CloseFile();
+    if (CanClose)
+        WriteParams();
     return CanClose;
 }
 

@@ -98,9 +98,8 @@ void TfrmMain::CreateOutputCommands()
     MainMenu(menuBar(), QStringLiteral("Спецификация"))->addActions({actDrawSpecification, actDrawSpecificationHTML});
     MainMenu(menuBar(), QStringLiteral("Ведомости"))->addAction(actShowSheetsOutputForm);
 
-    auto *pageLayout = qobject_cast<QBoxLayout *>(panSpecification->layout());
-    if (!pageLayout)
-        pageLayout = new QVBoxLayout(panSpecification);
+    // Below the drawing options, which lay out the page.
+    auto *pageLayout = static_cast<QBoxLayout *>(panSpecification->layout());
     auto *buttons = new QHBoxLayout;
     for (QAction *action : {actDrawSpecification, actDrawSpecificationHTML}) {
         auto *button = new QPushButton(panSpecification);
@@ -111,10 +110,12 @@ void TfrmMain::CreateOutputCommands()
     pageLayout->addLayout(buttons);
     panLog = new QWidget(panSpecification);
     lbLog = new QListWidget(panLog);
-    auto *logLayout = new QVBoxLayout(panLog);
+    auto *logLayout = new QHBoxLayout(panLog);
     logLayout->setContentsMargins(0, 0, 0, 0);
-    logLayout->addWidget(lbLog);
-    pageLayout->addWidget(panLog);
+    logLayout->addWidget(lbLog, 1);
+    // The account page shares the panel of the log.
+    logLayout->addWidget(pcNetParams, 0, Qt::AlignTop);
+    pageLayout->addWidget(panLog, 1);
 
     frmSheetsOutput = new TfrmSheetsOutput(this);
     frmListMaker = std::make_unique<TfrmListMaker>(this);

@@ -96,6 +96,8 @@ TfrmListMaker::TfrmListMaker(QWidget *mainWindow)
     : QWidget(nullptr, Qt::Window), FMainWindow(mainWindow), FSheets(std::make_unique<TSheets>())
 {
     setWindowTitle(WindowCaption);
+    // An open list window does not keep the program running once the main window closes.
+    setAttribute(Qt::WA_QuitOnClose, false);
     CreateActions();
     CreatePages();
     resize(800, 560);
@@ -356,41 +358,44 @@ void TfrmListMaker::actGetMetizesExecute()
     UpdateActions();
 }
 
+bool TfrmListMaker::FillMarksList(QTableWidget *list, const Sheets::TMarkList *marks, const QString &notFoundText,
+                                  const QString &emptyText)
+{
+    list->setRowCount(0);
+    if (!marks) {
+        ShowWarning(notFoundText);
+        return false;
+    }
+    if (marks->empty()) {
+        ShowWarning(emptyText);
+        return false;
+    }
+    list->setUpdatesEnabled(false);
+    for (const Sheets::TMarkSample *mark : *marks)
+        AppendRow(list, MarkListRow(*mark));
+    list->setUpdatesEnabled(true);
+    return true;
+}
+
 void TfrmListMaker::actGetDrawingByNumberExecute()
 {
-    lvDrawing->setRowCount(0);
     const Sheets::TDrawing *drawing = FSheets->GetDrawingByNumber(selectedFirstColumnText(lvDrawings));
-    if (!drawing) {
-        ShowWarning(QStringLiteral("Не могу получить чертеж по Номеру!"));
-    } else if (drawing->MarksList.empty()) {
-        ShowWarning(QStringLiteral("В указанном чертеже нет элементов!"));
-    } else {
-        lvDrawing->setUpdatesEnabled(false);
-        for (const Sheets::TMarkSample *mark : drawing->MarksList)
-            AppendRow(lvDrawing, MarkListRow(*mark));
-        lvDrawing->setUpdatesEnabled(true);
+    if (FillMarksList(lvDrawing, drawing ? &drawing->MarksList : nullptr,
+                      QStringLiteral("Не могу получить чертеж по Номеру!"),
+                      QStringLiteral("В указанном чертеже нет элементов!")))
         panDrawingWeight->setText(QStringLiteral("Чертеж ") + drawing->NumberSt + QStringLiteral(". Вес: ")
                                   + drawing->WeightSt);
-    }
     UpdateActions();
 }
 
 void TfrmListMaker::actGetSheetByIndexExecute()
 {
-    lvSheet->setRowCount(0);
     const Sheets::TSheet *sheet = FSheets->GetSheetByIndex(selectedFirstColumnText(lvSheets));
-    if (!sheet) {
-        ShowWarning(QStringLiteral("Не могу получить ведомость элементов по индексу!"));
-    } else if (sheet->MarksList.empty()) {
-        ShowWarning(QStringLiteral("В указанной ведомости нет элементов!"));
-    } else {
-        lvSheet->setUpdatesEnabled(false);
-        for (const Sheets::TMarkSample *mark : sheet->MarksList)
-            AppendRow(lvSheet, MarkListRow(*mark));
-        lvSheet->setUpdatesEnabled(true);
+    if (FillMarksList(lvSheet, sheet ? &sheet->MarksList : nullptr,
+                      QStringLiteral("Не могу получить ведомость элементов по индексу!"),
+                      QStringLiteral("В указанной ведомости нет элементов!")))
         panIndex->setText(QStringLiteral("Общий вес по индексу \"") + sheet->Index + QStringLiteral("\": ")
                           + sheet->CommonWeightSt);
-    }
     UpdateActions();
 }
 

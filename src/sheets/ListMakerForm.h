@@ -75,6 +75,10 @@ private:
     void CreateActions();
     QTableWidget *CreateList(QWidget *page, const QList<QPair<QString, int>> &columns, const QList<int> &centred);
     void AppendRow(QTableWidget *list, const QStringList &texts, int pictureKind = 0);
+    // The marks of the group found into a lower list; false after a warning
+    // when no group was found or it has no marks.
+    bool FillMarksList(QTableWidget *list, const Sheets::TMarkList *marks, const QString &notFoundText,
+                       const QString &emptyText);
     void UpdateActions();
     void ShowListMenu(QTableWidget *list, const QPoint &position);
     QAction *TextActionOf(const QTableWidget *list) const;

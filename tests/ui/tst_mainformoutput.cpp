@@ -208,6 +208,11 @@ private slots:
         QVERIFY(f->form.actDrawSpecification->isEnabled());
         QVERIFY(f->form.actDrawSpecificationHTML->isEnabled());
         QVERIFY(f->form.lbLog->isVisibleTo(f->form.tsSpecification));
+
+        LocalServiceHost = QStringLiteral("plant-server");
+        f->form.UpdateNetModeUI();
+        QCOMPARE(f->form.actDrawSpecification->toolTip(),
+                 QStringLiteral("Для вычерчивания потребуется подключение к plant-server"));
     }
 
     // The stand-in draws the document: the file is saved, opened, and the

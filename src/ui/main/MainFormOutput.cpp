@@ -90,6 +90,10 @@ void TfrmMain::CreateOutputCommands()
     actDrawSpecification = new QAction(QStringLiteral("Получить &DXF-файл"), this);
     actDrawSpecificationHTML = new QAction(QStringLiteral("Получить &HTML-таблицы"), this);
     actShowSheetsOutputForm = new QAction(QStringLiteral("Получить ведомости из файлов спецификаций..."), this);
+    // The service mode finds the drawing command by its name for its hint.
+    actDrawSpecification->setObjectName(QStringLiteral("actDrawSpecification"));
+    actDrawSpecificationHTML->setObjectName(QStringLiteral("actDrawSpecificationHTML"));
+    actShowSheetsOutputForm->setObjectName(QStringLiteral("actShowSheetsOutputForm"));
     addActions({actDrawSpecification, actDrawSpecificationHTML, actShowSheetsOutputForm});
     DocumentActions << actDrawSpecification << actDrawSpecificationHTML;
     connect(actDrawSpecification, &QAction::triggered, this, &TfrmMain::actDrawSpecificationExecute);
@@ -127,7 +131,7 @@ void TfrmMain::CreateOutputCommands()
 void TfrmMain::actDrawSpecificationExecute()
 {
     // One request at a time: the running one still uses the document.
-    if (RequestRunning || !FileOpened)
+    if (RequestRunning)
         return;
     if (FSpecification->Check_All())
         ProcessRequest(RequestDrawing);
@@ -135,7 +139,7 @@ void TfrmMain::actDrawSpecificationExecute()
 
 void TfrmMain::actDrawSpecificationHTMLExecute()
 {
-    if (RequestRunning || !FileOpened)
+    if (RequestRunning)
         return;
     if (FSpecification->Check_All())
         ProcessRequest(RequestHTML);

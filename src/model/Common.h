@@ -49,6 +49,8 @@ bool DecompressStream(const QByteArray &source, QByteArray &dest,
 int StrToIntSafe(const QString &s);
 QString IntToStrBlank(int n);
 QString FloatToStrBlank(double v);
+// The same with "0" for the empty text, as total labels show an amount.
+QString FloatToStrTotal(double v);
 double StrToFloatSafe(const QString &s);
 double RoundValue(double value, int digit);
 double StrToFloatRounded(const QString &s, int digit);

@@ -52,6 +52,14 @@ double GetHeavierRatio();
 QString GetProfileDisplayName(const TPosition *p);
 quint8 GetProfileKind(const TPosition *p);
 QString GetSteelName(const TPosition *p);
+// The texts of a position as the grids show them: the name of its section
+// (without a sheet's width), the section's standard, the one-piece mass with
+// "*" for a sheet cut to a real area, and the note on one line with a bent
+// section's own note in front.
+QString GetSectionName(const TPosition *p);
+QString GetSectionGOST(const TPosition *p);
+QString GetPositionWeightText(const TPosition *p);
+QString GetPositionNoteLine(const TPosition *p);
 bool IsPieceItem(const TPosition *p);
 
 bool SamePositionContent(const TPosition *a, const TPosition *b);

@@ -139,6 +139,12 @@ QString FloatToStrBlank(double v)
     return text == QLatin1String("0") ? QString() : text;
 }
 
+QString FloatToStrTotal(double v)
+{
+    const QString text = FloatToStrBlank(v);
+    return text.isEmpty() ? QStringLiteral("0") : text;
+}
+
 double StrToFloatSafe(const QString &s)
 {
     double value = 0;

@@ -47,6 +47,30 @@ QString GetSteelName(const TPosition *p)
     return p->Profile.IsCurved ? p->Profile.Curved.Steel.Name : p->Profile.Usual.Steel.Name;
 }
 
+QString GetSectionName(const TPosition *p)
+{
+    return p->Profile.IsCurved ? p->Profile.Curved.PublicName : p->Profile.Usual.Name;
+}
+
+QString GetSectionGOST(const TPosition *p)
+{
+    return p->Profile.IsCurved ? p->Profile.Curved.GOST : p->Profile.Usual.GOST;
+}
+
+QString GetPositionWeightText(const TPosition *p)
+{
+    const bool cutSheet = static_cast<long double>(p->AreaReal) > 1e-6L && p->Profile.Usual.Kind == ProfileKind::Sheet;
+    return FloatToStrBlank(p->Weight) + (cutSheet ? QStringLiteral("*") : QString());
+}
+
+QString GetPositionNoteLine(const TPosition *p)
+{
+    const QString note = QString(p->Note).replace(QLatin1Char('|'), QStringLiteral(", "));
+    if (!p->Profile.IsCurved)
+        return note;
+    return p->Profile.Curved.Note + (note.isEmpty() ? QString() : QStringLiteral(", ")) + note;
+}
+
 bool IsPieceItem(const TPosition *p)
 {
     return p && !p->Profile.IsCurved && p->Profile.Usual.Kind == ProfileKind::PieceItem;

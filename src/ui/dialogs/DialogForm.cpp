@@ -3,6 +3,7 @@
 #include "platform/widgets/WindowPlacement.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -44,7 +45,7 @@ void TScreenCentredForm::showEvent(QShowEvent *event)
     TDialogForm::showEvent(event);
 }
 
-void BindButtonToAction(QPushButton *button, QAction *action)
+void BindButtonToAction(QAbstractButton *button, QAction *action)
 {
     const auto follow = [button, action] {
         button->setText(action->text());
@@ -52,5 +53,17 @@ void BindButtonToAction(QPushButton *button, QAction *action)
     };
     follow();
     QObject::connect(action, &QAction::changed, button, follow);
-    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    QObject::connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
+}
+
+void BindCheckBoxToAction(QCheckBox *box, QAction *action)
+{
+    BindButtonToAction(box, action);
+    const auto follow = [box, action] {
+        box->setChecked(action->isChecked());
+        box->setVisible(action->isVisible());
+    };
+    follow();
+    QObject::connect(action, &QAction::changed, box, follow);
+    QObject::connect(action, &QAction::toggled, box, &QCheckBox::setChecked);
 }

@@ -2,7 +2,9 @@
 
 #include <QDialog>
 
+class QAbstractButton;
 class QAction;
+class QCheckBox;
 class QPushButton;
 
 // A modal window of the main window. While it is the active window it holds
@@ -36,4 +38,7 @@ protected:
 };
 
 // The button runs the action and follows its caption and enabled state.
-void BindButtonToAction(QPushButton *button, QAction *action);
+void BindButtonToAction(QAbstractButton *button, QAction *action);
+// The same for the check box of a checkable action, which also follows its
+// checked state and visibility.
+void BindCheckBoxToAction(QCheckBox *box, QAction *action);

@@ -64,6 +64,8 @@ public:
 
 }  // namespace
 
+TfrmPositions *frmPositions = nullptr;
+
 TfrmPositions::TfrmPositions(QWidget *mainWindow)
     : TDialogForm(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {

@@ -30,3 +30,6 @@ private:
     QAction *actSelectAll;
     bool flagApply = false;
 };
+
+// The one position picker of the program, made at start.
+extern TfrmPositions *frmPositions;

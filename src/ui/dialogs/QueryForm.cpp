@@ -1,12 +1,13 @@
 #include "ui/dialogs/QueryForm.h"
 
-
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+TfrmQuery *frmQuery = nullptr;
 
 TfrmQuery::TfrmQuery(QWidget *mainWindow)
     : TDialogForm(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)

@@ -5,6 +5,7 @@
 #include "model/Specification2.h"
 #include "net/NetAgent.h"
 #include "sheets/ListMakerForm.h"
+#include "ui/main/DrawGrid.h"
 #include "ui/main/MainExchangeWindows.h"
 
 #include <QAction>
@@ -26,8 +27,6 @@ QString CurrentFileName;
 bool CanClose = true;
 QString StartupFileName;
 
-namespace {
-
 QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint, const QKeySequence &shortcut)
 {
     auto *action = new QAction(caption, owner);
@@ -37,6 +36,8 @@ QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint,
     owner->addAction(action);
     return action;
 }
+
+namespace {
 
 // A page with its inner panel, the place that the page's controls go to.
 QWidget *addPage(QTabWidget *pages, const QString &caption, QWidget *&panel)
@@ -71,6 +72,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     CreateSettingsActions();
     CreateSettingsPage();
     CreateDrawingOptions();
+    CreateMarksPage();
+    CreateMetizesPage();
 
     OpenDialog = new QFileDialog(this);
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
@@ -162,6 +165,7 @@ void TfrmMain::FormCreate()
     FSpecification = std::make_unique<TSpecification>(std::make_unique<pugi::xml_document>());
     FNetAgent = std::make_unique<TNetAgent>();
     ReadParams();
+    dgMarks->Tag = 1003;
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -190,6 +194,8 @@ void TfrmMain::AdjustLayout()
         page->layout()->setContentsMargins(0, 0, 0, 0);
     for (QWidget *panel : {panPositions, panMarksBase, panMetizes, panSpecification, panParameters})
         panel->setContentsMargins(5, 5, 5, 5);
+    // The standard column of the mark positions stays hidden.
+    dgMarkPositions->setColumnWidth(5, 0);
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QString>
 
@@ -18,13 +19,19 @@ class QLineEdit;
 class QListWidget;
 class QTabWidget;
 class QTimer;
+class QToolBar;
+class QTreeWidget;
 class StatusMessageEvent;
+class TDrawGrid;
 class TMainExchangeWindows;
+class TMark;
 class TNetAgent;
 class TSpecification;
 class TfrmListMaker;
 class TfrmSheetsOutput;
 struct TWindowSizes;
+struct TGridCell;
+struct TMarkPosition;
 
 // ---- The state of the one open document ----
 extern bool FileOpened;             // a document is open (untitled or titled)
@@ -41,6 +48,9 @@ inline const QString NewFileName = QStringLiteral("Новый.tvk");
 // path, empty when it was cancelled. Tests put in one that shows nothing.
 using TFileDialogRunner = std::function<QString(QFileDialog &dialog, const QString &presetName)>;
 QString RunFileDialog(QFileDialog &dialog, const QString &presetName);
+
+// An action of the window with its caption, hint and shortcut.
+QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint, const QKeySequence &shortcut);
 
 // The main window: owns the open document and the drawing-service client.
 class TfrmMain : public QMainWindow {
@@ -184,6 +194,69 @@ public:
     QLineEdit *edUserLogin = nullptr;
     QLineEdit *edUserPass = nullptr;
     QCheckBox *chbRememberPass = nullptr;
+    // ---- The marks page: marks, the selected mark's positions, the metal
+    // takeoff; the fasteners page ----
+    QWidget *panMark = nullptr;           // the selected mark
+    QWidget *panResultsBase = nullptr;    // the lower area: marks and metal
+    QWidget *panRequired = nullptr;       // the marks grid with its total
+    QWidget *panRequiredMetal = nullptr;  // the metal grid with its totals
+    QToolBar *tbMarks = nullptr;
+    QLabel *panMarkName = nullptr;
+    QLabel *panEnumText = nullptr;
+    QLabel *panMetizesHeader = nullptr;
+    QLabel *lblSpecWeight1 = nullptr;
+    QLabel *lblSpecWeldWeight = nullptr;
+    QLabel *lblSpecWeight2 = nullptr;
+    QLabel *lblSpecWeightMetiz = nullptr;
+    QLabel *lblMarkWeldWeight = nullptr;
+    QLabel *lblMarkWeight = nullptr;
+    TDrawGrid *dgMarks = nullptr;
+    TDrawGrid *dgMarkPositions = nullptr;
+    TDrawGrid *dgMetal = nullptr;
+    QTreeWidget *lvMetizes = nullptr;
+    // The commands of the marks page; the editing commands connect to their
+    // triggered signals.
+    QAction *actAddNewMark = nullptr;
+    QAction *actMarkDelete = nullptr;
+    QAction *actMarkAddPositions = nullptr;
+    QAction *actMarkDeletePosition = nullptr;
+    QAction *actMarkWeldPresense = nullptr;
+    QAction *actForcedUnrounded = nullptr;
+    // Set while the marks grid moves to another row, cleared by the refresh
+    // of the selected mark's panel.
+    bool IsMarksRowChanged = false;
+
+    // The mark of the marks grid's current row and the mark position of the
+    // mark positions grid's current row; nullptr when there is none.
+    TMark *SelectedMark() const;
+    TMarkPosition *SelectedMarkPosition() const;
+
+    void RefreshMarksGrid();
+    void RefreshMarkPanel();
+    void RefreshMetalGrid();
+    void RefreshMetizes();
+
+    std::optional<TGridCell> dgMarksDrawCell(int ACol, int ARow) const;
+    QString DrawMarksHeader(int ACol, int ARow) const;
+    void dgMarksSelectCell(int ACol, int ARow, bool &CanSelect);
+    QString dgMarksGetEditText(int ACol, int ARow) const;
+    void dgMarksSetEditText(int ACol, int ARow, const QString &Value);
+    void dgMarksKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    void dgMarksKeyUp(int Key, Qt::KeyboardModifiers Shift);
+    void dgMarksClick();
+    void dgMarksDblClick();
+
+    std::optional<TGridCell> dgMarkPositionsDrawCell(int ACol, int ARow) const;
+    QString DrawMarkPositionsHeader(int ACol, int ARow) const;
+    void dgMarkPositionsSelectCell(int ACol, int ARow, bool &CanSelect);
+    QString dgMarkPositionsGetEditText(int ACol, int ARow) const;
+    void dgMarkPositionsSetEditText(int ACol, int ARow, const QString &Value);
+    void dgMarkPositionsKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    void dgMarkPositionsDblClick();
+
+    std::optional<TGridCell> dgMetalDrawCell(int ACol, int ARow) const;
+    QString DrawMetalHeader(int ACol, int ARow) const;
+    void dgMetalSelectCell(int ACol, int ARow, bool &CanSelect);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -198,6 +271,15 @@ private:
     void FormShow();
     void CreateActions();
     void CreatePages();
+    void CreateMarksPage();
+    void CreateMarksGrids();
+    void CreateMetizesPage();
+    void RenameSelectedMark();
+    void ReplaceSelectedMarkPosition();
+    // The keys of the marks page's grids: Insert and Delete run the add and
+    // delete commands, Enter and F2 on the name column the renaming.
+    void RunGridCommandKey(TDrawGrid *grid, int &Key, Qt::KeyboardModifiers Shift, QAction *insertCommand,
+                           QAction *deleteCommand, int nameColumn, void (TfrmMain::*rename)());
     void UpdateCaption();
     // The update rules of the file and history actions.
     void UpdateActionStates();

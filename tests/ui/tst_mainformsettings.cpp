@@ -341,8 +341,7 @@ private slots:
         LocalContactAddress = "office@example.local";
         auto *manual = new QAction("Руководство пользователя...", &f.form);
         manual->setObjectName("actManual");
-        auto *draw = new QAction("Получить DXF-файл", &f.form);
-        draw->setObjectName("actDrawSpecification");
+        QAction *draw = f.form.actDrawSpecification;
         auto *about = new TfrmAbout(&f.form);
         auto *memo = about->findChild<QPlainTextEdit *>("Memo1");
         memo->setPlainText("Пишите: HELP@example.org");

@@ -8,9 +8,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,13 +38,6 @@ int pageOfColumn(int column)
     default:
         return -1;
     }
-}
-
-// A left click with Ctrl held moves a note between the two lists at once.
-bool isControlLeftClick()
-{
-    return QGuiApplication::mouseButtons() == Qt::LeftButton
-           && QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
 }  // namespace
@@ -139,20 +132,9 @@ void TfrmProfile::ConnectHandlers()
     connect(actCreatePosNote, &QAction::triggered, this, &TfrmProfile::actCreatePosNoteExecute);
     connect(actEditPosNote, &QAction::triggered, this, &TfrmProfile::actEditPosNoteExecute);
     connect(lbNotes, &QListWidget::itemDoubleClicked, this, &TfrmProfile::actCopyNoteToPosExecute);
-    connect(lbNotes, &QListWidget::itemPressed, this, [this](QListWidgetItem *item) {
-        if (isControlLeftClick()) {
-            lbNotes->setCurrentItem(item);
-            actCopyNoteToPosExecute();
-        }
-    });
-    connect(lbPosNotes, &QListWidget::itemPressed, this, [this](QListWidgetItem *item) {
-        if (isControlLeftClick()) {
-            lbPosNotes->setCurrentItem(item);
-            actDeletePosNoteExecute();
-        }
-    });
     for (QListWidget *list : {lbNotes, lbPosNotes}) {
         list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
         connect(list, &QListWidget::itemSelectionChanged, this, &TfrmProfile::UpdateNoteActions);
     }
     connect(edProfileName, &QLineEdit::textChanged, this, &TfrmProfile::actAddToFavoritesUpdate);
@@ -235,14 +217,15 @@ void TfrmProfile::FillProfileUI()
     SetReadOnlyStandardFields(curved);
 
     if (curved) {
-        const TCurved &c = FProfile.Curved;
+        // The values as they came: each text set below runs its change
+        // handler, and the flange width handlers copy one flange to the
+        // other while the equal-flanges box still shows the last profile.
+        const TCurved c = FProfile.Curved;
         int metal = -1;
         for (int i = 0; i < cbMetal->count() && metal < 0; ++i)
             if (cbMetal->itemText(i).compare(c.PrivateName, Qt::CaseInsensitive) == 0)
                 metal = i;
         cbMetal->setCurrentIndex(metal);
-        // Each text runs its change handler, which may change the record
-        // that the next line reads.
         SetEditText(edHeight, FloatToStrBlank(c.Height));
         SetEditText(edWidth1, FloatToStrBlank(c.Width1));
         SetEditText(edWidth2, FloatToStrBlank(c.Width2));
@@ -362,6 +345,8 @@ void TfrmProfile::actApplyUpdate()
 
 bool TfrmProfile::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress)
+        return NoteListMousePress(watched, static_cast<QMouseEvent *>(event));
     if (event->type() != QEvent::KeyPress)
         return TDialogForm::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent *>(event)->key();
@@ -382,4 +367,21 @@ bool TfrmProfile::eventFilter(QObject *watched, QEvent *event)
     if (auto *edit = qobject_cast<QLineEdit *>(watched))
         return FilterKeyPress(edit, event);
     return TDialogForm::eventFilter(watched, event);
+}
+
+bool TfrmProfile::NoteListMousePress(QObject *watched, QMouseEvent *event)
+{
+    // A left click with Ctrl held moves the clicked note at once.
+    if (event->button() != Qt::LeftButton || event->modifiers() != Qt::ControlModifier)
+        return false;
+    QListWidget *list = watched == lbNotes->viewport() ? lbNotes : watched == lbPosNotes->viewport() ? lbPosNotes : nullptr;
+    QListWidgetItem *item = list ? list->itemAt(event->position().toPoint()) : nullptr;
+    if (!item)
+        return false;
+    list->setCurrentItem(item);
+    if (list == lbNotes)
+        actCopyNoteToPosExecute();
+    else
+        actDeletePosNoteExecute();
+    return true;
 }

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QMouseEvent;
 class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
@@ -119,6 +120,7 @@ private:
     void actCreatePosNoteExecute();
     void actEditPosNoteExecute();
     void UpdateNoteActions();
+    bool NoteListMousePress(QObject *watched, QMouseEvent *event);
 
     // Page 0 "Профиль".
     QTabWidget *pcProperties = nullptr;

@@ -1,7 +1,7 @@
 #include "model/Favorites.h"
 
 #include "model/Common.h"
-#include "model/DataTextFile.h"
+#include "model/TextListFile.h"
 #include "model/Logger.h"
 
 #include <QFileInfo>
@@ -85,7 +85,7 @@ TFavoritesList LoadFavoritesFile()
     if (!QFileInfo(path).isFile())
         return {};
     QStringList lines;
-    if (!ReadDataTextFile(path, lines)) {
+    if (!LoadTextListFile(path, lines)) {
         ShowError(QStringLiteral("Файл избранных профилей \"%1\" не удалось прочитать!").arg(path));
         return {};
     }
@@ -94,7 +94,5 @@ TFavoritesList LoadFavoritesFile()
 
 void SaveFavoritesFile(const TFavoritesList &favorites)
 {
-    const QString path = UserDataFolder + fileName;
-    if (!WriteDataTextFile(path, FavoritesLines(favorites)))
-        ShowError(QStringLiteral("Файл избранных профилей \"%1\" не удалось записать!").arg(path));
+    SaveTextListFile(UserDataFolder + fileName, FavoritesLines(favorites));
 }

@@ -1,7 +1,7 @@
 #include "model/StandardNotes.h"
 
 #include "model/Common.h"
-#include "model/DataTextFile.h"
+#include "model/TextListFile.h"
 #include "model/Logger.h"
 
 #include <QFileInfo>
@@ -28,7 +28,7 @@ bool LoadNotesFile(QStringList &notes)
                                    "Список примечаний будет недоступен."));
         return false;
     }
-    if (!ReadDataTextFile(path, notes)) {
+    if (!LoadTextListFile(path, notes)) {
         ShowWarning(QStringLiteral("Файл \"%1\" со списком примечаний не удалось прочитать!").arg(path));
         return false;
     }
@@ -37,7 +37,5 @@ bool LoadNotesFile(QStringList &notes)
 
 void SaveNotesFile(const QStringList &notes)
 {
-    const QString path = UserDataFolder + fileName;
-    if (!WriteDataTextFile(path, notes))
-        ShowError(QStringLiteral("Файл \"%1\" со списком примечаний не удалось записать!").arg(path));
+    SaveTextListFile(UserDataFolder + fileName, notes);
 }

@@ -1,7 +1,7 @@
 #include "model/SteelGrades.h"
 
 #include "model/Common.h"
-#include "model/DataTextFile.h"
+#include "model/TextListFile.h"
 #include "model/Logger.h"
 
 #include <QFileInfo>
@@ -58,7 +58,7 @@ TSteelTree LoadSteelsFile()
         return {};
     }
     QStringList lines;
-    if (!ReadDataTextFile(path, lines)) {
+    if (!LoadTextListFile(path, lines)) {
         ShowError(QStringLiteral("Файл \"%1\" со списком марок сталей не удалось прочитать!").arg(path));
         return {};
     }

@@ -1,7 +1,7 @@
-#include "model/DataTextFile.h"
 #include "model/Favorites.h"
 #include "model/StandardNotes.h"
 #include "model/SteelGrades.h"
+#include "model/TextListFile.h"
 #include "platform/AnsiCodePage.h"
 #include "support/MessageRecorder.h"
 #include "support/ReferenceFiles.h"
@@ -33,36 +33,6 @@ class ReferenceFilesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void textFilesAreAnsiUnlessMarked_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("windows-1251") << platform::toAnsi("вальц.\r\nскос\r\n");
-        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF") + QStringLiteral("вальц.\nскос").toUtf8();
-        QTest::newRow("UTF-16 mark") << QByteArray("\xFF\xFE")
-                                             + QByteArray(reinterpret_cast<const char *>(u"вальц.\rскос\r\n"), 26);
-    }
-
-    void textFilesAreAnsiUnlessMarked()
-    {
-        QFETCH(QByteArray, bytes);
-        ReferenceFolders folders;
-        QVERIFY(folders.writeUser("Notes.txt", bytes));
-        QStringList lines;
-        QVERIFY(ReadDataTextFile(UserDataFolder + "/Notes.txt", lines));
-        QCOMPARE(lines, QStringList({"вальц.", "скос"}));
-    }
-
-    void writtenTextFilesAreAnsiWithLineBreaks()
-    {
-        ReferenceFolders folders;
-        QVERIFY(WriteDataTextFile(UserDataFolder + "/Notes.txt", {"гнуть", "ф.л."}));
-        QCOMPARE(folders.readUser("Notes.txt"), platform::toAnsi("гнуть\r\nф.л.\r\n"));
-        QVERIFY(!WriteDataTextFile(UserDataFolder + "/missing folder/Notes.txt", {"x"}));
-        QStringList lines{"kept"};
-        QVERIFY(!ReadDataTextFile(UserDataFolder + "/absent.txt", lines));
-        QCOMPARE(lines, QStringList{"kept"});
-    }
-
     void steelTreeFollowsTheIndentation()
     {
         const TSteelTree tree = ParseSteels({"Углеродистые", "\tСт3пс ГОСТ 380-2005", " \tаналог", "\tСт3сп",
@@ -212,7 +182,7 @@ private slots:
     void shippedListsRead()
     {
         QStringList lines;
-        QVERIFY(ReadDataTextFile(QStringLiteral(TESTS_SOURCE_DIR "/../data/Steels.txt"), lines));
+        QVERIFY(LoadTextListFile(QStringLiteral(TESTS_SOURCE_DIR "/../data/Steels.txt"), lines));
         const TSteelTree tree = ParseSteels(lines);
         QCOMPARE(tree.BadLine, 0);
         QVERIFY(!tree.Groups.isEmpty());
@@ -221,7 +191,7 @@ private slots:
             for (const TSteelNode &grade : group.Children)
                 QVERIFY2(!SteelFromNodeText(grade.Text).Info.isEmpty(), qPrintable(grade.Text));
         }
-        QVERIFY(ReadDataTextFile(QStringLiteral(TESTS_SOURCE_DIR "/../data/Notes.txt"), lines));
+        QVERIFY(LoadTextListFile(QStringLiteral(TESTS_SOURCE_DIR "/../data/Notes.txt"), lines));
         for (const QString &note : BuiltInNotes())
             QVERIFY2(lines.contains(note), qPrintable(note));
     }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "model/Common.h"
+#include "support/DocumentFiles.h"
 #include "support/TempXdg.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QString>
 
 // A program folder of its own, with a private user data folder and
@@ -19,26 +19,16 @@ public:
         InitFolders(program);
     }
 
-    static bool writeFile(const QString &path, const QByteArray &content)
-    {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-    }
-    static QByteArray readFile(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     // A file of the program's Data folder, copied to the user on first use.
     static bool writeShipped(const QString &name, const QByteArray &content)
     {
-        return writeFile(DataFolder + "/" + name, content);
+        return fixtures::WriteFile(DataFolder + "/" + name, content);
     }
     static bool writeUser(const QString &name, const QByteArray &content)
     {
-        return writeFile(UserDataFolder + "/" + name, content);
+        return fixtures::WriteFile(UserDataFolder + "/" + name, content);
     }
-    static QByteArray readUser(const QString &name) { return readFile(UserDataFolder + "/" + name); }
+    static QByteArray readUser(const QString &name) { return fixtures::ReadFile(UserDataFolder + "/" + name); }
 
     static QByteArray packed(const QByteArray &xml)
     {

@@ -5,6 +5,7 @@
 #include "support/ReferenceFiles.h"
 #include "ui/dialogs/ProfileForm.h"
 #include "ui/dialogs/QueryForm.h"
+#include "ui/dialogs/TextEditorForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -146,6 +148,7 @@ private slots:
         mainWindow.setGeometry(100, 80, 900, 760);
         mainWindow.show();
         frmQuery = new TfrmQuery(&mainWindow);
+        frmTextEditor = new TfrmTextEditor(&mainWindow);
         form = new TfrmProfile(&mainWindow);
     }
 
@@ -505,6 +508,33 @@ private slots:
             child<QPushButton>("btApply")->click();
         });
         QCOMPARE(result.Note, QStringLiteral("вырез\r\nгнуть\r\nф.л.\r\n"));
+    }
+
+    void standardNotesList()
+    {
+        const QByteArray before = ReferenceFolders::readUser("Notes.txt");
+        open(newPosition(), 8, [&] {
+            auto *standard = child<QListWidget>("lbNotes");
+            WhenDialogShown(frmTextEditor, [] {
+                QCOMPARE(frmTextEditor->findChild<QLabel *>("panHint")->text(),
+                         QStringLiteral("Каждое новое примечание размещайте на отдельной строке"));
+                QCOMPARE(frmTextEditor->findChild<QPlainTextEdit *>("memText")->toPlainText(),
+                         QStringLiteral("вырез\nгнуть\nскос"));
+                QTest::keyClick(frmTextEditor, Qt::Key_Escape);
+            });
+            child<QPushButton>("btEditNotesList")->click();
+            QCOMPARE(entries(standard), QStringList({"вырез", "гнуть", "скос"}));
+            QCOMPARE(ReferenceFolders::readUser("Notes.txt"), before);
+
+            WhenDialogShown(frmTextEditor, [] {
+                frmTextEditor->findChild<QPlainTextEdit *>("memText")->setPlainText("фр.1т\nвальц.");
+                QTest::keyClick(frmTextEditor, Qt::Key_Return, Qt::ControlModifier);
+            });
+            child<QPushButton>("btEditNotesList")->click();
+            QCOMPARE(entries(standard), QStringList({"вальц.", "фр.1т"}));
+            child<QPushButton>("btCancel")->click();
+        });
+        QCOMPARE(ReferenceFolders::readUser("Notes.txt"), platform::toAnsi("фр.1т\r\nвальц.\r\n"));
     }
 
     void favourites()

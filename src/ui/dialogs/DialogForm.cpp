@@ -3,6 +3,7 @@
 #include "platform/widgets/WindowPlacement.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -53,4 +54,21 @@ void BindButtonToAction(QPushButton *button, QAction *action)
     follow();
     QObject::connect(action, &QAction::changed, button, follow);
     QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+}
+
+QAction *AddButtonAction(QWidget *form, QBoxLayout *buttons, const QString &caption, const QString &name,
+                         const QList<QKeySequence> &shortcuts, const QString &hint)
+{
+    auto *action = new QAction(caption, form);
+    action->setObjectName(name);
+    action->setShortcuts(shortcuts);
+    action->setToolTip(hint);
+    form->addAction(action);
+    auto *button = new QPushButton(form);
+    button->setObjectName(QStringLiteral("bt") + name.mid(3));
+    button->setToolTip(hint);
+    button->setAutoDefault(false);
+    BindButtonToAction(button, action);
+    buttons->addWidget(button);
+    return action;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
+#include <QList>
 
 class QAction;
+class QBoxLayout;
 class QPushButton;
 
 // A modal window of the main window. While it is the active window it holds
@@ -37,3 +40,12 @@ protected:
 
 // The button runs the action and follows its caption and enabled state.
 void BindButtonToAction(QPushButton *button, QAction *action);
+
+// The form's action with a button in the row that runs it. The button is
+// named "bt" and the action's name after "act", shows the hint, and is no
+// default button: Enter belongs to the editors and the shortcuts.
+QAction *AddButtonAction(QWidget *form, QBoxLayout *buttons, const QString &caption, const QString &name,
+                         const QList<QKeySequence> &shortcuts = {}, const QString &hint = {});
+
+// Ctrl with either Enter key.
+inline const QList<QKeySequence> CtrlEnter{QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};

@@ -1,7 +1,6 @@
 #include "ui/dialogs/ProfileForm.h"
 
 #include "model/Common.h"
-#include "output/TextLines.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -131,6 +130,7 @@ void TfrmProfile::ConnectHandlers()
     connect(actDeletePosNote, &QAction::triggered, this, &TfrmProfile::actDeletePosNoteExecute);
     connect(actCreatePosNote, &QAction::triggered, this, &TfrmProfile::actCreatePosNoteExecute);
     connect(actEditPosNote, &QAction::triggered, this, &TfrmProfile::actEditPosNoteExecute);
+    connect(actEditNotesList, &QAction::triggered, this, &TfrmProfile::actEditNotesListExecute);
     connect(lbNotes, &QListWidget::itemDoubleClicked, this, &TfrmProfile::actCopyNoteToPosExecute);
     for (QListWidget *list : {lbNotes, lbPosNotes}) {
         list->installEventFilter(this);

@@ -119,6 +119,7 @@ private:
     void actDeletePosNoteExecute();
     void actCreatePosNoteExecute();
     void actEditPosNoteExecute();
+    void actEditNotesListExecute();
     void UpdateNoteActions();
     bool NoteListMousePress(QObject *watched, QMouseEvent *event);
 

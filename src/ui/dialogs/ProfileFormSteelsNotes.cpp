@@ -3,6 +3,7 @@
 #include "model/SteelGrades.h"
 #include "model/StandardNotes.h"
 #include "ui/dialogs/QueryForm.h"
+#include "ui/dialogs/TextEditorForm.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -136,5 +137,15 @@ void TfrmProfile::actEditPosNoteExecute()
         return;
     delete lbPosNotes->takeItem(lbPosNotes->row(selected));
     AddSortedEntry(lbPosNotes, note);
+    UpdateNoteActions();
+}
+
+void TfrmProfile::actEditNotesListExecute()
+{
+    QStringList notes = StandardNotes();
+    if (!frmTextEditor->EditList(notes, QStringLiteral("Каждое новое примечание размещайте на отдельной строке")))
+        return;
+    SetSortedEntries(lbNotes, notes);
+    SaveNotesFile(notes);
     UpdateNoteActions();
 }

@@ -6,6 +6,7 @@
 #include "ui/dialogs/EnumPositionsEditor.h"
 #include "ui/dialogs/MarksPropertiesForm.h"
 #include "ui/dialogs/PositionsForm.h"
+#include "ui/dialogs/ProfileForm.h"
 #include "ui/dialogs/PseudoMarksForm.h"
 #include "ui/dialogs/QueryForm.h"
 #include "ui/dialogs/TextEditorForm.h"
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
     // The dialogs live as long as the main window, made in this order; the
     // boxes of a missing data file belong to the main window too.
     frmPseudoMarks = new TfrmPseudoMarks(&mainForm);
+    frmProfile = new TfrmProfile(&mainForm);
     frmQuery = new TfrmQuery(&mainForm);
     frmTextEditor = new TfrmTextEditor(&mainForm);
     frmPositions = new TfrmPositions(&mainForm);
@@ -43,6 +45,8 @@ int main(int argc, char *argv[])
     SetLogWindow(&mainForm);
     mainForm.show();
     const int exitCode = application.exec();
+    // Writes the favourites while the main window can still own a message.
+    delete frmProfile;
     SetLogWindow(nullptr);
     StopLogger();
     return exitCode;

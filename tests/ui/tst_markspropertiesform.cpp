@@ -202,18 +202,33 @@ private slots:
         QCOMPARE(mark->Note, QStringLiteral("с отв."));
     }
 
-    void anyKeyInTheNoteWritesIt()
+    void movingInTheNoteKeepsTheNotes()
     {
         WhenDialogShown(form, [&] {
             clickRow(1, Qt::ShiftModifier);  // Б1 and Б2
             markNote()->setFocus();
             QTest::keyClick(markNote(), Qt::Key_Right);
+            QTest::keyClick(markNote(), Qt::Key_Tab);
             form->close();
         });
-        // The note shown for several marks is empty, and it went into both.
+        // The note shown for several marks is empty; moving through it must
+        // not blank theirs.
+        QVERIFY(!form->EditProperties());
+        QCOMPARE(document->Marks_GetMarkByName(QStringLiteral("Б1"))->Note, QStringLiteral("прим. Б1"));
+        QCOMPARE(document->Marks_GetMarkByName(QStringLiteral("Б2"))->Note, QStringLiteral("прим. Б2"));
+    }
+
+    void typedNoteGoesIntoEverySelectedMark()
+    {
+        WhenDialogShown(form, [&] {
+            clickRow(1, Qt::ShiftModifier);  // Б1 and Б2
+            markNote()->setFocus();
+            TypeText(markNote(), QStringLiteral("оцинк."));
+            form->close();
+        });
         QVERIFY(form->EditProperties());
-        QVERIFY(document->Marks_GetMarkByName(QStringLiteral("Б1"))->Note.isEmpty());
-        QVERIFY(document->Marks_GetMarkByName(QStringLiteral("Б2"))->Note.isEmpty());
+        QCOMPARE(document->Marks_GetMarkByName(QStringLiteral("Б1"))->Note, QStringLiteral("оцинк."));
+        QCOMPARE(document->Marks_GetMarkByName(QStringLiteral("Б2"))->Note, QStringLiteral("оцинк."));
         QCOMPARE(document->Marks_GetMarkByName(QStringLiteral("Б3"))->Note, QStringLiteral("прим. Б3"));
     }
 

@@ -167,7 +167,7 @@ void TfrmMarksPoperties::ShowMarksProperties()
     const int count = FSpecification->Marks_GetCount();
     cbMarkDescription->setEnabled(count > 0);
     edMarkNote->setEnabled(count > 0);
-    edMarkNote->clear();
+    edMarkNote->setText(QString());  // unlike clear(), not a user edit
     if (count == 0) {
         lvMarksClick();
         return;
@@ -211,7 +211,7 @@ void TfrmMarksPoperties::lvMarksClick()
         names.append(row->text(NameColumn));
     gbMark->setTitle(names.join(QStringLiteral(", ")));
     cbMarkDescription->setEditText(QString());
-    edMarkNote->clear();
+    edMarkNote->setText(QString());  // unlike clear(), not a user edit
 }
 
 void TfrmMarksPoperties::WriteSelectedMarks(int column, const QString &text)
@@ -239,9 +239,11 @@ void TfrmMarksPoperties::edMarkNoteKeyUp()
 
 bool TfrmMarksPoperties::eventFilter(QObject *watched, QEvent *event)
 {
-    // Every key released in the note writes it, as the user sees it then.
+    // A key released in the note writes it, as the user sees it then, once
+    // the user has typed into it: a key that only moves (an arrow, Tab) would
+    // otherwise write the empty note shown for several marks into all of them.
     if (watched == edMarkNote && event->type() == QEvent::KeyRelease
-        && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+        && !static_cast<QKeyEvent *>(event)->isAutoRepeat() && edMarkNote->isModified())
         edMarkNoteKeyUp();
     return TDialogForm::eventFilter(watched, event);
 }

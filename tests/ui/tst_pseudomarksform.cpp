@@ -51,6 +51,13 @@ private:
         QTest::keyClicks(count(), QString::number(value));
     }
 
+    // A count typed and then left with Tab, as a user moves on to the grid.
+    void enterCount(int value) const
+    {
+        setCount(value);
+        QTest::keyClick(count(), Qt::Key_Tab);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -92,10 +99,20 @@ private slots:
         QCOMPARE(form->EditPseudoMarks(QStringLiteral("Б1"), QStringLiteral("2|1|3")), QStringLiteral("2|1|1"));
     }
 
+    void typedCountKeepsTheCountsItCovers()
+    {
+        WhenDialogShown(form, [&] {
+            setCount(12);  // passes through "1" while typed
+            QTest::keyClick(count(), Qt::Key_Return, Qt::ControlModifier);
+        });
+        QCOMPARE(form->EditPseudoMarks(QStringLiteral("Б1"), QStringLiteral("2|5|3|4")),
+                 QStringLiteral("2|5|3|4|1|1|1|1|1|1|1|1"));
+    }
+
     void noPseudoMarksShowOneEmptyRow()
     {
         WhenDialogShown(form, [&] {
-            setCount(0);
+            enterCount(0);
             QCOMPARE(rows(), QStringList{"="});
             QVERIFY(!editable(0, 1));
             applyButton()->click();

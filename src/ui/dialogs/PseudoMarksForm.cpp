@@ -73,6 +73,10 @@ TfrmPseudoMarks::TfrmPseudoMarks(QWidget *mainWindow)
     sePseudoMarksCount = new QSpinBox(this);
     sePseudoMarksCount->setObjectName(QStringLiteral("sePseudoMarksCount"));
     sePseudoMarksCount->setRange(0, 100);
+    // A typed count takes effect once complete (Enter, leaving the box, the
+    // arrows): digit by digit, typing "12" over 20 would first pass through
+    // 1 and forget the counts of pseudo-marks 2 to 20.
+    sePseudoMarksCount->setKeyboardTracking(false);
 
     dgPseudoMarks = new QTableWidget(0, 2, this);
     dgPseudoMarks->setObjectName(QStringLiteral("dgPseudoMarks"));
@@ -120,6 +124,7 @@ TfrmPseudoMarks::TfrmPseudoMarks(QWidget *mainWindow)
 
     connect(sePseudoMarksCount, &QSpinBox::valueChanged, this, &TfrmPseudoMarks::sePseudoMarksCountChange);
     connect(actApply, &QAction::triggered, this, [this] {
+        sePseudoMarksCount->interpretText();  // a count still being typed
         flagApply = true;
         accept();
     });

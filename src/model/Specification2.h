@@ -143,6 +143,8 @@ private:
     };
     using TMetizKey = std::pair<QString, QString>;
     static TMetalKey MetalKey(const TMetal &metal);
+    // The records of the DOM into the document, marks not calculated.
+    void ReadRecords();
     static TMetizKey MetizKey(const TMetiz &metiz);
     // The index of the first mark of this name, -1 when none.
     int FindMark(const QString &name) const;
@@ -170,6 +172,7 @@ private:
     std::vector<std::unique_ptr<TMetiz>> FMetizes;
     TOwned<TRedoUndo> FRedoUndo{nullptr, nullptr};
     std::unique_ptr<pugi::xml_document> FXMLDoc;
+    QByteArray FXMLText;  // a loaded file's text, which the DOM was parsed in
     QByteArray FTmpMemoryStream;  // the undo snapshot being taken or restored
     TOwned<TCopyPaste> FCopyPaste{nullptr, nullptr};
     TOwned<TDrawing> FDrawing{nullptr, nullptr};

@@ -1,5 +1,8 @@
 #include "model/ParallelTasks.h"
 
+#include "platform/ProcessorLoad.h"
+
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -53,7 +56,10 @@ struct TBackgroundPool : QThreadPool {
 
 int TaskThreadCount()
 {
-    return std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+    // Threads beyond the idle processors would wait for one, and the caller
+    // for them: on a busy machine the work stays on the caller.
+    const int idle = platform::idleProcessorCount(QThread::idealThreadCount());
+    return std::clamp(1 + idle, 1, std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
 }
 
 void RunTasks(int count, const std::function<void(int)> &task)

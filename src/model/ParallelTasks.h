@@ -6,13 +6,15 @@
 #include <utility>
 
 // Runs task(0) … task(count - 1), each once, on the calling thread and on
-// idle threads of the global thread pool, and returns when all have ended.
+// threads of the global thread pool, as many as there are idle processors,
+// and returns when all have ended.
 // Tasks must not depend on one another's order. An exception of a task is
 // thrown again here: that of the lowest index when several tasks throw.
-// On a single core, or for a single task, everything runs on the caller.
+// On a single core or a busy machine, or for a single task, everything runs
+// on the caller.
 void RunTasks(int count, const std::function<void(int)> &task);
 
-// How many threads RunTasks can keep busy at once, the caller included.
+// How many threads RunTasks would use now, the caller included.
 int TaskThreadCount();
 
 // Lists this long are worth spreading over several threads; shorter ones
@@ -20,7 +22,7 @@ int TaskThreadCount();
 inline constexpr size_t LongList = 1000;
 
 // Runs the task on a thread of its own, one task after another, and returns
-// at once when there is a spare core; on a single core it runs here.
+// at once when there is an idle processor; otherwise it runs here.
 void RunInBackground(std::function<void()> task);
 
 // Destroys a list: a long one in the background (freeing a large document's

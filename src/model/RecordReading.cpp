@@ -142,7 +142,8 @@ TDocumentRecords ReadDocumentRecords(const pugi::xml_node &positionList, const p
     // task of the lowest number has the first error of the file.
     const size_t positionCount = positionElements.size();
     const size_t all = positionCount + markElements.size();
-    const size_t perTask = all < LongList ? std::max<size_t>(all, 1) : ElementsPerTask;
+    const bool spread = all >= LongList && TaskThreadCount() > 1;
+    const size_t perTask = spread ? ElementsPerTask : std::max<size_t>(all, 1);
     RunTasks(int((all + perTask - 1) / perTask), [&](int task) {
         TXmlTextPool pool;  // one of its own: no two threads share a pool
         const size_t end = std::min(all, (size_t(task) + 1) * perTask);

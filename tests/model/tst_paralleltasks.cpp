@@ -1,4 +1,5 @@
 #include "model/ParallelTasks.h"
+#include "platform/ProcessorLoad.h"
 #include "support/DocumentFiles.h"
 #include "support/MessageRecorder.h"
 #include "support/StatusReceiver.h"
@@ -108,14 +109,18 @@ private:
     int poolThreads = 0;
 };
 
+// The pool threads the tests ask for are used however busy the machine is.
 void ParallelTasksTest::init()
 {
     ResetModel();
     poolThreads = QThreadPool::globalInstance()->maxThreadCount();
+    QVERIFY(WriteFile(folder.filePath(QStringLiteral("loadavg")), "0.00 0.00 0.00 1/100 4711\n"));
+    platform::setProcessorLoadFile(folder.filePath(QStringLiteral("loadavg")));
 }
 
 void ParallelTasksTest::cleanup()
 {
+    platform::setProcessorLoadFile(QString());
     QThreadPool::globalInstance()->setMaxThreadCount(poolThreads);
     ResetModel();
 }

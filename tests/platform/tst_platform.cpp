@@ -1,6 +1,7 @@
 #include "platform/AnsiCodePage.h"
 #include "platform/FileTypeRegistration.h"
 #include "platform/OsName.h"
+#include "platform/ProcessorLoad.h"
 #include "platform/Registry.h"
 #include "support/TempXdg.h"
 
@@ -102,6 +103,31 @@ private slots:
         file.close();
         QCOMPARE(platform::operatingSystemName(file.fileName()), name);
         QCOMPARE(platform::operatingSystemName(folder.path() + "/absent"), QStringLiteral("Linux"));
+    }
+
+    void idleProcessors_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("idle");
+        QTest::newRow("only this thread runs") << QByteArray("0.08 0.10 0.09 1/190 4711\n") << 7;
+        QTest::newRow("three run") << QByteArray("2.50 2.10 1.90 3/190 4711\n") << 5;
+        QTest::newRow("more than there are processors") << QByteArray("17.1 15.4 14.8 23/327 3420\n") << 0;
+        QTest::newRow("unreadable") << QByteArray("busy") << 7;
+    }
+    void idleProcessors()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, idle);
+        QTemporaryDir folder;
+        QFile file(folder.path() + "/loadavg");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        platform::setProcessorLoadFile(file.fileName());
+        QCOMPARE(platform::idleProcessorCount(8), idle);
+        platform::setProcessorLoadFile(folder.path() + "/absent");
+        QCOMPARE(platform::idleProcessorCount(8), 7);
+        platform::setProcessorLoadFile(QString());
     }
 
     void ansiCodePage_data()

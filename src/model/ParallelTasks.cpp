@@ -67,7 +67,7 @@ void RunTasks(int count, const std::function<void(int)> &task)
     if (count <= 0)
         return;
     const auto run = std::make_shared<TRun>(count, task);
-    const int helpers = std::min(count, TaskThreadCount()) - 1;
+    const int helpers = count > 1 ? std::min(count, TaskThreadCount()) - 1 : 0;
     for (int i = 0; i < helpers; ++i)
         QThreadPool::globalInstance()->start([run] { run->Work(); });
     run->Work();

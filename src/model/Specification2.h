@@ -143,8 +143,6 @@ private:
     };
     using TMetizKey = std::pair<QString, QString>;
     static TMetalKey MetalKey(const TMetal &metal);
-    // The records of the DOM into the document, marks not calculated.
-    void ReadRecords();
     static TMetizKey MetizKey(const TMetiz &metiz);
     // The index of the first mark of this name, -1 when none.
     int FindMark(const QString &name) const;
@@ -161,6 +159,8 @@ private:
     // (null where none has the name).
     std::vector<TPosition *> MarkPositionsPositions() const;
     void CountReferences(const std::vector<TPosition *> &positions);
+    // The records of the DOM into the document, the marks not calculated.
+    void ReadRecords();
 
     double FCommonWeight = 0;
     double FCommonWeldWeight = 0;

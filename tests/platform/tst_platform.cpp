@@ -16,6 +16,12 @@ class PlatformTest : public QObject {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    static bool writeFile(const QString &path, const QByteArray &content)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    }
+
 private slots:
     void registrationWritesMimeTypeAndDesktopEntry()
     {
@@ -97,11 +103,8 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, name);
         QTemporaryDir folder;
-        QFile file(folder.path() + "/os-release");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
-        QCOMPARE(platform::operatingSystemName(file.fileName()), name);
+        QVERIFY(writeFile(folder.path() + "/os-release", content));
+        QCOMPARE(platform::operatingSystemName(folder.path() + "/os-release"), name);
         QCOMPARE(platform::operatingSystemName(folder.path() + "/absent"), QStringLiteral("Linux"));
     }
 
@@ -119,11 +122,8 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(int, idle);
         QTemporaryDir folder;
-        QFile file(folder.path() + "/loadavg");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
-        platform::setProcessorLoadFile(file.fileName());
+        QVERIFY(writeFile(folder.path() + "/loadavg", content));
+        platform::setProcessorLoadFile(folder.path() + "/loadavg");
         QCOMPARE(platform::idleProcessorCount(8), idle);
         platform::setProcessorLoadFile(folder.path() + "/absent");
         QCOMPARE(platform::idleProcessorCount(8), 7);

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+TfrmQuery *frmQuery = nullptr;
+
 TfrmQuery::TfrmQuery(QWidget *mainWindow)
     : TDialogForm(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {

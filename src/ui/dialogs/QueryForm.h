@@ -26,3 +26,6 @@ private:
     QAction *actApply;
     QAction *actCancel;
 };
+
+// The one query window of the run, made at start.
+extern TfrmQuery *frmQuery;

@@ -66,6 +66,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     resize(824, 640);
     CreatePages();
     CreateActions();
+    CreatePositionsGrid();
 
     OpenDialog = new QFileDialog(this);
     OpenDialog->setFileMode(QFileDialog::ExistingFile);

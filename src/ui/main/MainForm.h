@@ -9,10 +9,14 @@
 
 class QAction;
 class QFileDialog;
+class QPainter;
 class QTabWidget;
 class QTimer;
+class TDrawGrid;
 class TNetAgent;
 class TSpecification;
+struct TPosition;
+struct TPositionProperties;
 
 // ---- The state of the one open document ----
 extern bool FileOpened;             // a document is open (untitled or titled)
@@ -106,6 +110,28 @@ public:
     // Editing actions that are enabled exactly while a document is open.
     QList<QAction *> DocumentActions;
 
+    // ---- Positions grid ----
+    TDrawGrid *dgPositions = nullptr;
+    // The position commands of the grid's keys and context menu; their
+    // handlers are connected where the commands are built.
+    QAction *actAddNewPosition = nullptr;
+    QAction *actAddFewNewPosition = nullptr;
+    QAction *actDeletePosition = nullptr;
+    QAction *actCutPositionField = nullptr;
+    QAction *actCopyPositionField = nullptr;
+    QAction *actPastePositionField = nullptr;
+
+    void RefreshPositionsGrid();
+    void dgPositionsDrawCell(QPainter &Canvas, int ACol, int ARow, const QRect &Rect, bool AFixed);
+    void DrawPositionsHeader(QPainter &Canvas, int ACol, int ARow, const QRect &Rect);
+    void PaintEmptyCell(QPainter &Canvas, const QRect &Rect, const QString &text);
+    void dgPositionsSelectCell(int ACol, int ARow);
+    QString dgPositionsGetEditText(int ACol, int ARow);
+    void dgPositionsSetEditText(int ACol, int ARow, const QString &Value);
+    void dgPositionsKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    void dgPositionsDblClick();
+    void tsPositionsEnter();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -127,6 +153,16 @@ private:
     // The save dialog, then the overwrite confirmation; empty when either
     // was declined.
     QString ChooseSavePath();
+
+    // Positions grid.
+    void CreatePositionsGrid();
+    // Enter, F2 or a double click on a cell of the position.
+    void ActOnPositionCell(TPosition *p, int ACol);
+    void RenamePosition(TPosition *p);
+    void EditPositionProperties(TPosition *p, int ACol);
+    // The position properties dialog; false when it was cancelled.
+    bool AskPositionProperties(const QString &name, const TPositionProperties &properties, int ACol,
+                               TPositionProperties &result);
 
     unsigned FAutoSaveCounter = 0;
     bool FShown = false;

@@ -2,6 +2,7 @@
 #include "model/Logger.h"
 #include "model/Settings.h"
 #include "platform/FileTypeRegistration.h"
+#include "ui/dialogs/QueryForm.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/MessageBoxSink.h"
 #include "ui/main/StartupDocument.h"
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(ProgramCaption);
 
     TfrmMain mainForm;
+    frmQuery = new TfrmQuery(&mainForm);
     InstallMessageBoxSink(&mainForm);
     SetLogWindow(&mainForm);
     mainForm.show();

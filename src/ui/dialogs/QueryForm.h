@@ -4,6 +4,10 @@
 
 class QLabel;
 class QLineEdit;
+class TfrmQuery;
+
+// The one single-line query, created at start.
+extern TfrmQuery *frmQuery;
 
 // The single-line query: asks the user for one value.
 class TfrmQuery : public TDialogForm {
@@ -26,6 +30,3 @@ private:
     QAction *actApply;
     QAction *actCancel;
 };
-
-// The one query window of the run, made at start.
-extern TfrmQuery *frmQuery;

@@ -2,6 +2,7 @@
 #include "model/Logger.h"
 #include "model/Settings.h"
 #include "platform/FileTypeRegistration.h"
+#include "ui/dialogs/ProfileForm.h"
 #include "ui/dialogs/QueryForm.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/MessageBoxSink.h"
@@ -24,11 +25,14 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(ProgramCaption);
 
     TfrmMain mainForm;
-    frmQuery = new TfrmQuery(&mainForm);
     InstallMessageBoxSink(&mainForm);
+    frmProfile = new TfrmProfile(&mainForm);
+    frmQuery = new TfrmQuery(&mainForm);
     SetLogWindow(&mainForm);
     mainForm.show();
     const int exitCode = application.exec();
+    // Writes the favourites while the main window can still own a message.
+    delete frmProfile;
     SetLogWindow(nullptr);
     StopLogger();
     return exitCode;

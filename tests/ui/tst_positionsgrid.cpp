@@ -4,6 +4,7 @@
 #include "support/MainFormFixture.h"
 #include "support/ModalDialog.h"
 #include "support/ModelFixtures.h"
+#include "ui/dialogs/ProfileForm.h"
 #include "ui/dialogs/QueryForm.h"
 #include "ui/main/DrawGrid.h"
 #include "ui/main/MainForm.h"
@@ -12,8 +13,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace fixtures;
@@ -453,6 +456,61 @@ private slots:
         QCOMPARE(MarkPositionNames(*mark), QStringList({"2"}));
         QCOMPARE(g.text("5", 9), QString());
         QCOMPARE(g.grid->Row(), g.rowOf("5"));
+    }
+
+    void propertiesDialog_data()
+    {
+        QTest::addColumn<bool>("bent");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("apply");
+        QTest::newRow("section column") << false << 2 << 0 << true;
+        QTest::newRow("standard column") << false << 3 << 0 << true;
+        QTest::newRow("steel of a catalogue section") << false << 7 << 1 << true;
+        QTest::newRow("steel of a bent section") << true << 7 << 1 << true;
+        QTest::newRow("notes column") << false << 8 << 2 << true;
+        QTest::newRow("cancelled") << false << 7 << 1 << false;
+    }
+
+    void propertiesDialog()
+    {
+        QFETCH(bool, bent);
+        QFETCH(int, col);
+        QFETCH(int, page);
+        QFETCH(bool, apply);
+        GridFixture g;
+        QVERIFY(g.active);
+        frmProfile = new TfrmProfile(&g.f.form);
+        PPosition p = bent ? MakeBent("4", 12, 8.5, 1000) : MakeUsual("4", 1, 3.77, 1000);
+        p->Note = QStringLiteral("низ|верх");
+        g.add({p});
+        const TProfile before = p->Profile;
+        g.select(col, 1);
+
+        QString caption;
+        int shownPage = -1;
+        QStringList shownNotes;
+        WhenDialogShown(frmProfile, [&] {
+            caption = frmProfile->windowTitle();
+            shownPage = frmProfile->findChild<QTabWidget *>(QStringLiteral("pcProperties"))->currentIndex();
+            auto *notes = frmProfile->findChild<QListWidget *>(QStringLiteral("lbPosNotes"));
+            for (int i = 0; i < notes->count(); ++i)
+                shownNotes << notes->item(i)->text();
+            frmProfile->findChild<QLineEdit *>(QStringLiteral("edSteelName"))->setText(QStringLiteral("C345"));
+            QTest::mouseClick(frmProfile->findChild<QPushButton *>(apply ? "btApply" : "btCancel"), Qt::LeftButton);
+        });
+        QTest::keyClick(g.grid, Qt::Key_Return);
+        frmProfile = nullptr;
+
+        QCOMPARE(caption, QStringLiteral("Свойства позиции 4"));
+        QCOMPARE(shownPage, page);
+        QCOMPARE(shownNotes, QStringList({"верх", "низ"}));
+        QCOMPARE(Modified, apply);
+        QCOMPARE(g.text("4", 7), apply ? QStringLiteral("C345") : before.IsCurved ? "C255" : "C245");
+        // The steel grade goes to the sub-record that counts, the other keeps its own.
+        QCOMPARE(p->Profile.IsCurved ? p->Profile.Usual.Steel.Name : p->Profile.Curved.Steel.Name,
+                 bent ? before.Usual.Steel.Name : before.Curved.Steel.Name);
+        QCOMPARE(p->Note, apply ? QStringLiteral("верх|низ") : QStringLiteral("низ|верх"));
     }
 
     void insertAndDeleteRunTheCommands_data()

@@ -24,8 +24,6 @@ QString CurrentFileName;
 bool CanClose = true;
 QString StartupFileName;
 
-namespace {
-
 QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint, const QKeySequence &shortcut)
 {
     auto *action = new QAction(caption, owner);
@@ -35,6 +33,8 @@ QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint,
     owner->addAction(action);
     return action;
 }
+
+namespace {
 
 // A page with its inner panel, the place that the page's controls go to.
 QWidget *addPage(QTabWidget *pages, const QString &caption, QWidget *&panel)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -33,6 +34,10 @@ inline const QString NewFileName = QStringLiteral("Новый.tvk");
 // path, empty when it was cancelled. Tests put in one that shows nothing.
 using TFileDialogRunner = std::function<QString(QFileDialog &dialog, const QString &presetName)>;
 QString RunFileDialog(QFileDialog &dialog, const QString &presetName);
+
+// An action of the window with its caption, hint and shortcut.
+QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint,
+                    const QKeySequence &shortcut = QKeySequence());
 
 // The main window: owns the open document and the drawing-service client.
 class TfrmMain : public QMainWindow {

@@ -24,15 +24,6 @@ const QColor CurrentRowColor(0xF1, 0xF1, 0xF1);
 const QColor DuplicateNameColor(0xFF, 0x00, 0x00);
 const QColor EmptyCellColor(0xFF, 0xCC, 0xCC);
 
-QAction *makePositionCommand(QWidget *owner, const QString &caption, const QString &hint)
-{
-    auto *action = new QAction(caption, owner);
-    action->setToolTip(hint);
-    action->setStatusTip(hint);
-    owner->addAction(action);
-    return action;
-}
-
 QAction *makeSeparator(QObject *owner)
 {
     auto *separator = new QAction(owner);
@@ -44,19 +35,16 @@ QAction *makeSeparator(QObject *owner)
 
 void TfrmMain::CreatePositionsGrid()
 {
-    actAddNewPosition = makePositionCommand(this, QStringLiteral("Создать позицию..."),
-                                            QStringLiteral("Создать позицию (Insert)"));
-    actAddFewNewPosition = makePositionCommand(this, QStringLiteral("Создать несколько позиций..."),
-                                               QStringLiteral("Создать несколько позиций..."));
-    actDeletePosition = makePositionCommand(this, QStringLiteral("Удалить позицию"),
-                                            QStringLiteral("Удалить позицию   (Delete)"));
+    actAddNewPosition =
+        makeAction(this, QStringLiteral("Создать позицию..."), QStringLiteral("Создать позицию (Insert)"));
+    actAddFewNewPosition = makeAction(this, QStringLiteral("Создать несколько позиций..."),
+                                      QStringLiteral("Создать несколько позиций..."));
+    actDeletePosition =
+        makeAction(this, QStringLiteral("Удалить позицию"), QStringLiteral("Удалить позицию   (Delete)"));
     // Their captions follow the grid's current column.
-    actCutPositionField = makePositionCommand(this, QString(), QString());
-    actCopyPositionField = makePositionCommand(this, QString(), QString());
-    actPastePositionField = makePositionCommand(this, QString(), QString());
-    actCutPositionField->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
-    actCopyPositionField->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    actPastePositionField->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    actCutPositionField = makeAction(this, QString(), QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X));
+    actCopyPositionField = makeAction(this, QString(), QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    actPastePositionField = makeAction(this, QString(), QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     DocumentActions.append({actAddNewPosition, actAddFewNewPosition, actDeletePosition, actCutPositionField,
                             actCopyPositionField, actPastePositionField});
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Common.h"
+#include "model/Settings.h"
 #include "model/Specification2.h"
 #include "support/FixedClock.h"
 #include "support/MessageRecorder.h"
@@ -8,6 +9,7 @@
 #include "ui/main/MainForm.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QList>
 #include <QStringList>
@@ -16,18 +18,34 @@
 
 // A main window in its own folders, with every prompt and file dialog
 // answered by the test, on a clock that the test moves. The real timer is
-// stopped; tests run its tick by hand.
+// stopped; tests run its tick by hand. The settings start from their initial
+// values and the window reads them from the given settings file text (an
+// empty file by default; none for nullptr).
 class MainFormFixture {
 public:
+    // Made before the window, which reads its settings when it is made.
+    struct Folders {
+        Folders(const TempXdg &xdg, const char *paramsText)
+        {
+            ResetSettings();
+            InitFolders(xdg.path() + "/program");
+            if (!paramsText)
+                return;
+            QFile file(UserDataFolder + "/Params.ini");
+            if (file.open(QIODevice::WriteOnly))
+                file.write(paramsText);
+        }
+    };
+
     struct DialogCall {
         QString title;
         bool save;
         QString presetName;
     };
 
-    explicit MainFormFixture(bool show = true)
+    explicit MainFormFixture(bool show = true, const char *paramsText = "")
+        : folders(xdg, paramsText)
     {
-        InitFolders(xdg.path() + "/program");
         QDir::setCurrent(documents.path());
         StartupFileName.clear();
         form.Timer1->stop();
@@ -76,5 +94,6 @@ public:
     FixedClock clock{QDateTime::currentDateTime().addMSecs(-QTime::currentTime().msec())};
     QList<DialogCall> dialogCalls;
     QStringList dialogAnswers;
+    Folders folders;
     TfrmMain form;
 };

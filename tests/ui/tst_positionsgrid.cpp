@@ -29,7 +29,9 @@ const QColor CurrentRowColor(0xF1, 0xF1, 0xF1);
 // A new document on the positions page, with the query window the grid asks names with.
 class GridFixture {
 public:
-    GridFixture()
+    // Without a settings file the grid keeps its designed column widths.
+    explicit GridFixture(const char *paramsText = "")
+        : f(true, paramsText)
     {
         frmQuery = new TfrmQuery(&f.form);
         f.form.NewFile();
@@ -116,7 +118,7 @@ private slots:
 
     void gridLayout()
     {
-        GridFixture g;
+        GridFixture g(nullptr);
         QCOMPARE(g.grid->ColCount(), 10);
         QCOMPARE(g.grid->property("Tag").toInt(), 1001);
         const QList<int> widths = {26, 84, 125, 126, 58, 57, 68, 86, 98, 59};
@@ -133,6 +135,14 @@ private slots:
         g.f.form.pcMain->setFocus();
         g.f.form.pcMain->setCurrentWidget(g.f.form.tsPositions);
         QVERIFY(g.grid->hasFocus());
+    }
+
+    void settingsGiveTheColumnWidths()
+    {
+        GridFixture g("[GUI]\nPositionColWidth0=30\nPositionColWidth8=200\n");
+        QCOMPARE(g.grid->columnWidth(0), 30);
+        QCOMPARE(g.grid->columnWidth(8), 200);
+        QCOMPARE(g.grid->columnWidth(9), 60);
     }
 
     void rowsFollowTheDocument()

@@ -67,6 +67,9 @@ TfrmMain::TfrmMain(QWidget *parent)
     CreatePages();
     CreateActions();
     CreatePositionsGrid();
+    CreateSettingsActions();
+    CreateSettingsPage();
+    CreateDrawingOptions();
 
     OpenDialog = new QFileDialog(this);
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
@@ -156,6 +159,7 @@ void TfrmMain::FormCreate()
     Modified = false;
     FSpecification = std::make_unique<TSpecification>(std::make_unique<pugi::xml_document>());
     FNetAgent = std::make_unique<TNetAgent>();
+    ReadParams();
 }
 
 void TfrmMain::showEvent(QShowEvent *event)
@@ -175,6 +179,7 @@ void TfrmMain::FormShow()
         OpenDocument(StartupFileName);
     AdjustLayout();
     CleanupAutosave();
+    UpdateUserBucket();
 }
 
 void TfrmMain::AdjustLayout()
@@ -200,6 +205,8 @@ bool TfrmMain::FormCloseQuery()
         return false;
     CanClose = true;
     CloseFile();
+    if (CanClose)
+        WriteParams();
     return CanClose;
 }
 

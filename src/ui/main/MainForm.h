@@ -7,9 +7,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QPainter;
 class QTabWidget;
 class QTimer;
@@ -18,6 +24,7 @@ class TNetAgent;
 class TSpecification;
 struct TPosition;
 struct TPositionProperties;
+struct TWindowSizes;
 
 // ---- The state of the one open document ----
 extern bool FileOpened;             // a document is open (untitled or titled)
@@ -137,6 +144,54 @@ public:
     void dgPositionsDblClick();
     void tsPositionsEnter();
 
+    // ---- Settings file, settings page and window options ----
+    void ReadParams();
+    void WriteParams();
+    void RefreshRatioEdits();
+    void ApplyTopMost();
+    void AppActivate();
+    void AppDeactivate();
+    void UpdateNetModeUI();
+    QString GetHostId();
+    void UpdateUserBucket();
+
+    QAction *actTopOfAllWindows = nullptr;
+    QAction *actIsTransparent = nullptr;
+    QAction *actMetalSampleTypeChange = nullptr;
+    QAction *actRounding = nullptr;
+    QAction *actProxy = nullptr;
+    QAction *actRememberPass = nullptr;
+    QAction *actWANModeSwitcher = nullptr;
+
+    // Page "Настройки": the calculation and the proxy.
+    QLineEdit *edCommonlWeldRatio = nullptr;
+    QLineEdit *edCommonExpenseRatio = nullptr;
+    QLineEdit *edHeavierRatio = nullptr;
+    QComboBox *cbRoundingType = nullptr;
+    QComboBox *cbMetalSampleType = nullptr;
+    QCheckBox *chbConsiderMetizInMark = nullptr;
+    QGroupBox *panNetwork = nullptr;
+    QCheckBox *chbProxyUse = nullptr;
+    QComboBox *cbProxyType = nullptr;
+    QLineEdit *edProxyHost = nullptr;
+    QLineEdit *edProxyPort = nullptr;
+    QCheckBox *chbProxyAuth = nullptr;
+    QLineEdit *edProxyUser = nullptr;
+    QLineEdit *edProxyPass = nullptr;
+
+    // Page "Вывод спецификации": the drawing options and the account.
+    QLineEdit *edDrawingScale = nullptr;
+    QLineEdit *edDrawingMainStampHeight = nullptr;
+    QComboBox *cbSheetFormat = nullptr;
+    QComboBox *cbLanguage = nullptr;
+    QCheckBox *chbEnableEmptyRows = nullptr;
+    QCheckBox *chbItalicFont = nullptr;
+    QLabel *lblInternetAccess = nullptr;
+    QTabWidget *pcNetParams = nullptr;
+    QLineEdit *edUserLogin = nullptr;
+    QLineEdit *edUserPass = nullptr;
+    QCheckBox *chbRememberPass = nullptr;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -168,6 +223,19 @@ private:
     // The position properties dialog; false when it was cancelled.
     bool AskPositionProperties(const QString &name, const TPositionProperties &properties, int ACol,
                                TPositionProperties &result);
+
+    // ---- Settings ----
+    void CreateSettingsActions();
+    void CreateSettingsPage();
+    void CreateDrawingOptions();
+    void actProxyUpdate();
+    TWindowSizes CurrentWindowSizes() const;
+    void ApplyWindowSizes(const TWindowSizes &sizes);
+    void ShowSettings();
+    QList<QWidget *> FProxyControls;      // enabled with the proxy
+    QList<QWidget *> FProxyAuthControls;  // enabled with the proxy and its authentication
+    QList<QWidget *> FAccountControls;    // login and password of the account page
+    std::optional<bool> FAppliedWANMode;
 
     unsigned FAutoSaveCounter = 0;
     bool FShown = false;

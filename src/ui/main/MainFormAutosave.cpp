@@ -22,6 +22,7 @@ constexpr qint64 AutosaveKeepDays = 15;
 void TfrmMain::Timer1Timer()
 {
     AutoSaveTick();
+    UpdateNetModeUI();
 }
 
 void TfrmMain::AutoSaveTick()

@@ -119,6 +119,7 @@ void TfrmMain::NewDocument()
     UpdateCaption();
     FSpecification->SetUniqueFileID(TNetAgent::GetRandomMD5Hash());
     ShowDocumentUI();
+    RefreshRatioEdits();
     Modified = false;
     FSpecification->RedoUndo_SaveCopyOfData();
     UpdateActionStates();
@@ -134,6 +135,7 @@ bool TfrmMain::OpenDocument(const QString &path)
     UpdateCaption();
     ShowDocumentUI();
     RefreshAll();
+    RefreshRatioEdits();
     Modified = false;
     FSpecification->RedoUndo_SaveCopyOfData();
     UpdateActionStates();

@@ -1,0 +1,479 @@
+#include "model/Common.h"
+#include "model/Settings.h"
+#include "model/Specification2.h"
+#include "platform/Registry.h"
+#include "support/DocumentFixture.h"
+#include "support/MainFormFixture.h"
+#include "ui/dialogs/AboutForm.h"
+#include "ui/main/MainForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+QString paramsText()
+{
+    QFile file(UserDataFolder + "/Params.ini");
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString valueOf(const QString &text, const QString &key)
+{
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (line.startsWith(key + QLatin1Char('=')))
+            return line.mid(key.size() + 1);
+    return QStringLiteral("<missing>");
+}
+
+// What the user's choice of an item does.
+void pick(QComboBox *combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+void retype(QLineEdit *edit, const QString &keys)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, keys);
+}
+
+// A document whose takeoffs exist only once it is calculated.
+void fillUncalculated(MainFormFixture &f)
+{
+    f.form.NewFile();
+    fixtures::FillFixture(*f.form.Specification());
+    QCOMPARE(f.form.Specification()->Metal_GetCount(), 0);
+}
+
+}  // namespace
+
+class MainFormSettingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartWithoutSettingsFile()
+    {
+        MainFormFixture f(false, nullptr);
+        QCOMPARE(f.recorder.messages.size(), 1);
+        QCOMPARE(f.recorder.messages.at(0).kind, MessageKind::Warning);
+        QCOMPARE(f.recorder.messages.at(0).text,
+                 QStringLiteral("Не найден файл с настройками программы!\r\n\r\nБудут принят настройки по умолчанию."));
+        QCOMPARE(f.form.size(), QSize(824, 640));
+        QCOMPARE(f.form.edDrawingScale->text(), QStringLiteral("10"));
+        QCOMPARE(f.form.edProxyPort->text(), QStringLiteral("8080"));
+        QCOMPARE(RecentWorkDirectory, ProgramFolder);
+
+        QVERIFY(f.form.FormCloseQuery());
+        const QString text = paramsText();
+        QStringList sections;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1Char('[')))
+                sections.append(line);
+        QCOMPARE(sections, QStringList({"[Application]", "[Parameters]", "[Drawing]", "[MainForm]", "[System]",
+                                        "[Proxy]", "[GUI]"}));
+        QCOMPARE(valueOf(text, "MainWindowHeight").toInt(), f.form.frameGeometry().height());
+        QCOMPARE(valueOf(text, "MainWindowWidth").toInt(), f.form.frameGeometry().width());
+        QCOMPARE(valueOf(text, "Scale"), QStringLiteral("10"));
+        QCOMPARE(valueOf(text, "TopOfAllWindows"), QStringLiteral("1"));
+    }
+
+    void controlsShowTheSettingsRead()
+    {
+        MainFormFixture f(false,
+                          "[Parameters]\nMetalSampleByProfile=0\nRoundingType=2\nConsiderMetizInMark=1\n"
+                          "[Drawing]\nScale=1.23456789\nHeightMainStamp=0.0000005\nLanguage=1\nSheetFormat=5\n"
+                          "EnableEmptyRows=0\nEnableItalicFont=0\n"
+                          "[MainForm]\nTopOfAllWindows=0\nTransparensy=1\n"
+                          "[System]\nLogin=user@example.org\nPass=plain\nRememberPass=1\n"
+                          "[Proxy]\nUseProxy=1\nType=7\nHost=proxy\nPort=0\nUseAuth=1\nUser=Иванов\n"
+                          "[GUI]\nMainWindowHeight=500\nMainWindowWidth=700\n");
+        QVERIFY(f.recorder.messages.isEmpty());
+        QCOMPARE(f.form.cbMetalSampleType->currentIndex(), 0);
+        QCOMPARE(f.form.cbRoundingType->currentIndex(), 2);
+        QVERIFY(f.form.chbConsiderMetizInMark->isChecked());
+        // Shown with at most six decimals and stored back as shown.
+        QCOMPARE(f.form.edDrawingScale->text(), QStringLiteral("1.234568"));
+        QCOMPARE(Scale, 1.234568);
+        QCOMPARE(f.form.edDrawingMainStampHeight->text(), QString());
+        QCOMPARE(HeightMainStamp, 0.0);
+        QCOMPARE(f.form.cbLanguage->currentIndex(), 1);
+        QCOMPARE(f.form.cbSheetFormat->currentIndex(), -1);
+        QCOMPARE(SheetFormat, quint16(5));
+        QVERIFY(f.form.chbEnableEmptyRows->isChecked());
+        QVERIFY(!f.form.chbItalicFont->isChecked());
+        QVERIFY(!f.form.actTopOfAllWindows->isChecked());
+        QVERIFY(f.form.actIsTransparent->isChecked());
+        QVERIFY(!f.form.actIsTransparent->isEnabled());
+        QVERIFY(f.form.chbProxyUse->isChecked());
+        QCOMPARE(f.form.cbProxyType->currentIndex(), 1);
+        QCOMPARE(f.form.edProxyHost->text(), QStringLiteral("proxy"));
+        QCOMPARE(f.form.edProxyPort->text(), QString());
+        QCOMPARE(ProxyPort, 0);
+        QVERIFY(f.form.chbProxyAuth->isChecked());
+        QCOMPARE(f.form.edProxyUser->text(), QStringLiteral("Иванов"));
+        QCOMPARE(f.form.edProxyPass->text(), QString());
+        QCOMPARE(f.form.edUserLogin->text(), QStringLiteral("user@example.org"));
+        QCOMPARE(f.form.edUserPass->text(), QStringLiteral("plain"));
+        QVERIFY(f.form.chbRememberPass->isChecked());
+        QCOMPARE(f.form.frameGeometry().size(), QSize(700, 500));
+    }
+
+    void weldRatioTypedWithCommaChangesTheDocument()
+    {
+        MainFormFixture f;
+        f.form.NewFile();
+        f.addMark("М1");
+        f.form.SaveDocument(f.documentPath("a.tvk"));
+        QCOMPARE(f.form.edCommonlWeldRatio->text(), QStringLiteral("1"));
+        QVERIFY(!Modified);
+
+        retype(f.form.edCommonlWeldRatio, "12,5");
+        QCOMPARE(f.form.edCommonlWeldRatio->text(), QStringLiteral("12.5"));
+        QCOMPARE(f.form.Specification()->CommonWeldRatio(), 0.125);
+        QCOMPARE(f.form.Specification()->Marks_GetMarkByIndex(1)->WeldRatio(), 0.125);
+        QVERIFY(Modified);
+
+        QTest::keyClicks(f.form.edCommonlWeldRatio, "a -");
+        QCOMPARE(f.form.edCommonlWeldRatio->text(), QStringLiteral("12.5"));
+        // Control keys pass.
+        QTest::keyClick(f.form.edCommonlWeldRatio, Qt::Key_Backspace);
+        QCOMPARE(f.form.edCommonlWeldRatio->text(), QStringLiteral("12."));
+    }
+
+    void ratioEditsStoreRoundedValues()
+    {
+        MainFormFixture f;
+        f.form.NewFile();
+        QCOMPARE(f.form.edCommonExpenseRatio->text(), QStringLiteral("0"));
+        QCOMPARE(f.form.edHeavierRatio->text(), QStringLiteral("1"));
+        QVERIFY(!f.form.edHeavierRatio->isVisibleTo(&f.form));
+        QVERIFY(!f.form.edHeavierRatio->isEnabled());
+        f.form.edCommonExpenseRatio->setText("2.344");
+        QCOMPARE(ExpenseRatio, 0.0234);
+        f.form.edHeavierRatio->setText("1.23456");
+        QCOMPARE(GetHeavierRatio(), 1.2346);
+        f.form.edCommonlWeldRatio->setText("0.004");
+        QCOMPARE(f.form.Specification()->CommonWeldRatio(), 0.0);
+        QVERIFY(Modified);
+        // A new document shows the values again and is not modified.
+        f.form.CloseDocument();
+        f.form.NewDocument();
+        QCOMPARE(f.form.edCommonExpenseRatio->text(), QStringLiteral("2.34"));
+        QVERIFY(!Modified);
+    }
+
+    void drawingOptionsNeitherModifyNorRecalculate()
+    {
+        MainFormFixture f;
+        fillUncalculated(f);
+        pick(f.form.cbLanguage, 2);
+        pick(f.form.cbSheetFormat, 1);
+        retype(f.form.edDrawingScale, "2,5");
+        retype(f.form.edDrawingMainStampHeight, "60");
+        f.form.chbEnableEmptyRows->click();
+        f.form.chbItalicFont->click();
+        QCOMPARE(Language, quint16(2));
+        QCOMPARE(SheetFormat, quint16(1));
+        QCOMPARE(Scale, 2.5);
+        QCOMPARE(HeightMainStamp, 60.0);
+        QVERIFY(!EnableEmptyRows);
+        QVERIFY(!EnableItalicFont);
+        QVERIFY(!Modified);
+        QCOMPARE(f.form.Specification()->Metal_GetCount(), 0);
+    }
+
+    void calculationChoicesRecalculateWithoutModifying_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("rounding") << 0;
+        QTest::newRow("metal grouping") << 1;
+        QTest::newRow("fasteners in marks") << 2;
+    }
+
+    void calculationChoicesRecalculateWithoutModifying()
+    {
+        QFETCH(int, choice);
+        MainFormFixture f;
+        fillUncalculated(f);
+        if (choice == 0) {
+            pick(f.form.cbRoundingType, 3);
+            QCOMPARE(RoundingType, quint8(3));
+        } else if (choice == 1) {
+            pick(f.form.cbMetalSampleType, 0);
+            QVERIFY(!MetalSampleByProfile);
+        } else {
+            f.form.chbConsiderMetizInMark->click();
+            QVERIFY(ConsiderMetizInMark);
+        }
+        QVERIFY(f.form.Specification()->Metal_GetCount() > 0);
+        QVERIFY(!Modified);
+    }
+
+    void calculationChoicesNeedADocument()
+    {
+        MainFormFixture f;
+        pick(f.form.cbRoundingType, 1);
+        QCOMPARE(RoundingType, quint8(0));
+        QVERIFY(!f.form.actMetalSampleTypeChange->isEnabled());
+        f.form.NewFile();
+        QVERIFY(f.form.actRounding->isEnabled());
+    }
+
+    void proxyControlsFollowTheirCheckBoxes()
+    {
+        MainFormFixture f;
+        f.form.NewFile();
+        QVERIFY(!f.form.chbProxyUse->isChecked());
+        QVERIFY(!f.form.edProxyHost->isEnabled());
+        QVERIFY(!f.form.chbProxyAuth->isEnabled());
+        f.form.chbProxyUse->click();
+        QVERIFY(UseProxy);
+        QVERIFY(f.form.actProxy->isChecked());
+        QVERIFY(f.form.edProxyHost->isEnabled());
+        QVERIFY(f.form.cbProxyType->isEnabled());
+        QVERIFY(!f.form.edProxyUser->isEnabled());
+        f.form.chbProxyAuth->click();
+        QVERIFY(ProxyUseAuth);
+        QVERIFY(f.form.edProxyUser->isEnabled());
+        QVERIFY(f.form.edProxyPass->isEnabled());
+
+        pick(f.form.cbProxyType, 1);
+        QCOMPARE(ProxyType, 1);
+        QTest::keyClicks(f.form.edProxyHost, "10.0.0.1");
+        QCOMPARE(ProxyHost, QStringLiteral("10.0.0.1"));
+        retype(f.form.edProxyPort, "3128x9");
+        QCOMPARE(f.form.edProxyPort->text(), QStringLiteral("31289"));
+        QTest::keyClicks(f.form.edProxyPort, "1");
+        QCOMPARE(ProxyPort, 31289);
+        f.form.edProxyPort->clear();
+        QCOMPARE(ProxyPort, 0);
+        f.form.chbProxyUse->click();
+        QVERIFY(!UseProxy);
+        QVERIFY(!f.form.edProxyUser->isEnabled());
+    }
+
+    void proxyPasswordLivesInMemoryOnly()
+    {
+        {
+            MainFormFixture f;
+            f.form.edProxyPass->setText("proxy-secret");
+            QCOMPARE(ProxyPassword, QStringLiteral("proxy-secret"));
+            QCOMPARE(f.form.edProxyPass->echoMode(), QLineEdit::Password);
+            f.form.WriteParams();
+            QVERIFY(!paramsText().contains("proxy-secret"));
+        }
+        MainFormFixture f;
+        QVERIFY(ProxyPassword.isEmpty());
+        QVERIFY(f.form.edProxyPass->text().isEmpty());
+    }
+
+    void passwordNotRememberedIsWrittenEmpty()
+    {
+        MainFormFixture f(false, "[System]\nRememberPass=0\nPass=abc\n");
+        QCOMPARE(f.form.edUserPass->text(), QStringLiteral("abc"));
+        // The account page shows the settings; its check box changes none.
+        f.form.actRememberPass->trigger();
+        QVERIFY(f.form.chbRememberPass->isChecked());
+        QVERIFY(!RememberPass);
+        f.form.WriteParams();
+        QCOMPARE(valueOf(paramsText(), "Pass"), QString());
+    }
+
+    void transparencyOfTheInactiveWindow_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<double>("inactiveOpacity");
+        QTest::newRow("both on") << QByteArray("[MainForm]\nTopOfAllWindows=1\nTransparensy=1\n") << 64 / 255.0;
+        QTest::newRow("not on top") << QByteArray("[MainForm]\nTopOfAllWindows=0\nTransparensy=1\n") << 1.0;
+        QTest::newRow("not transparent") << QByteArray("[MainForm]\nTopOfAllWindows=1\nTransparensy=0\n") << 1.0;
+    }
+
+    void transparencyOfTheInactiveWindow()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(double, inactiveOpacity);
+        MainFormFixture f(true, text.constData());
+        QCOMPARE(f.form.actIsTransparent->isEnabled(), TopOfAllWindows);
+        f.form.AppDeactivate();
+        QCOMPARE(f.form.windowOpacity(), inactiveOpacity);
+        f.form.AppActivate();
+        QCOMPARE(f.form.windowOpacity(), 1.0);
+    }
+
+    void viewMenuActionsChangeTheSettings()
+    {
+        MainFormFixture f;
+        QVERIFY(f.form.actTopOfAllWindows->isChecked());
+        f.form.actTopOfAllWindows->trigger();
+        QVERIFY(!TopOfAllWindows);
+        QVERIFY(!f.form.actIsTransparent->isEnabled());
+        f.form.actTopOfAllWindows->trigger();
+        f.form.actIsTransparent->trigger();
+        QVERIFY(!Transparensy);
+        QStringList menu;
+        for (QAction *menuAction : f.form.menuBar()->actions())
+            if (menuAction->text() == QStringLiteral("Вид"))
+                for (QAction *item : menuAction->menu()->actions())
+                    menu.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+        QCOMPARE(menu, QStringList({"Прозрачность неактивного окна", "-", "Поверх всех окон"}));
+    }
+
+    void switchingTheServiceMode()
+    {
+        MainFormFixture f;
+        LocalServiceHost = "drawings.local";
+        InternetContactAddress = "help@example.org";
+        LocalContactAddress = "office@example.local";
+        auto *manual = new QAction("Руководство пользователя...", &f.form);
+        manual->setObjectName("actManual");
+        auto *draw = new QAction("Получить DXF-файл", &f.form);
+        draw->setObjectName("actDrawSpecification");
+        auto *about = new TfrmAbout(&f.form);
+        auto *memo = about->findChild<QPlainTextEdit *>("Memo1");
+        memo->setPlainText("Пишите: HELP@example.org");
+        f.form.NewFile();
+        f.form.UpdateNetModeUI();
+        QVERIFY(!f.form.panNetwork->isHidden());
+        QVERIFY(!f.form.lblInternetAccess->isHidden());
+
+        f.form.actWANModeSwitcher->trigger();
+        QVERIFY(!WANMode);
+        QCOMPARE(f.form.pcMain->currentWidget(), f.form.tsSpecification);
+        QCOMPARE(f.recorder.messages.last().text, QStringLiteral("Деактивирован режим работы программы через Интернет"));
+        QVERIFY(!f.form.panNetwork->isHidden());  // until the next tick
+        f.form.Timer1->timeout({});
+        QVERIFY(f.form.panNetwork->isHidden());
+        QVERIFY(f.form.pcNetParams->isHidden());
+        QVERIFY(f.form.lblInternetAccess->isHidden());
+        QVERIFY(!f.form.actRememberPass->isEnabled());
+        QVERIFY(!manual->isEnabled());
+        QVERIFY(!manual->isVisible());
+        QCOMPARE(draw->toolTip(), QStringLiteral("Для вычерчивания потребуется подключение к drawings.local"));
+        QCOMPARE(memo->toPlainText(), QStringLiteral("Пишите: office@example.local"));
+
+        f.form.actWANModeSwitcher->trigger();
+        QCOMPARE(f.recorder.messages.last().text, QStringLiteral("Активирован режим работы программы через Интернет"));
+        f.form.UpdateNetModeUI();
+        QVERIFY(!f.form.panNetwork->isHidden());
+        QVERIFY(!f.form.pcNetParams->isHidden());
+        QVERIFY(!f.form.pcNetParams->isEnabled());
+        QVERIFY(f.form.edUserLogin->isEnabledTo(f.form.pcNetParams));
+        QVERIFY(f.form.actRememberPass->isEnabled());
+        QVERIFY(manual->isVisible());
+        QCOMPARE(draw->toolTip(), QStringLiteral("Для вычерчивания потребуется подключение к ") + InternetServiceHost);
+        QCOMPARE(memo->toPlainText(), QStringLiteral("Пишите: help@example.org"));
+    }
+
+    void shortcutOfTheServiceMode()
+    {
+        MainFormFixture f;
+        QCOMPARE(f.form.actWANModeSwitcher->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
+        QVERIFY(f.form.actions().contains(f.form.actWANModeSwitcher));
+    }
+
+    void listAndPanelSizesComeFromTheFile()
+    {
+        MainFormFixture f(true, "[GUI]\nMarksColWidth0=85\nMarksColWidth1=86\nMarksColWidth3=82\n"
+                                "PanelResultsHeight=10\n");
+        // The marks page's parts, as the marks grid makes them.
+        auto *splitter = new QSplitter(Qt::Vertical, &f.form);
+        splitter->resize(400, 600);
+        splitter->addWidget(new QWidget);
+        auto *results = new QWidget;
+        results->setObjectName("panResultsBase");
+        splitter->addWidget(results);
+        auto *marks = new QTableWidget(3, 4, results);
+        marks->setObjectName("dgMarks");
+        splitter->show();
+        f.form.ReadParams();
+        QList<int> widths;
+        for (int column = 0; column < 4; ++column)
+            widths.append(marks->columnWidth(column));
+        QCOMPARE(widths, QList<int>({85, 86, 60, 82}));
+        QCOMPARE(splitter->sizes().last(), 165);
+
+        marks->setColumnWidth(2, 99);
+        f.form.WriteParams();
+        const QString text = paramsText();
+        QCOMPARE(valueOf(text, "MarksColWidth2"), QStringLiteral("99"));
+        QCOMPARE(valueOf(text, "MarksColWidth4"), QStringLiteral("<missing>"));
+        QCOMPARE(valueOf(text, "PanelResultsHeight"), QStringLiteral("165"));
+    }
+
+    void writeFailuresAreReported()
+    {
+        MainFormFixture f;
+        // A folder where the file should be.
+        QVERIFY(QFile::remove(UserDataFolder + "/Params.ini"));
+        QVERIFY(QDir().mkpath(UserDataFolder + "/Params.ini"));
+        f.form.WriteParams();
+        QCOMPARE(f.recorder.messages.last().kind, MessageKind::Error);
+        QCOMPARE(f.recorder.messages.last().text,
+                 QStringLiteral("При сохранении настроек программы в файл произошла ошибка!\r\n\r\nНастройки не сохранены."));
+
+        const QString folder = UserDataFolder;
+        QVERIFY(QDir(folder).removeRecursively());
+        f.form.WriteParams();
+        QCOMPARE(f.recorder.messages.last().text, QStringLiteral("Невозможно сохранить настройки программы в \"")
+                                                      + folder + QStringLiteral("\"!\r\n\r\nКаталог не существует."));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    void userBucket_data()
+    {
+        QTest::addColumn<int>("bucket");
+        QTest::addColumn<QString>("storedGA");
+        QTest::addColumn<int>("lowest");
+        QTest::addColumn<int>("highest");
+        QTest::addColumn<bool>("gaFollows");
+        QTest::newRow("first start") << 0 << QString() << 1 << 399 << true;
+        QTest::newRow("kept high bucket") << 100 << "512" << 512 << 512 << false;
+        QTest::newRow("high bucket drawn again") << 650 << "100" << 400 << 799 << true;
+        QTest::newRow("low stays low") << 5 << "17" << 1 << 399 << true;
+    }
+
+    void userBucket()
+    {
+        QFETCH(int, bucket);
+        QFETCH(QString, storedGA);
+        QFETCH(int, lowest);
+        QFETCH(int, highest);
+        QFETCH(bool, gaFollows);
+        MainFormFixture f(false, QStringLiteral("[GUI]\nMainWindowInfo=%1\n").arg(bucket).toUtf8().constData());
+        if (!storedGA.isEmpty())
+            QVERIFY(platform::writeRegistryString("GA", storedGA));
+        f.form.UpdateUserBucket();
+        QVERIFY(MainWindowInfo >= lowest && MainWindowInfo <= highest);
+        QCOMPARE(platform::readRegistryInteger("GA"), gaFollows ? MainWindowInfo : storedGA.toInt());
+        f.form.WriteParams();
+        QCOMPARE(valueOf(paramsText(), "MainWindowInfo"), QString::number(MainWindowInfo));
+    }
+
+    void hostIdIsMadeOnceAndKept()
+    {
+        MainFormFixture f;
+        const QString first = f.form.GetHostId();
+        QVERIFY(QRegularExpression("^[0-9A-F]{32}$").match(first).hasMatch());
+        QCOMPARE(f.form.GetHostId(), first);
+        // Kept in the registry, where the next start finds it.
+        QCOMPARE(platform::readRegistryString("HostID"), first);
+    }
+};
+
+QTEST_MAIN(MainFormSettingsTest)
+#include "tst_mainformsettings.moc"

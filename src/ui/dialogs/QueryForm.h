@@ -4,7 +4,6 @@
 
 class QLabel;
 class QLineEdit;
-
 // The single-line query: asks the user for one value.
 class TfrmQuery : public TDialogForm {
     Q_OBJECT

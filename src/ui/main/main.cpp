@@ -3,6 +3,7 @@
 #include "model/Settings.h"
 #include "platform/FileTypeRegistration.h"
 #include "ui/dialogs/PositionsForm.h"
+#include "ui/dialogs/ProfileForm.h"
 #include "ui/dialogs/QueryForm.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/MessageBoxSink.h"
@@ -25,12 +26,15 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(ProgramCaption);
 
     TfrmMain mainForm;
+    InstallMessageBoxSink(&mainForm);
+    frmProfile = new TfrmProfile(&mainForm);
     frmQuery = new TfrmQuery(&mainForm);
     frmPositions = new TfrmPositions(&mainForm);
-    InstallMessageBoxSink(&mainForm);
     SetLogWindow(&mainForm);
     mainForm.show();
     const int exitCode = application.exec();
+    // Writes the favourites while the main window can still own a message.
+    delete frmProfile;
     SetLogWindow(nullptr);
     StopLogger();
     return exitCode;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QList>
 #include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 
@@ -29,6 +29,9 @@ class TNetAgent;
 class TSpecification;
 class TfrmListMaker;
 class TfrmSheetsOutput;
+class TSplitterPanelExtent;
+struct TPosition;
+struct TPositionProperties;
 struct TWindowSizes;
 struct TGridCell;
 struct TMarkPosition;
@@ -50,7 +53,8 @@ using TFileDialogRunner = std::function<QString(QFileDialog &dialog, const QStri
 QString RunFileDialog(QFileDialog &dialog, const QString &presetName);
 
 // An action of the window with its caption, hint and shortcut.
-QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint, const QKeySequence &shortcut);
+QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint,
+                    const QKeySequence &shortcut = QKeySequence());
 
 // The main window: owns the open document and the drawing-service client.
 class TfrmMain : public QMainWindow {
@@ -146,6 +150,28 @@ public:
     QListWidget *lbLog = nullptr;
     TfrmSheetsOutput *frmSheetsOutput = nullptr;
     std::unique_ptr<TfrmListMaker> frmListMaker;
+    // ---- Positions grid ----
+    TDrawGrid *dgPositions = nullptr;
+    // The position commands of the grid's keys and context menu; their
+    // handlers are connected where the commands are built.
+    QAction *actAddNewPosition = nullptr;
+    QAction *actAddFewNewPosition = nullptr;
+    QAction *actDeletePosition = nullptr;
+    QAction *actCutPositionField = nullptr;
+    QAction *actCopyPositionField = nullptr;
+    QAction *actPastePositionField = nullptr;
+
+    void RefreshPositionsGrid();
+    std::optional<TGridCell> dgPositionsDrawCell(int ACol, int ARow) const;
+    QString DrawPositionsHeader(int ACol, int ARow) const;
+    // Light red behind a cell that shows no text.
+    static void PaintEmptyCell(TGridCell &Cell);
+    void dgPositionsSelectCell(int ACol, int ARow, bool &CanSelect);
+    QString dgPositionsGetEditText(int ACol, int ARow) const;
+    void dgPositionsSetEditText(int ACol, int ARow, const QString &Value);
+    void dgPositionsKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    void dgPositionsDblClick();
+    void tsPositionsEnter();
 
     // ---- Settings file, settings page and window options ----
     void ReadParams();
@@ -272,6 +298,8 @@ private:
     void CreateActions();
     void CreatePages();
     void CreateMarksPage();
+    // The height of panResultsBase, also before its page was first shown.
+    TSplitterPanelExtent *FResultsHeight = nullptr;
     void CreateMarksGrids();
     void CreateMetizesPage();
     void RenameSelectedMark();
@@ -294,6 +322,16 @@ private:
     void actDrawSpecificationExecute();
     void actDrawSpecificationHTMLExecute();
     void actShowSheetsOutputFormExecute();
+    // Positions grid.
+    void CreatePositionsGrid();
+    // Enter, F2 or a double click on a cell of the position.
+    void ActOnPositionCell(TPosition *p, int ACol);
+    void RenamePosition(TPosition *p);
+    void EditPositionProperties(TPosition *p, int ACol);
+    // The position properties dialog; false when it was cancelled.
+    bool AskPositionProperties(const QString &name, const TPositionProperties &properties, int ACol,
+                               TPositionProperties &result);
+
     // ---- Settings ----
     void CreateSettingsActions();
     void CreateSettingsPage();

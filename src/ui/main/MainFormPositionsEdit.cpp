@@ -67,12 +67,7 @@ void TfrmMain::dgPositionsSetEditText(int ACol, int ARow, const QString &Value)
     PPosition p = GetGlobalPosition(ARow);
     if (!p || (ACol != WidthCol && ACol != LengthCol))
         return;
-    // Sizes are stored without their sign; the reading itself turns every
-    // negative amount into 0, so the minus goes first.
-    QString text = Value.trimmed();
-    if (text.startsWith(QLatin1Char('-')))
-        text.remove(0, 1);
-    const double value = StrToFloatSafe(text);
+    const double value = StrToAbsFloatSafe(Value);
     if (ACol == WidthCol)
         p->Width = value;
     else

@@ -71,14 +71,7 @@ TfrmCreateFewMarks::TfrmCreateFewMarks(QWidget *mainWindow)
 
     connect(edMarksPrefix, &QLineEdit::textChanged, this, &TfrmCreateFewMarks::edMarksPrefixChange);
     connect(edMarksNumeration, &QLineEdit::textChanged, this, &TfrmCreateFewMarks::edMarksPrefixChange);
-    connect(actCreateMarks, &QAction::triggered, this, [this] {
-        flagApply = true;
-        accept();
-    });
-    connect(actCancel, &QAction::triggered, this, [this] {
-        flagApply = false;
-        reject();
-    });
+    CloseOnApplyOrCancel(actCreateMarks, actCancel, flagApply);
 }
 
 QString TfrmCreateFewMarks::GetNamesForNewMarks()

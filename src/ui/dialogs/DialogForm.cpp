@@ -15,6 +15,18 @@ TDialogForm::TDialogForm(QWidget *mainWindow, Qt::WindowFlags flags)
 {
 }
 
+void TDialogForm::CloseOnApplyOrCancel(QAction *apply, QAction *cancel, bool &applied)
+{
+    connect(apply, &QAction::triggered, this, [this, &applied] {
+        applied = true;
+        accept();
+    });
+    connect(cancel, &QAction::triggered, this, [this, &applied] {
+        applied = false;
+        reject();
+    });
+}
+
 void TDialogForm::CenterOverMainWindow()
 {
     // A window not yet made has no frame: its size would be off by the frame.

@@ -21,6 +21,9 @@ public:
 protected:
     QWidget *MainWindow() const { return FMainWindow; }
     void CenterOverMainWindow();
+    // The apply action closes the dialog accepted with the flag set, the
+    // cancel action closes it rejected with the flag cleared.
+    void CloseOnApplyOrCancel(QAction *apply, QAction *cancel, bool &applied);
     // Runs each time the form becomes the active window.
     virtual void FormActivate() {}
     void changeEvent(QEvent *event) override;

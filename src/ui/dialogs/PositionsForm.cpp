@@ -115,14 +115,7 @@ TfrmPositions::TfrmPositions(QWidget *mainWindow)
 
     connect(lvPositions, &QTableWidget::itemSelectionChanged, this, &TfrmPositions::UpdateApply);
     connect(lvPositions, &QTableWidget::doubleClicked, this, &TfrmPositions::ApplyOnDoubleClick);
-    connect(actApply, &QAction::triggered, this, [this] {
-        flagApply = true;
-        accept();
-    });
-    connect(actCancel, &QAction::triggered, this, [this] {
-        flagApply = false;
-        reject();
-    });
+    CloseOnApplyOrCancel(actApply, actCancel, flagApply);
     connect(actSelectAll, &QAction::triggered, this, [this] {
         if (lvPositions->rowCount() > 0)
             lvPositions->selectAll();

@@ -86,14 +86,7 @@ TfrmProfile::~TfrmProfile()
 
 void TfrmProfile::ConnectHandlers()
 {
-    connect(actApply, &QAction::triggered, this, [this] {
-        flagApply = true;
-        accept();
-    });
-    connect(actCancel, &QAction::triggered, this, [this] {
-        flagApply = false;
-        reject();
-    });
+    CloseOnApplyOrCancel(actApply, actCancel, flagApply);
 
     // Only the user's click switches the mode: FillProfileUI sets the box
     // from the record without one.

@@ -339,8 +339,7 @@ private slots:
         LocalServiceHost = "drawings.local";
         InternetContactAddress = "help@example.org";
         LocalContactAddress = "office@example.local";
-        auto *manual = new QAction("Руководство пользователя...", &f.form);
-        manual->setObjectName("actManual");
+        QAction *manual = f.form.actManual;
         auto *draw = new QAction("Получить DXF-файл", &f.form);
         draw->setObjectName("actDrawSpecification");
         auto *about = new TfrmAbout(&f.form);

@@ -590,12 +590,19 @@ private slots:
         QSignalSpy deleteMark(form.actMarkDelete, &QAction::triggered);
         QSignalSpy addPositions(form.actMarkAddPositions, &QAction::triggered);
         QSignalSpy deletePosition(form.actMarkDeletePosition, &QAction::triggered);
+        // Only which keys run the commands is looked at here; what the
+        // commands do is tested with them.
+        for (QAction *command : {form.actAddNewMark, form.actMarkDelete, form.actMarkAddPositions,
+                                 form.actMarkDeletePosition})
+            QObject::disconnect(command, &QAction::triggered, &form, nullptr);
         page.selectMark(QStringLiteral("М1"));
         QTest::keyClick(form.dgMarks, Qt::Key_Insert);
         QTest::keyClick(form.dgMarks, Qt::Key_Delete);
-        QTest::keyClick(form.dgMarks, Qt::Key_Delete, Qt::ShiftModifier);
-        form.actMarkDelete->setEnabled(false);
+        QTest::keyClick(form.dgMarks, Qt::Key_Delete, Qt::AltModifier);
+        // Deleting a mark needs the marks page shown.
+        form.pcMain->setCurrentWidget(form.tsPositions);
         QTest::keyClick(form.dgMarks, Qt::Key_Delete);
+        form.pcMain->setCurrentWidget(form.tsMarks);
         QCOMPARE(addMark.count(), 1);
         QCOMPARE(deleteMark.count(), 1);
 

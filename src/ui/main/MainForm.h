@@ -46,6 +46,8 @@ QString RunFileDialog(QFileDialog &dialog, const QString &presetName);
 
 // An action of the window with its caption, hint and shortcut.
 QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint, const QKeySequence &shortcut);
+// A separator item of a menu, a tool bar or a context menu.
+QAction *makeSeparator(QObject *owner);
 
 // The main window: owns the open document and the drawing-service client.
 class TfrmMain : public QMainWindow {
@@ -234,6 +236,34 @@ public:
     QString DrawMetalHeader(int ACol, int ARow) const;
     void dgMetalSelectCell(int ACol, int ARow, bool &CanSelect);
 
+    // ---- Editing commands: the menus and tool bars, the commands of the
+    // positions, the marks and the help ----
+    QAction *actPosSetRealArea = nullptr;
+    QAction *actEnumeration = nullptr;
+    QAction *actPseudoMarkCount = nullptr;
+    QAction *actEmptyPositions = nullptr;
+    QAction *actMarkMarkAsHidden = nullptr;
+    QAction *actMarksProperties = nullptr;
+    QAction *actManual = nullptr;
+    QAction *actFeedBack = nullptr;
+    QAction *actGoToWeb = nullptr;
+    QAction *actChangeHistory = nullptr;
+    QAction *actAbout = nullptr;
+    QToolBar *tbMain = nullptr;
+    // Runs every action's update rule, as the application does whenever it
+    // is idle and before a shortcut runs its action.
+    void UpdateActions();
+
+    // ---- Clipboard commands ----
+    QAction *actCut = nullptr;
+    QAction *actCopy = nullptr;
+    QAction *actPaste = nullptr;
+    // 1001 the positions grid, 1003 the marks grid, 0 another control, -1
+    // no document, no shown pages or no active control.
+    int FocusedGridTag() const;
+    void CopyMarkToClipboard(bool cut);
+    void PasteMarkFromClipboard();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -264,6 +294,36 @@ private:
     // The save dialog, then the overwrite confirmation; empty when either
     // was declined.
     QString ChooseSavePath();
+
+    // ---- Editing commands ----
+    void CreateEditingCommands();
+    void CreateMainMenu();
+    void CreateToolBars();
+    void actMarkDeleteExecute();
+    void actMarkDeleteUpdate();
+    void actMarkAddPositionsExecute();
+    void actMarkAddPositionsUpdate();
+    void actMarkDeletePositionExecute();
+    void actMarkDeletePositionUpdate();
+    void actEnumerationUpdate();
+    void actPseudoMarkCountUpdate();
+    void actEmptyPositionsExecute();
+    void actEmptyPositionsUpdate();
+    void actMarkMarkAsHiddenExecute();
+    void actMarkMarkAsHiddenUpdate();
+    void actForcedUnroundedExecute();
+    void actForcedUnroundedUpdate();
+    void actMarkWeldPresenseExecute();
+    void actAboutExecute();
+    void actChangeHistoryExecute();
+
+    // ---- Clipboard commands ----
+    void CreateClipboardCommands();
+    void actCopyExecute();
+    void actCopyUpdate();
+    void actCutExecute();
+    void actPasteExecute();
+    void actPasteUpdate();
 
     // ---- Settings ----
     void CreateSettingsActions();

@@ -2,6 +2,8 @@
 #include "model/Logger.h"
 #include "model/Settings.h"
 #include "platform/FileTypeRegistration.h"
+#include "ui/dialogs/AboutForm.h"
+#include "ui/dialogs/HistoryForm.h"
 #include "ui/dialogs/PositionsForm.h"
 #include "ui/dialogs/QueryForm.h"
 #include "ui/main/MainForm.h"
@@ -27,6 +29,8 @@ int main(int argc, char *argv[])
     TfrmMain mainForm;
     frmQuery = new TfrmQuery(&mainForm);
     frmPositions = new TfrmPositions(&mainForm);
+    frmAbout = new TfrmAbout(&mainForm);
+    frmHistory = new TfrmHistory(&mainForm);
     InstallMessageBoxSink(&mainForm);
     SetLogWindow(&mainForm);
     mainForm.show();

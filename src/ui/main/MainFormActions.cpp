@@ -1,0 +1,94 @@
+#include "ui/main/MainForm.h"
+
+#include "model/Settings.h"
+#include "net/NetAgent.h"
+#include "ui/main/ActionPictures.h"
+#include "ui/main/ActionUpdater.h"
+
+#include <QAction>
+
+// The editing actions of the window and their update rules.
+
+namespace {
+
+// The action's name, by which the service mode finds the help commands.
+QAction *named(QAction *action, const char *name)
+{
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+}  // namespace
+
+void TfrmMain::CreateEditingCommands()
+{
+    const QString realArea = QStringLiteral("Задать фактическую площадь позиции из листа");
+    actPosSetRealArea = makeAction(this, realArea, realArea, QKeySequence());
+    const QString enumeration = QStringLiteral("Перечислить позиции в марке...");
+    actEnumeration = makeAction(this, enumeration, enumeration, QKeySequence());
+    const QString pseudoMarks = QStringLiteral("Определить примаркировки для марки...");
+    actPseudoMarkCount = makeAction(this, pseudoMarks, pseudoMarks, QKeySequence());
+    const QString emptyRows = QStringLiteral("\"Строки-пустышки\" в марке...");
+    actEmptyPositions = makeAction(this, emptyRows, emptyRows, QKeySequence());
+    // The caption follows the selected mark.
+    actMarkMarkAsHidden = makeAction(this, QString(), QString(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    actMarksProperties = makeAction(this, QStringLiteral("Дополнительные свойства марок..."), QString(), QKeySequence());
+    actManual = named(makeAction(this, QStringLiteral("Руководство пользователя..."),
+                                 QStringLiteral("Руководство пользователя"), QKeySequence()),
+                      "actManual");
+    actFeedBack = named(makeAction(this, QStringLiteral("Оставить отзыв или предложение..."),
+                                   QStringLiteral("Оставить отзыв или предложение"), QKeySequence()),
+                        "actFeedBack");
+    // An "&" of the address is shown, not taken for an access key.
+    actGoToWeb = named(makeAction(this,
+                                  QStringLiteral("Посетить ") + QString(SiteAddress).replace(QLatin1Char('&'), QStringLiteral("&&"))
+                                      + QStringLiteral("..."),
+                                  QString(), QKeySequence()),
+                       "actGoToWeb");
+    actChangeHistory = makeAction(this, QStringLiteral("История изменений..."), QString(), QKeySequence());
+    actAbout = makeAction(this, QStringLiteral("О программе..."), QString(), QKeySequence());
+    CreateClipboardCommands();
+    DocumentActions.append({actMarkDelete, actMarkAddPositions, actMarkDeletePosition, actMarksProperties});
+
+    actPosSetRealArea->setIcon(ActionPicture(TActionPicture::RealArea));
+    actAddNewMark->setIcon(ActionPicture(TActionPicture::Add));
+    actMarkDelete->setIcon(ActionPicture(TActionPicture::Delete));
+    actMarkAddPositions->setIcon(ActionPicture(TActionPicture::AddToMark));
+    actMarkDeletePosition->setIcon(ActionPicture(TActionPicture::DeleteFromMark));
+    actEnumeration->setIcon(ActionPicture(TActionPicture::Enumerate));
+    actPseudoMarkCount->setIcon(ActionPicture(TActionPicture::PseudoMarks));
+    actEmptyPositions->setIcon(ActionPicture(TActionPicture::EmptyRows));
+    actManual->setIcon(ActionPicture(TActionPicture::Manual));
+    actFeedBack->setIcon(ActionPicture(TActionPicture::FeedBack));
+
+    connect(actMarkDelete, &QAction::triggered, this, &TfrmMain::actMarkDeleteExecute);
+    connect(actMarkAddPositions, &QAction::triggered, this, &TfrmMain::actMarkAddPositionsExecute);
+    connect(actMarkDeletePosition, &QAction::triggered, this, &TfrmMain::actMarkDeletePositionExecute);
+    connect(actEmptyPositions, &QAction::triggered, this, &TfrmMain::actEmptyPositionsExecute);
+    connect(actMarkMarkAsHidden, &QAction::triggered, this, &TfrmMain::actMarkMarkAsHiddenExecute);
+    connect(actForcedUnrounded, &QAction::triggered, this, &TfrmMain::actForcedUnroundedExecute);
+    connect(actMarkWeldPresense, &QAction::triggered, this, &TfrmMain::actMarkWeldPresenseExecute);
+    connect(actManual, &QAction::triggered, this, [] { TNetAgent::OpenUrlInBrowser(ManualAddress); });
+    connect(actFeedBack, &QAction::triggered, this, [] { TNetAgent::OpenUrlInBrowser(FeedbackAddress); });
+    connect(actGoToWeb, &QAction::triggered, this, [] { TNetAgent::OpenUrlInBrowser(SiteAddress); });
+    connect(actChangeHistory, &QAction::triggered, this, &TfrmMain::actChangeHistoryExecute);
+    connect(actAbout, &QAction::triggered, this, &TfrmMain::actAboutExecute);
+
+    CreateMainMenu();
+    CreateToolBars();
+    new TActionUpdater(this, [this] { UpdateActions(); });
+}
+
+void TfrmMain::UpdateActions()
+{
+    actMarkDeleteUpdate();
+    actMarkAddPositionsUpdate();
+    actMarkDeletePositionUpdate();
+    actEnumerationUpdate();
+    actPseudoMarkCountUpdate();
+    actEmptyPositionsUpdate();
+    actMarkMarkAsHiddenUpdate();
+    actForcedUnroundedUpdate();
+    actCopyUpdate();
+    actPasteUpdate();
+}

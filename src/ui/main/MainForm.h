@@ -48,6 +48,8 @@ QString RunFileDialog(QFileDialog &dialog, const QString &presetName);
 QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint, const QKeySequence &shortcut);
 // A separator item of a menu, a tool bar or a context menu.
 QAction *makeSeparator(QObject *owner);
+// The caption of the command that hides or shows a mark of that state.
+QString MarkAsHiddenCaption(bool hidden);
 
 // The main window: owns the open document and the drawing-service client.
 class TfrmMain : public QMainWindow {

@@ -31,7 +31,7 @@ void TfrmMain::CreateEditingCommands()
     const QString emptyRows = QStringLiteral("\"Строки-пустышки\" в марке...");
     actEmptyPositions = makeAction(this, emptyRows, emptyRows, QKeySequence());
     // The caption follows the selected mark.
-    actMarkMarkAsHidden = makeAction(this, QString(), QString(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    actMarkMarkAsHidden = makeAction(this, MarkAsHiddenCaption(false), QString(), QKeySequence(Qt::CTRL | Qt::Key_H));
     actMarksProperties = makeAction(this, QStringLiteral("Дополнительные свойства марок..."), QString(), QKeySequence());
     actManual = named(makeAction(this, QStringLiteral("Руководство пользователя..."),
                                  QStringLiteral("Руководство пользователя"), QKeySequence()),

@@ -118,8 +118,12 @@ void TfrmMain::actMarkMarkAsHiddenUpdate()
     const PMark mark = SelectedMark();
     actMarkMarkAsHidden->setEnabled(mark != nullptr);
     if (mark)
-        actMarkMarkAsHidden->setText((mark->IsHidden() ? QStringLiteral("Снять метку ") : QStringLiteral("Пометить как "))
-                                     + QStringLiteral("\"скрытая\""));
+        actMarkMarkAsHidden->setText(MarkAsHiddenCaption(mark->IsHidden()));
+}
+
+QString MarkAsHiddenCaption(bool hidden)
+{
+    return (hidden ? QStringLiteral("Снять метку ") : QStringLiteral("Пометить как ")) + QStringLiteral("\"скрытая\"");
 }
 
 void TfrmMain::actForcedUnroundedExecute()

@@ -1,0 +1,493 @@
+#include "model/CopyPaste.h"
+#include "model/Settings.h"
+#include "model/Specification2.h"
+#include "support/DialogAnswers.h"
+#include "support/DocumentWindowFixture.h"
+#include "support/ExchangeFakes.h"
+#include "ui/dialogs/AboutForm.h"
+#include "ui/dialogs/HistoryForm.h"
+#include "ui/main/DrawGrid.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+// The items of a menu or a tool bar, "-" for a separator.
+QStringList itemTexts(const QList<QAction *> &actions)
+{
+    QStringList texts;
+    for (const QAction *action : actions)
+        texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+QMenu *menu(const TfrmMain &form, const QString &title)
+{
+    for (QAction *item : form.menuBar()->actions())
+        if (item->text() == title)
+            return item->menu();
+    return nullptr;
+}
+
+QString settingsWithRounding(int roundingType)
+{
+    return QStringLiteral("[Parameters]\r\nRoundingType=%1\r\n").arg(roundingType);
+}
+
+// The window shown and active, so that its shortcuts work, with the focus
+// in the grid.
+void focusGrid(TfrmMain &form, TDrawGrid *grid)
+{
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    grid->setFocus();
+}
+
+}  // namespace
+
+class EditingCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menuBarInOrder()
+    {
+        DocumentWindowFixture f;
+        QStringList titles;
+        for (QAction *item : f.form.menuBar()->actions())
+            titles.append(item->text());
+        QCOMPARE(titles, QStringList({"Файл", "Правка", "Вид", "Позиции", "Марки", "Спецификация", "Ведомости",
+                                      "Справка"}));
+        QCOMPARE(itemTexts(menu(f.form, "Файл")->actions()),
+                 QStringList({"Новый", "Открыть...", "Сохранить", "Сохранить как...", "Закрыть", "-", "Выход"}));
+        QCOMPARE(itemTexts(menu(f.form, "Правка")->actions()),
+                 QStringList({"Вернуть", "Отменить", "-", "Вырезать", "Копировать", "Вставить"}));
+        QCOMPARE(itemTexts(menu(f.form, "Марки")->actions()),
+                 QStringList({"Создать марки...", "Удалить марку", "-", "Добавить позиции в марку...",
+                              "Удалить позицию из марки", "-", "Перечислить позиции в марке...",
+                              "Определить примаркировки для марки...", "\"Строки-пустышки\" в марке...",
+                              "Пометить как \"скрытая\""}));
+        QCOMPARE(itemTexts(menu(f.form, "Справка")->actions()),
+                 QStringList({"Руководство пользователя...", "Оставить отзыв или предложение...", "Посетить ...", "-",
+                              "История изменений...", "О программе..."}));
+        // The settings' own commands are in no menu.
+        for (QMenu *m : f.form.menuBar()->findChildren<QMenu *>())
+            for (QAction *item : m->actions())
+                for (QAction *settings : {f.form.actRounding, f.form.actMetalSampleTypeChange, f.form.actWANModeSwitcher,
+                                          f.form.actProxy, f.form.actRememberPass, f.form.actForcedUnrounded,
+                                          f.form.actMarkWeldPresense})
+                    QVERIFY(item != settings);
+    }
+
+    void toolBarsAndShortcuts()
+    {
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        QCOMPARE(form.tbMain->actions(),
+                 QList<QAction *>({form.actNewFile, form.actOpenFile, form.actSaveFile, form.tbMain->actions().at(3),
+                                   form.actCut, form.actCopy, form.actPaste, form.tbMain->actions().at(7), form.actUndo,
+                                   form.actRedo, form.tbMain->actions().at(10), form.actFeedBack, form.actManual}));
+        QCOMPARE(form.tbMain->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        for (QAction *action : form.tbMain->actions())
+            QVERIFY(action->isSeparator() || !action->icon().isNull());
+        QCOMPARE(itemTexts(form.tbMarks->actions()),
+                 QStringList({"Создать марки...", "Удалить марку", "-", "Добавить позиции в марку...",
+                              "Удалить позицию из марки", "-", "Перечислить позиции в марке...", "-",
+                              "Определить примаркировки для марки...", "\"Строки-пустышки\" в марке..."}));
+        QCOMPARE(form.actCut->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}));
+        QCOMPARE(form.actCopy->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}));
+        QCOMPARE(form.actPaste->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}));
+        QCOMPARE(form.actMarkMarkAsHidden->shortcut(), QKeySequence("Ctrl+H"));
+    }
+
+    void gridContextMenus()
+    {
+        DocumentWindowFixture f;
+        QCOMPARE(itemTexts(f.form.dgMarks->actions()),
+                 QStringList({"Создать марки...", "Удалить марку", "-", "Пометить как \"скрытая\"", "-", "Вырезать",
+                              "Копировать", "Вставить"}));
+        QCOMPARE(itemTexts(f.form.dgMarkPositions->actions()),
+                 QStringList({"Добавить позиции в марку...", "Удалить позицию из марки", "-",
+                              "Перечислить позиции в марке...", "-", "Определить примаркировки для марки...",
+                              "\"Строки-пустышки\" в марке..."}));
+    }
+
+    void markRules_data()
+    {
+        QTest::addColumn<bool>("withDocument");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<bool>("marksPage");
+        // Enabled: delete mark, add positions, delete position, enumerate,
+        // pseudo-marks, empty rows, hide.
+        QTest::addColumn<QList<bool>>("enabled");
+        QTest::newRow("no document") << false << QString() << true
+                                     << QList<bool>({false, false, false, false, false, false, false});
+        QTest::newRow("mark with positions") << true << "М1" << true
+                                             << QList<bool>({true, true, true, true, true, true, true});
+        QTest::newRow("mark without positions") << true << "А1" << true
+                                                << QList<bool>({true, true, false, false, true, true, true});
+        QTest::newRow("another page shown") << true << "М1" << false
+                                            << QList<bool>({false, true, true, true, true, true, true});
+    }
+
+    void markRules()
+    {
+        QFETCH(bool, withDocument);
+        QFETCH(QString, mark);
+        QFETCH(bool, marksPage);
+        QFETCH(QList<bool>, enabled);
+        DocumentWindowFixture f(true);
+        TfrmMain &form = f.form;
+        if (!withDocument)
+            form.CloseFile();
+        else
+            f.selectMark(mark);
+        form.pcMain->setCurrentWidget(marksPage ? form.tsMarks : form.tsMetizes);
+        form.UpdateActions();
+        const QList<QAction *> actions = {form.actMarkDelete,    form.actMarkAddPositions, form.actMarkDeletePosition,
+                                          form.actEnumeration,   form.actPseudoMarkCount,  form.actEmptyPositions,
+                                          form.actMarkMarkAsHidden};
+        for (int i = 0; i < actions.size(); ++i) {
+            QVERIFY2(actions.at(i)->isEnabled() == enabled.at(i), qPrintable(actions.at(i)->text()));
+        }
+        QCOMPARE(form.actMarksProperties->isEnabled(), withDocument);
+        QVERIFY(form.actAbout->isEnabled());
+        QVERIFY(form.actChangeHistory->isEnabled());
+    }
+
+    void deleteMark()
+    {
+        DocumentWindowFixture f;
+        f.selectMark("М2");
+        f.form.UpdateActions();
+        f.clock.advance(1000);
+        f.form.actMarkDelete->trigger();
+        QVERIFY(!f.mark("М2"));
+        QCOMPARE(f.document().Marks_GetCount(), 5);
+        QVERIFY(Modified);
+        f.form.UpdateActions();
+        QVERIFY(f.form.actUndo->isEnabled());
+    }
+
+    void addPositionsToMark_data()
+    {
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<QStringList>("positions");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("two new") << "А1" << QStringList({"2", "7"}) << QStringList({"2", "7"}) << true;
+        QTest::newRow("one held already") << "М1" << QStringList({"1", "2"}) << QStringList({"1", "2", "3", "5"})
+                                          << true;
+        QTest::newRow("all held already") << "М1" << QStringList({"1"}) << QStringList({"1", "3", "5"}) << false;
+        QTest::newRow("cancelled") << "А1" << QStringList({"no such"}) << QStringList() << false;
+    }
+
+    void addPositionsToMark()
+    {
+        QFETCH(QString, mark);
+        QFETCH(QStringList, chosen);
+        QFETCH(QStringList, positions);
+        QFETCH(bool, modified);
+        DocumentWindowFixture f;
+        f.selectMark(mark);
+        f.form.UpdateActions();
+        AnswerPicker(chosen);
+        f.form.actMarkAddPositions->trigger();
+        QStringList names;
+        for (int i = 1; i <= f.mark(mark)->PositionsCount(); ++i)
+            names.append(f.mark(mark)->GetPositionNameByIndex(i));
+        QCOMPARE(names, positions);
+        QCOMPARE(Modified, modified);
+        // A new mark position counts one piece.
+        if (modified && mark == "А1") {
+            QCOMPARE(f.mark(mark)->GetMarkPosition(1)->Count_T, 1);
+            QCOMPARE(f.mark(mark)->GetMarkPosition(1)->Count_N, 0);
+        }
+    }
+
+    void deletePositionFromMark()
+    {
+        DocumentWindowFixture f;
+        f.selectMark("М1");
+        f.form.dgMarkPositions->SetCurrentCell(1, 2);
+        f.form.UpdateActions();
+        f.form.actMarkDeletePosition->trigger();
+        QCOMPARE(f.mark("М1")->PositionsCount(), 2);
+        QVERIFY(!f.mark("М1")->IsPositionExist("3"));
+        QVERIFY(Modified);
+    }
+
+    void emptyRows_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("within") << "7" << false << 7;
+        QTest::newRow("above 50") << "75" << false << 50;
+        QTest::newRow("negative") << "-1" << false << 3;
+        QTest::newRow("no number") << "abc" << false << 0;
+        QTest::newRow("the same, blanks around") << " 3 " << false << 3;
+        QTest::newRow("cancelled") << QString() << true << 3;
+    }
+
+    void emptyRows()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, cancel);
+        QFETCH(int, stored);
+        DocumentWindowFixture f;
+        f.mark("М1")->SetEmptyMarkPositionsCount(3);
+        f.selectMark("М1");
+        f.form.UpdateActions();
+        QueryShown shown;
+        AnswerQuery(answer, cancel, &shown);
+        f.form.actEmptyPositions->trigger();
+        QCOMPARE(shown.caption, QStringLiteral("Количество пустых строчек в марке М1"));
+        QCOMPARE(shown.initialText, QStringLiteral("3"));
+        QCOMPARE(shown.label, QString());
+        QCOMPARE(f.mark("М1")->EmptyMarkPositionsCount(), stored);
+        QCOMPARE(Modified, stored != 3);
+    }
+
+    void hideMarkOnlyRecalculates()
+    {
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        f.selectMark("М1");
+        const int snapshots = f.document().RedoUndo_Count();
+        form.UpdateActions();
+        QCOMPARE(form.actMarkMarkAsHidden->text(), QStringLiteral("Пометить как \"скрытая\""));
+        f.clock.advance(1000);
+        form.actMarkMarkAsHidden->trigger();
+        QVERIFY(f.mark("М1")->IsHidden());
+        QVERIFY(!Modified);
+        QCOMPARE(f.document().RedoUndo_Count(), snapshots);
+        QCOMPARE(form.dgMarks->model()->index(f.markRow("М1") - 1, 0).data(Qt::ForegroundRole).value<QColor>(),
+                 GreyTextColor);
+        form.UpdateActions();
+        QCOMPARE(form.actMarkMarkAsHidden->text(), QStringLiteral("Снять метку \"скрытая\""));
+        form.actMarkMarkAsHidden->trigger();
+        QVERIFY(!f.mark("М1")->IsHidden());
+        QVERIFY(!Modified);
+    }
+
+    void unroundedShownForPartialRoundings_data()
+    {
+        QTest::addColumn<int>("roundingType");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("полное") << 0 << false;
+        QTest::newRow("отсутствует") << 1 << false;
+        QTest::newRow("partial 1") << 2 << true;
+        QTest::newRow("partial 2") << 3 << true;
+    }
+
+    void unroundedShownForPartialRoundings()
+    {
+        QFETCH(int, roundingType);
+        QFETCH(bool, visible);
+        const QByteArray settings = settingsWithRounding(roundingType).toLatin1();
+        DocumentWindowFixture f(true, settings.constData());
+        f.form.UpdateActions();
+        QCOMPARE(f.form.actForcedUnrounded->isVisible(), visible);
+    }
+
+    void markCheckBoxesChangeTheMark()
+    {
+        DocumentWindowFixture f(true, "[Parameters]\r\nRoundingType=2\r\n");
+        TfrmMain &form = f.form;
+        f.selectMark("М1");
+        QVERIFY(form.actMarkWeldPresense->isChecked());
+        QVERIFY(f.mark("М1")->WeldWeight() > 0);
+        form.actMarkWeldPresense->trigger();
+        QVERIFY(!f.mark("М1")->WeldPresence());
+        QCOMPARE(f.mark("М1")->WeldWeight(), 0.0);
+        QVERIFY(Modified);
+
+        form.actForcedUnrounded->trigger();
+        QVERIFY(f.mark("М1")->ForcedUnrounded());
+        form.actForcedUnrounded->trigger();
+        QVERIFY(!f.mark("М1")->ForcedUnrounded());
+    }
+
+    void helpAddresses_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("manual") << "actManual" << "https://help.example.org/manual";
+        QTest::newRow("feedback") << "actFeedBack" << "https://help.example.org/feedback";
+        QTest::newRow("site") << "actGoToWeb" << "https://www.example.org/?a=1&b=2";
+    }
+
+    void helpAddresses()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, address);
+        DocumentWindowFixture f;
+        ManualAddress = "https://help.example.org/manual";
+        FeedbackAddress = "https://help.example.org/feedback";
+        SiteAddress = "https://www.example.org/?a=1&b=2";
+        OpenerRecorder opener;
+        f.form.UpdateNetModeUI();
+        auto *command = f.form.findChild<QAction *>(action);
+        QVERIFY(command->isEnabled());
+        command->trigger();
+        QCOMPARE(opener.calls.size(), 1);
+        QCOMPARE(opener.calls.first().last(), address);
+        QVERIFY(!Modified);
+    }
+
+    void siteCaptionShowsTheAddress()
+    {
+        MainFormFixture f(false);
+        SiteAddress = "https://www.example.org/?a=1&b=2";
+        TfrmMain form;
+        QCOMPARE(form.actGoToWeb->text(), QStringLiteral("Посетить https://www.example.org/?a=1&&b=2..."));
+        QCOMPARE(itemTexts(menu(form, "Справка")->actions()).at(2), form.actGoToWeb->text());
+    }
+
+    void helpWindowsShownModally()
+    {
+        DocumentWindowFixture f;
+        frmAbout = new TfrmAbout(&f.form);
+        frmHistory = new TfrmHistory(&f.form);
+        for (QAction *command : {f.form.actAbout, f.form.actChangeHistory}) {
+            QDialog *window = command == f.form.actAbout ? static_cast<QDialog *>(frmAbout) : frmHistory;
+            bool shown = false;
+            WhenDialogShown(window, [window, &shown] {
+                shown = window->isModal();
+                window->accept();
+            });
+            command->trigger();
+            QVERIFY(shown);
+        }
+        QVERIFY(!Modified);
+        frmAbout = nullptr;
+        frmHistory = nullptr;
+    }
+
+    void focusedGridTag()
+    {
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        focusGrid(form, form.dgMarks);
+        QCOMPARE(form.FocusedGridTag(), 1003);
+        form.dgMarkPositions->setFocus();
+        QCOMPARE(form.FocusedGridTag(), 0);
+        form.pcMain->setEnabled(false);
+        QCOMPARE(form.FocusedGridTag(), -1);
+        form.pcMain->setEnabled(true);
+        form.CloseFile();
+        QCOMPARE(form.FocusedGridTag(), -1);
+    }
+
+    void copyAndPasteMarks()
+    {
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        f.selectMark("М1");
+        focusGrid(form, form.dgMarks);
+        QTest::keyClick(form.dgMarks, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(f.document().CopyPaste()->MarkIsAvailable());
+        QVERIFY(!Modified);
+
+        QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
+        f.clock.advance(1000);
+        QTest::keyClick(form.dgMarks, Qt::Key_Insert, Qt::ShiftModifier);
+        QVERIFY(Modified);
+        QCOMPARE(f.document().Marks_GetCount(), 8);
+        const TMark *copy = f.mark("**М1");
+        QVERIFY(copy);
+        QCOMPARE(copy->PositionsCount(), 3);
+        QCOMPARE(copy->Count(), 2u);
+        QVERIFY(f.mark("*М1"));
+        QCOMPARE(form.dgMarks->Row(), f.markRow("**М1"));
+        QCOMPARE(form.dgMarks->Col(), 0);
+    }
+
+    void cutMarkAndPasteItBack()
+    {
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        f.selectMark("М1");
+        focusGrid(form, form.dgMarks);
+        QTest::keyClick(form.dgMarks, Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(!f.mark("М1"));
+        QVERIFY(Modified);
+        QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(f.mark("М1"));
+        QCOMPARE(f.mark("М1")->PositionsCount(), 3);
+        QCOMPARE(form.dgMarks->Row(), f.markRow("М1"));
+    }
+
+    void pastedMarkKeepsNamesOfMissingPositions()
+    {
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        f.selectMark("М1");
+        focusGrid(form, form.dgMarks);
+        QTest::keyClick(form.dgMarks, Qt::Key_C, Qt::ControlModifier);
+        // The clipboard outlives the document.
+        form.CloseFile();
+        form.NewFile();
+        focusGrid(form, form.dgMarks);
+        QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.document().Marks_GetCount(), 1);
+        QCOMPARE(f.document().Marks_GetMarkByIndex(1)->Name, QStringLiteral("М1"));
+        QCOMPARE(form.dgMarkPositions->RowCount(), 4);
+        QCOMPARE(form.dgMarkPositions->model()->index(0, 1).data().toString(), QString());
+    }
+
+    void clipboardRules_data()
+    {
+        QTest::addColumn<bool>("marksGrid");
+        QTest::addColumn<bool>("withMarks");
+        QTest::addColumn<bool>("markStored");
+        QTest::addColumn<bool>("copyEnabled");
+        QTest::addColumn<bool>("pasteEnabled");
+        QTest::newRow("marks grid") << true << true << true << true << true;
+        QTest::newRow("nothing stored") << true << true << false << true << false;
+        QTest::newRow("no marks") << true << false << true << false << true;
+        QTest::newRow("another control") << false << true << true << false << false;
+    }
+
+    void clipboardRules()
+    {
+        QFETCH(bool, marksGrid);
+        QFETCH(bool, withMarks);
+        QFETCH(bool, markStored);
+        QFETCH(bool, copyEnabled);
+        QFETCH(bool, pasteEnabled);
+        DocumentWindowFixture f(withMarks);
+        TfrmMain &form = f.form;
+        if (markStored) {
+            TMark mark(0.01);
+            mark.Name = "К1";
+            f.document().CopyPaste()->CopyMark(mark);
+        }
+        focusGrid(form, marksGrid ? form.dgMarks : form.dgMarkPositions);
+        form.UpdateActions();
+        QCOMPARE(form.actCopy->isEnabled(), copyEnabled);
+        QCOMPARE(form.actCut->isEnabled(), copyEnabled);
+        QCOMPARE(form.actPaste->isEnabled(), pasteEnabled);
+    }
+
+    void disabledCommandDoesNotRunFromItsShortcut()
+    {
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        focusGrid(form, form.dgMarks);
+        // As the rule left it before the clipboard was emptied.
+        form.actPaste->setEnabled(true);
+        QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!form.actPaste->isEnabled());
+        QCOMPARE(f.document().Marks_GetCount(), 6);
+        QVERIFY(!Modified);
+    }
+};
+
+QTEST_MAIN(EditingCommandsTest)
+#include "tst_editingcommands.moc"

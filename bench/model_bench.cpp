@@ -168,6 +168,15 @@ double FreshMemoryMsPerMb()
     return double(timer.nsecsElapsed()) / 1e6 / megabytes;
 }
 
+// The machine's load average over the last minute: on a shared machine it
+// says how far the times can be trusted.
+QString LoadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().split(' ').value(0))
+                                          : QStringLiteral("unknown");
+}
+
 // Freed memory stays with the process, so that the model and its floors are
 // timed alike however the allocator would hand pages back and forth.
 void KeepFreedMemory()
@@ -479,6 +488,7 @@ int main(int argc, char *argv[])
         sizes = {100, 1000, 10000};
     // Before the runs, in a process that has taken little memory yet.
     const double freshMsPerMb = FreshMemoryMsPerMb();
+    const QString loadBefore = LoadAverage();
     std::vector<TFigures> rows;
     for (int size : sizes) {
         std::vector<TFigures> runs;
@@ -489,7 +499,8 @@ int main(int argc, char *argv[])
     out() << (once ? "Single runs" : "Medians of repeated runs") << " in " << processes
           << " processes for each size, freed memory kept by the process; "
           << QThread::idealThreadCount() << " cores. Memory the process never had costs up to "
-          << Fixed(freshMsPerMb, 2) << " ms per MB here.\n\n";
+          << Fixed(freshMsPerMb, 2) << " ms per MB here. Load average " << loadBefore << " before the runs, "
+          << LoadAverage() << " after them.\n\n";
     PrintTable(rows);
     PrintTargets(rows);
     return 0;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -72,6 +73,9 @@ int CompareText(QStringView a, QStringView b);
 QString TrimControls(const QString &s);
 void WrapWords(const QString &text, int maxLen, int &lineCount, QString &result);
 QString ReplaceUntilGone(const QString &s, const QString &oldText, const QString &newText);
+// The lines of a text broken at CR LF, CR or LF; a break at the very end
+// adds no empty line, and an empty text has no lines.
+QStringList SplitTextLines(const QString &text);
 
 // Reads a whole text as a finite number with the point as separator; false
 // for anything else ("1,5", "inf", "nan", blanks inside, out of range).

@@ -2,6 +2,7 @@
 
 #include "model/DocumentElements.h"
 #include "model/GlobalPositionsList.h"
+#include "model/ParallelTasks.h"
 #include "model/Specification2.h"
 #include "model/XmlValues.h"
 
@@ -127,8 +128,8 @@ void TDocumentText::CollectList(std::vector<QByteArray> &pieces, QHash<const Rec
 
 void TDocumentText::Forget()
 {
-    FPositions.clear();
-    FMarks.clear();
+    DestroyInBackground(std::exchange(FPositions, {}));
+    DestroyInBackground(std::exchange(FMarks, {}));
 }
 
 QByteArray TDocumentText::Write(const TSpecification &document)

@@ -1,11 +1,13 @@
 #include "model/GlobalPositionsList.h"
 
 #include "model/Common.h"
+#include "model/ParallelTasks.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,8 +64,8 @@ void SelectPositionsList(bool documentList)
 
 void ClearGlobalPositions()
 {
-    Current->Items.clear();
-    Current->FirstByName.clear();
+    DestroyInBackground(std::exchange(Current->Items, {}));
+    DestroyInBackground(std::exchange(Current->FirstByName, {}));
 }
 
 void AddGlobalPosition(PPosition p)

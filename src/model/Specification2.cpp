@@ -4,11 +4,13 @@
 #include "model/DocumentText.h"
 #include "model/GlobalPositionsList.h"
 #include "model/Logger.h"
+#include "model/ParallelTasks.h"
 #include "model/RedoUndo.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -35,6 +37,7 @@ TSpecification::~TSpecification()
 void TSpecification::Clear()
 {
     FXMLDoc->reset();
+    FXMLText.clear();
     pugi::xml_node root = FXMLDoc->append_child("Specification");
     for (const char *section : {"Info", "Parameters", "Positions", "Marks"})
         root.append_child(section);
@@ -94,7 +97,7 @@ void TSpecification::Marks_Delete(int index)
 
 void TSpecification::Marks_Clear()
 {
-    FMarks.clear();
+    DestroyInBackground(std::exchange(FMarks, {}));
 }
 
 int TSpecification::FindMark(const QString &name) const

@@ -159,6 +159,8 @@ private:
     // (null where none has the name).
     std::vector<TPosition *> MarkPositionsPositions() const;
     void CountReferences(const std::vector<TPosition *> &positions);
+    // The records of the DOM into the document, the marks not calculated.
+    void ReadRecords();
 
     double FCommonWeight = 0;
     double FCommonWeldWeight = 0;
@@ -170,6 +172,7 @@ private:
     std::vector<std::unique_ptr<TMetiz>> FMetizes;
     TOwned<TRedoUndo> FRedoUndo{nullptr, nullptr};
     std::unique_ptr<pugi::xml_document> FXMLDoc;
+    QByteArray FXMLText;  // a loaded file's text, which the DOM was parsed in
     QByteArray FTmpMemoryStream;  // the undo snapshot being taken or restored
     TOwned<TCopyPaste> FCopyPaste{nullptr, nullptr};
     TOwned<TDrawing> FDrawing{nullptr, nullptr};

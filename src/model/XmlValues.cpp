@@ -83,6 +83,14 @@ bool booleanValue(const pugi::xml_node &node, const pugi::xml_attribute &attribu
     return floatValue(node, attribute) != 0;
 }
 
+void checkParsed(const pugi::xml_parse_result &result)
+{
+    if (!result)
+        throw EDocumentReadError(QStringLiteral("XML: %1 (позиция %2)")
+                                     .arg(QString::fromLatin1(result.description()))
+                                     .arg(result.offset));
+}
+
 struct ByteArrayWriter : pugi::xml_writer {
     QByteArray &text;
     explicit ByteArrayWriter(QByteArray &target) : text(target) {}
@@ -163,14 +171,17 @@ QString BooleanToXMLValue(bool value)
 
 pugi::xml_attribute TXmlAttributes::Find(const char *name) const
 {
-    if (FInOrder && FNext && std::strcmp(FNext.name(), name) == 0) {
-        const pugi::xml_attribute found = FNext;
-        FNext = FNext.next_attribute();
-        return found;
+    // Every attribute before FNext has been read by a name of its own, so
+    // none of them has this name: the first one from FNext on is the first
+    // of the element.
+    for (pugi::xml_attribute attribute = FNext; attribute; attribute = attribute.next_attribute()) {
+        if (std::strcmp(attribute.name(), name) == 0) {
+            if (attribute == FNext)
+                FNext = FNext.next_attribute();
+            return attribute;
+        }
     }
-    // Out of order an earlier attribute might have this name too.
-    FInOrder = false;
-    return FNode.attribute(name);
+    return pugi::xml_attribute();
 }
 
 QString TXmlTextPool::Text(const char *utf8)
@@ -198,6 +209,11 @@ QString ReadXmlText(const TXmlAttributes &element, const char *name, const QStri
 {
     const pugi::xml_attribute attribute = element.Find(name);
     return attribute ? element.Text(attribute) : whenAbsent;
+}
+
+QString ReadXmlOwnText(const TXmlAttributes &element, const char *name)
+{
+    return QString::fromUtf8(requiredAttribute(element, name).value());
 }
 
 double ReadXmlFloat(const TXmlAttributes &element, const char *name)
@@ -260,10 +276,12 @@ void AppendXmlText(QByteArray &text, const pugi::xml_node &node, unsigned depth)
 void LoadXmlText(pugi::xml_document &document, const QByteArray &text)
 {
     // No parse_doctype: a DTD is skipped unread, so no entity of it expands.
-    const pugi::xml_parse_result result =
-        document.load_buffer(text.constData(), size_t(text.size()), pugi::parse_default, pugi::encoding_auto);
-    if (!result)
-        throw EDocumentReadError(QStringLiteral("XML: %1 (позиция %2)")
-                                     .arg(QString::fromLatin1(result.description()))
-                                     .arg(result.offset));
+    checkParsed(document.load_buffer(text.constData(), size_t(text.size()), pugi::parse_default,
+                                     pugi::encoding_auto));
+}
+
+void LoadXmlTextInPlace(pugi::xml_document &document, QByteArray &text)
+{
+    checkParsed(document.load_buffer_inplace(text.data(), size_t(text.size()), pugi::parse_default,
+                                             pugi::encoding_auto));
 }

@@ -51,8 +51,8 @@ private:
 };
 
 // The attributes of one element. Read in the order the writer puts them,
-// each is found at the first try; otherwise the search is the element's own.
-// Each attribute is read once.
+// each is found at the first try; otherwise the search goes on from the
+// first attribute not yet read. Each attribute is read once.
 class TXmlAttributes {
 public:
     // Not explicit: a node stands for its attributes wherever they are read.
@@ -71,7 +71,6 @@ private:
     TXmlTextPool *FPool;
     // Every attribute before FNext has been read, in order, by its own name.
     mutable pugi::xml_attribute FNext;
-    mutable bool FInOrder = true;
 };
 
 // Attribute readers. Without the fallback the attribute must be present;
@@ -79,6 +78,9 @@ private:
 // ("nan", "inf", 1e999, a kind of 256) throws EDocumentReadError.
 QString ReadXmlText(const TXmlAttributes &element, const char *name);
 QString ReadXmlText(const TXmlAttributes &element, const char *name, const QString &whenAbsent);
+// A text that hardly another record repeats, such as a record's own name:
+// read past the pool, where looking it up would cost more than it saves.
+QString ReadXmlOwnText(const TXmlAttributes &element, const char *name);
 double ReadXmlFloat(const TXmlAttributes &element, const char *name);
 double ReadXmlFloat(const TXmlAttributes &element, const char *name, double whenAbsent);
 qint64 ReadXmlInteger(const TXmlAttributes &element, const char *name, qint64 minimum, qint64 maximum);
@@ -95,3 +97,6 @@ void AppendXmlText(QByteArray &text, const pugi::xml_node &node, unsigned depth)
 // text (UTF-8 when it says nothing). A DOCTYPE is skipped and only the
 // predefined entities are expanded. Throws EDocumentReadError.
 void LoadXmlText(pugi::xml_document &document, const QByteArray &text);
+// The same, parsed where the text lies instead of in a copy: the DOM refers
+// to the text, which must stay, unchanged, as long as the DOM's content.
+void LoadXmlTextInPlace(pugi::xml_document &document, QByteArray &text);

@@ -1,5 +1,4 @@
 #include "output/Drawing.h"
-#include "output/TextLines.h"
 
 #include "model/Common.h"
 #include "model/Settings.h"

@@ -1,5 +1,5 @@
 #include "output/Drawing.h"
-#include "output/TextLines.h"
+#include "model/Common.h"
 
 #include <QStringList>
 

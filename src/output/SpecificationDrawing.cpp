@@ -4,7 +4,6 @@
 #include "model/Logger.h"
 #include "model/Settings.h"
 #include "output/Drawing.h"
-#include "output/TextLines.h"
 
 namespace {
 

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "model/Common.h"
 
-// The lines of a text: each ends at CR LF, CR or LF; a break at the very end
-// adds no empty line, and an empty text has no lines.
-QStringList SplitTextLines(const QString &text);
+#include <QString>
 
 // A number text of the sheets text as the sheet lists show it.
 inline QString WithCommaSeparator(QString text)

@@ -1,6 +1,7 @@
 #include "platform/AnsiCodePage.h"
 #include "platform/FileTypeRegistration.h"
 #include "platform/OsName.h"
+#include "platform/ProcessorLoad.h"
 #include "platform/Registry.h"
 #include "support/TempXdg.h"
 
@@ -13,6 +14,12 @@ class PlatformTest : public QObject {
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static bool writeFile(const QString &path, const QByteArray &content)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
     }
 
 private slots:
@@ -96,12 +103,31 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, name);
         QTemporaryDir folder;
-        QFile file(folder.path() + "/os-release");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
-        QCOMPARE(platform::operatingSystemName(file.fileName()), name);
+        QVERIFY(writeFile(folder.path() + "/os-release", content));
+        QCOMPARE(platform::operatingSystemName(folder.path() + "/os-release"), name);
         QCOMPARE(platform::operatingSystemName(folder.path() + "/absent"), QStringLiteral("Linux"));
+    }
+
+    void idleProcessors_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("idle");
+        QTest::newRow("only this thread runs") << QByteArray("0.08 0.10 0.09 1/190 4711\n") << 7;
+        QTest::newRow("three run") << QByteArray("2.50 2.10 1.90 3/190 4711\n") << 5;
+        QTest::newRow("more than there are processors") << QByteArray("17.1 15.4 14.8 23/327 3420\n") << 0;
+        QTest::newRow("unreadable") << QByteArray("busy") << 7;
+    }
+    void idleProcessors()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, idle);
+        QTemporaryDir folder;
+        QVERIFY(writeFile(folder.path() + "/loadavg", content));
+        platform::setProcessorLoadFile(folder.path() + "/loadavg");
+        QCOMPARE(platform::idleProcessorCount(8), idle);
+        platform::setProcessorLoadFile(folder.path() + "/absent");
+        QCOMPARE(platform::idleProcessorCount(8), 7);
+        platform::setProcessorLoadFile(QString());
     }
 
     void ansiCodePage_data()

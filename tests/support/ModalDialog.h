@@ -12,7 +12,9 @@
 inline void WhenDialogShown(QDialog *dialog, std::function<void()> steps)
 {
     QTimer::singleShot(0, dialog, [dialog, steps] {
-        if (!QTest::qWaitForWindowActive(dialog)) {
+        // The window system's activation comes first; the widgets learn of
+        // it (and the dialog's activation handler runs) a little later.
+        if (!QTest::qWaitForWindowActive(dialog) || !QTest::qWaitFor([dialog] { return dialog->isActiveWindow(); })) {
             dialog->reject();
             QFAIL("the dialog did not become active");
         }

@@ -340,8 +340,7 @@ private slots:
         InternetContactAddress = "help@example.org";
         LocalContactAddress = "office@example.local";
         QAction *manual = f.form.actManual;
-        auto *draw = new QAction("Получить DXF-файл", &f.form);
-        draw->setObjectName("actDrawSpecification");
+        QAction *draw = f.form.actDrawSpecification;
         auto *about = new TfrmAbout(&f.form);
         auto *memo = about->findChild<QPlainTextEdit *>("Memo1");
         memo->setPlainText("Пишите: HELP@example.org");

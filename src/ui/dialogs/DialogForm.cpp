@@ -3,6 +3,7 @@
 #include "platform/widgets/WindowPlacement.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -66,4 +67,21 @@ void BindCheckBoxToAction(QCheckBox *box, QAction *action)
     follow();
     QObject::connect(action, &QAction::changed, box, follow);
     QObject::connect(action, &QAction::toggled, box, &QCheckBox::setChecked);
+}
+
+QAction *AddButtonAction(QWidget *form, QBoxLayout *buttons, const QString &caption, const QString &name,
+                         const QList<QKeySequence> &shortcuts, const QString &hint)
+{
+    auto *action = new QAction(caption, form);
+    action->setObjectName(name);
+    action->setShortcuts(shortcuts);
+    action->setToolTip(hint);
+    form->addAction(action);
+    auto *button = new QPushButton(form);
+    button->setObjectName(QStringLiteral("bt") + name.mid(3));
+    button->setToolTip(hint);
+    button->setAutoDefault(false);
+    BindButtonToAction(button, action);
+    buttons->addWidget(button);
+    return action;
 }

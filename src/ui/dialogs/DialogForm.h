@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
+#include <QList>
 
 class QAbstractButton;
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QPushButton;
 
@@ -42,3 +45,12 @@ void BindButtonToAction(QAbstractButton *button, QAction *action);
 // The same for the check box of a checkable action, which also follows its
 // checked state and visibility.
 void BindCheckBoxToAction(QCheckBox *box, QAction *action);
+
+// The form's action with a button in the row that runs it. The button is
+// named "bt" and the action's name after "act", shows the hint, and is no
+// default button: Enter belongs to the editors and the shortcuts.
+QAction *AddButtonAction(QWidget *form, QBoxLayout *buttons, const QString &caption, const QString &name,
+                         const QList<QKeySequence> &shortcuts = {}, const QString &hint = {});
+
+// Ctrl with either Enter key.
+inline const QList<QKeySequence> CtrlEnter{QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};

@@ -4,7 +4,9 @@
 #include "model/Logger.h"
 #include "model/Specification2.h"
 #include "net/NetAgent.h"
+#include "sheets/ListMakerForm.h"
 #include "ui/main/DrawGrid.h"
+#include "ui/main/MainExchangeWindows.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -90,6 +92,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     Timer1->start();
 
     FormCreate();
+    CreateOutputCommands();
+    CreateMainMenu();
 }
 
 TfrmMain::~TfrmMain() = default;

@@ -16,14 +16,19 @@ class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QTabWidget;
 class QTimer;
 class QToolBar;
 class QTreeWidget;
+class StatusMessageEvent;
 class TDrawGrid;
+class TMainExchangeWindows;
 class TMark;
 class TNetAgent;
 class TSpecification;
+class TfrmListMaker;
+class TfrmSheetsOutput;
 struct TWindowSizes;
 struct TGridCell;
 struct TMarkPosition;
@@ -126,6 +131,25 @@ public:
 
     // Editing actions that are enabled exactly while a document is open.
     QList<QAction *> DocumentActions;
+
+    // ---- Output requests and the request log ----
+    // The data kinds of the requests, also the header's HTTPDataType.
+    static constexpr quint8 RequestDrawing = 0;
+    static constexpr quint8 RequestSheets = 1;
+    static constexpr quint8 RequestHTML = 2;
+
+    void ProcessRequest(quint8 kind);
+    bool ValidateParameters(quint8 kind);
+    void BuildSheetsData(QByteArray &stream);
+    void WMStatusMessage(const StatusMessageEvent &message);
+
+    QAction *actDrawSpecification = nullptr;
+    QAction *actDrawSpecificationHTML = nullptr;
+    QAction *actShowSheetsOutputForm = nullptr;
+    QWidget *panLog = nullptr;
+    QListWidget *lbLog = nullptr;
+    TfrmSheetsOutput *frmSheetsOutput = nullptr;
+    std::unique_ptr<TfrmListMaker> frmListMaker;
 
     // ---- Settings file, settings page and window options ----
     void ReadParams();
@@ -269,6 +293,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void customEvent(QEvent *event) override;
 
 private slots:
     void Timer1Timer();
@@ -297,17 +322,25 @@ private:
     // was declined.
     QString ChooseSavePath();
 
+    void CreateOutputCommands();
+    void actDrawSpecificationExecute();
+    void actDrawSpecificationHTMLExecute();
+    void actShowSheetsOutputFormExecute();
+
     // ---- Editing commands ----
     void CreateEditingCommands();
     void CreateMainMenu();
     void CreateToolBars();
+    void actAddNewMarkExecute();
     void actMarkDeleteExecute();
     void actMarkDeleteUpdate();
     void actMarkAddPositionsExecute();
     void actMarkAddPositionsUpdate();
     void actMarkDeletePositionExecute();
     void actMarkDeletePositionUpdate();
+    void actEnumerationExecute();
     void actEnumerationUpdate();
+    void actPseudoMarkCountExecute();
     void actPseudoMarkCountUpdate();
     void actEmptyPositionsExecute();
     void actEmptyPositionsUpdate();
@@ -316,6 +349,7 @@ private:
     void actForcedUnroundedExecute();
     void actForcedUnroundedUpdate();
     void actMarkWeldPresenseExecute();
+    void actMarksPropertiesExecute();
     void actAboutExecute();
     void actChangeHistoryExecute();
 
@@ -344,4 +378,5 @@ private:
     bool FShown = false;
     std::unique_ptr<TSpecification> FSpecification;
     std::unique_ptr<TNetAgent> FNetAgent;
+    std::unique_ptr<TMainExchangeWindows> FExchangeWindows;
 };

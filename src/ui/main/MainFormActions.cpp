@@ -61,20 +61,23 @@ void TfrmMain::CreateEditingCommands()
     actManual->setIcon(ActionPicture(TActionPicture::Manual));
     actFeedBack->setIcon(ActionPicture(TActionPicture::FeedBack));
 
+    connect(actAddNewMark, &QAction::triggered, this, &TfrmMain::actAddNewMarkExecute);
     connect(actMarkDelete, &QAction::triggered, this, &TfrmMain::actMarkDeleteExecute);
     connect(actMarkAddPositions, &QAction::triggered, this, &TfrmMain::actMarkAddPositionsExecute);
     connect(actMarkDeletePosition, &QAction::triggered, this, &TfrmMain::actMarkDeletePositionExecute);
+    connect(actEnumeration, &QAction::triggered, this, &TfrmMain::actEnumerationExecute);
+    connect(actPseudoMarkCount, &QAction::triggered, this, &TfrmMain::actPseudoMarkCountExecute);
     connect(actEmptyPositions, &QAction::triggered, this, &TfrmMain::actEmptyPositionsExecute);
     connect(actMarkMarkAsHidden, &QAction::triggered, this, &TfrmMain::actMarkMarkAsHiddenExecute);
     connect(actForcedUnrounded, &QAction::triggered, this, &TfrmMain::actForcedUnroundedExecute);
     connect(actMarkWeldPresense, &QAction::triggered, this, &TfrmMain::actMarkWeldPresenseExecute);
+    connect(actMarksProperties, &QAction::triggered, this, &TfrmMain::actMarksPropertiesExecute);
     connect(actManual, &QAction::triggered, this, [] { TNetAgent::OpenUrlInBrowser(ManualAddress); });
     connect(actFeedBack, &QAction::triggered, this, [] { TNetAgent::OpenUrlInBrowser(FeedbackAddress); });
     connect(actGoToWeb, &QAction::triggered, this, [] { TNetAgent::OpenUrlInBrowser(SiteAddress); });
     connect(actChangeHistory, &QAction::triggered, this, &TfrmMain::actChangeHistoryExecute);
     connect(actAbout, &QAction::triggered, this, &TfrmMain::actAboutExecute);
 
-    CreateMainMenu();
     CreateToolBars();
     new TActionUpdater(this, [this] { UpdateActions(); });
 }

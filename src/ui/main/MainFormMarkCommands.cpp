@@ -1,9 +1,14 @@
 #include "ui/main/MainForm.h"
 
 #include "model/Common.h"
+#include "model/Logger.h"
 #include "model/Settings.h"
 #include "model/Specification2.h"
+#include "ui/dialogs/CreateNewMarksForm.h"
+#include "ui/dialogs/EnumPositionsEditor.h"
+#include "ui/dialogs/MarksPropertiesForm.h"
 #include "ui/dialogs/PositionsForm.h"
+#include "ui/dialogs/PseudoMarksForm.h"
 #include "ui/dialogs/QueryForm.h"
 #include "ui/main/DrawGrid.h"
 
@@ -17,6 +22,23 @@ namespace {
 constexpr int MaxEmptyMarkPositions = 50;
 
 }  // namespace
+
+void TfrmMain::actAddNewMarkExecute()
+{
+    const QStringList names = SplitTextLines(frmCreateFewMarks->GetNamesForNewMarks());
+    if (names.isEmpty())
+        return;
+    pcMain->setCurrentWidget(tsMarks);
+    for (const QString &name : names) {
+        if (FSpecification->Marks_Exist(name))
+            ShowWarning(QStringLiteral("Марка с именем \"") + name + QStringLiteral("\" уже существует!"));
+        else
+            FSpecification->Marks_Add(name);
+    }
+    SetModified();
+    dgMarks->setFocus();
+    dgMarks->SetCurrentCell(0, FSpecification->Marks_GetMarkIndexByName(names.first()) + 1);
+}
 
 void TfrmMain::actMarkDeleteExecute()
 {
@@ -39,7 +61,7 @@ void TfrmMain::actMarkAddPositionsExecute()
         return;
     const QString chosen = frmPositions->GetPositions(mark->Name, QString(), true);
     bool added = false;
-    for (const QString &name : chosen.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+    for (const QString &name : SplitTextLines(chosen)) {
         if (!mark->IsPositionExist(name)) {
             mark->AddPosition(name);
             added = true;
@@ -70,10 +92,29 @@ void TfrmMain::actMarkDeletePositionUpdate()
     actMarkDeletePosition->setEnabled(mark && mark->PositionsCount() > 0);
 }
 
+void TfrmMain::actEnumerationExecute()
+{
+    const PMark mark = SelectedMark();
+    if (mark && frmEnumPositionsEditor->EditEnumeration(mark))
+        SetModified();
+}
+
 void TfrmMain::actEnumerationUpdate()
 {
     const PMark mark = SelectedMark();
     actEnumeration->setEnabled(mark && mark->PositionsCount() > 0);
+}
+
+void TfrmMain::actPseudoMarkCountExecute()
+{
+    const PMark mark = SelectedMark();
+    if (!mark)
+        return;
+    const QString counts = frmPseudoMarks->EditPseudoMarks(mark->Name, mark->PseudoMarkCountList());
+    if (!frmPseudoMarks->Applied() || counts == mark->PseudoMarkCountList())
+        return;
+    mark->SetPseudoMarkCountList(counts);
+    SetModified();
 }
 
 void TfrmMain::actPseudoMarkCountUpdate()
@@ -148,4 +189,10 @@ void TfrmMain::actMarkWeldPresenseExecute()
         return;
     mark->SetWeldPresence(actMarkWeldPresense->isChecked());
     SetModified();
+}
+
+void TfrmMain::actMarksPropertiesExecute()
+{
+    if (frmMarksPoperties->EditProperties())
+        SetModified();
 }

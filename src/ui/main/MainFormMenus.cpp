@@ -43,8 +43,8 @@ void TfrmMain::CreateMainMenu()
     addMenu(bar, QStringLiteral("Марки"),
             {actAddNewMark, actMarkDelete, nullptr, actMarkAddPositions, actMarkDeletePosition, nullptr, actEnumeration,
              actPseudoMarkCount, actEmptyPositions, actMarkMarkAsHidden});
-    addMenu(bar, QStringLiteral("Спецификация"), {});
-    addMenu(bar, QStringLiteral("Ведомости"), {actMarksProperties, nullptr});
+    addMenu(bar, QStringLiteral("Спецификация"), {actDrawSpecification, actDrawSpecificationHTML});
+    addMenu(bar, QStringLiteral("Ведомости"), {actMarksProperties, nullptr, actShowSheetsOutputForm});
     addMenu(bar, QStringLiteral("Справка"), {actManual, actFeedBack, actGoToWeb, nullptr, actChangeHistory, actAbout});
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/dialogs/DialogForm.h"
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+
+// Shows the folder browser with a caption and a starting folder and gives
+// the chosen folder, empty when it was cancelled. Tests put in one that
+// shows nothing.
+using TFolderBrowser = std::function<QString(QWidget *owner, const QString &caption, const QString &startFolder)>;
+QString RunFolderBrowser(QWidget *owner, const QString &caption, const QString &startFolder);
+
+// The source dialog of the sheet-list request: a folder and the document
+// files in it whose sheet data are sent.
+class TfrmSheetsOutput : public TDialogForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmSheetsOutput(QWidget *mainWindow);
+
+    void FillSheetFileList();
+    bool IsAnySheetFileChecked() const;
+
+    // The user confirmed the request; read after the dialog closes.
+    bool flag = false;
+
+    TFolderBrowser BrowseForFolder = RunFolderBrowser;
+
+    QLineEdit *edDirWithTVKFiles;
+    QTreeWidget *lvTVKFiles;
+    QLabel *Label1;
+    QAction *actSelectSourceDirForSheets;
+    QAction *actGetDataForSheets;
+    QAction *actCancel;
+
+protected:
+    void FormActivate() override;
+
+private:
+    void actSelectSourceDirForSheetsExecute();
+    void actGetDataForSheetsExecute();
+    void UpdateGetDataForSheets();
+};

@@ -1,0 +1,85 @@
+#include "ui/dialogs/ProfileForm.h"
+
+#include "model/Common.h"
+#include "ui/dialogs/ProfilePictures.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int ExpandedGroupCount = 3;
+// Where an item node finds its standard in the catalogue.
+constexpr int GroupIndexRole = Qt::UserRole;
+constexpr int ItemIndexRole = Qt::UserRole + 1;
+
+}  // namespace
+
+void TfrmProfile::LoadSortament()
+{
+    FSortament = LoadSortamentFile();
+    tvSortaments->setUpdatesEnabled(false);
+    lvSections->setUpdatesEnabled(false);
+    tvSortaments->clear();
+    lvSections->setRowCount(0);
+    for (qsizetype g = 0; g < FSortament.size(); ++g) {
+        const TSortamentGroup &group = FSortament.at(g);
+        auto *groupNode = new QTreeWidgetItem(tvSortaments, {group.Name});
+        for (qsizetype i = 0; i < group.Items.size(); ++i) {
+            const TSortamentItem &item = group.Items.at(i);
+            auto *itemNode = new QTreeWidgetItem(groupNode, {item.Name});
+            itemNode->setIcon(0, QIcon(ProfilePicture(item.Kind)));
+            itemNode->setData(0, GroupIndexRole, int(g));
+            itemNode->setData(0, ItemIndexRole, int(i));
+        }
+        if (g < ExpandedGroupCount)
+            groupNode->setExpanded(true);
+    }
+    if (tvSortaments->topLevelItemCount() > 0)
+        tvSortaments->setCurrentItem(tvSortaments->topLevelItem(0));
+    tvSortaments->setUpdatesEnabled(true);
+    lvSections->setUpdatesEnabled(true);
+}
+
+const TSortamentItem *TfrmProfile::SelectedSortamentItem() const
+{
+    const QTreeWidgetItem *node = tvSortaments->currentItem();
+    if (!node || !node->parent())
+        return nullptr;
+    return &FSortament.at(node->data(0, GroupIndexRole).toInt()).Items.at(node->data(0, ItemIndexRole).toInt());
+}
+
+void TfrmProfile::tvSortamentsChange()
+{
+    lvSections->setUpdatesEnabled(false);
+    lvSections->setRowCount(0);
+    if (const TSortamentItem *item = SelectedSortamentItem()) {
+        const QIcon picture(ProfilePicture(item->Kind));
+        lvSections->setRowCount(int(item->Sortament.List.size()));
+        for (int row = 0; row < lvSections->rowCount(); ++row) {
+            const TSortamentSection &section = item->Sortament.List.at(row);
+            auto *caption = new QTableWidgetItem(picture, section.Name);
+            lvSections->setItem(row, 0, caption);
+            lvSections->setItem(row, 1, new QTableWidgetItem(FloatToStrBlank(section.Weight)));
+        }
+    }
+    lvSections->clearSelection();
+    lvSections->setCurrentItem(nullptr);
+    lvSections->setUpdatesEnabled(true);
+}
+
+void TfrmProfile::lvSectionsClick()
+{
+    const TSortamentItem *item = SelectedSortamentItem();
+    const int row = lvSections->currentRow();
+    if (!item || row < 0 || !lvSections->item(row, 0)->isSelected())
+        return;
+    cbProfiles->setCurrentIndex(item->Kind);
+    FProfile.Usual.Kind = quint8(qMax(cbProfiles->currentIndex(), 0));
+    SetEditText(edProfileName, lvSections->item(row, 0)->text());
+    SetEditText(edWeight, lvSections->item(row, 1)->text());
+    cbProfileGOST->setText(item->Sortament.GOST);
+    cbProfileGOSTChange();
+}

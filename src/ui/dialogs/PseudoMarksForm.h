@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/dialogs/DialogForm.h"
+
+#include <QStringList>
+
+class QSpinBox;
+class QTableWidget;
+
+// The pseudo-marks of one mark: the sub-marks it is shipped as («Б1-1»,
+// «Б1-2», ...), each with its own count.
+class TfrmPseudoMarks : public TDialogForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmPseudoMarks(QWidget *mainWindow);
+
+    // Edits the counts, given and returned joined by "|". The empty text
+    // when cancelled; Applied() tells it from no pseudo-marks at all.
+    QString EditPseudoMarks(const QString &AMarkName, const QString &APseudoMarksCountList);
+    bool Applied() const { return flagApply; }
+
+private:
+    void LoadPseudoMarkList(const QString &countList);
+    void sePseudoMarksCountChange();
+    // Shows the names and counts of the entries.
+    void RefreshGrid();
+    QString dgPseudoMarksGetEditText(int row) const;
+    void dgPseudoMarksSetEditText(int row, const QString &text);
+
+    static constexpr int MaxPseudoMarks = 50;
+
+    QSpinBox *sePseudoMarksCount;
+    QTableWidget *dgPseudoMarks;
+    QAction *actApply;
+    QAction *actCancel;
+    QString FMarkName;
+    QStringList FPseudoMarkList;  // always 50 entries: the counts as texts
+    bool flagApply = false;
+};
+
+// The one pseudo-marks dialog of the run, made at start.
+extern TfrmPseudoMarks *frmPseudoMarks;

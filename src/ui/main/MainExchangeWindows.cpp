@@ -1,0 +1,33 @@
+#include "ui/main/MainExchangeWindows.h"
+
+#include "model/Common.h"
+#include "sheets/ListMakerForm.h"
+
+#include <QMessageBox>
+
+TMainExchangeWindows::TMainExchangeWindows(QWidget *mainWindow, TfrmListMaker *listMaker)
+    : FMainWindow(mainWindow), FListMaker(listMaker)
+{
+}
+
+void TMainExchangeWindows::ShowSheets(const QByteArray &data)
+{
+    FListMaker->ShowSheets(data);
+}
+
+bool TMainExchangeWindows::AskNewVersion(const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, ProgramCaption, text, QMessageBox::Yes | QMessageBox::No, FMainWindow);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void TMainExchangeWindows::ShowOutdatedVersion(const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, ProgramCaption, text, QMessageBox::Ok, FMainWindow);
+    box.exec();
+}
+
+void TMainExchangeWindows::MinimizeMainWindow()
+{
+    FMainWindow->showMinimized();
+}

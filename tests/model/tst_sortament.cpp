@@ -1,0 +1,196 @@
+#include "model/Sortament.h"
+#include "platform/Registry.h"
+#include "support/MessageRecorder.h"
+#include "support/ReferenceFiles.h"
+
+#include <QtTest>
+
+class SortamentTest : public QObject {
+    Q_OBJECT
+
+    static QString missingText()
+    {
+        return QStringLiteral("Файл каталога сортамента \"Sortament.dat\" не найден в \"%1\"!\r\n\r\n"
+                              "Каталог сортамента будет недоступен.")
+            .arg(UserDataFolder);
+    }
+    static QString damagedText()
+    {
+        return QStringLiteral("Файл каталога сортамента \"Sortament.dat\" поврежден!\r\n\r\n"
+                              "Каталог сортамента будет недоступен.");
+    }
+
+private slots:
+    void extractGost_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("gost");
+        QTest::newRow("none") << "Уголок" << "";
+        QTest::newRow("one mark") << "Уголок |ГОСТ 8509-93" << "";
+        QTest::newRow("two marks") << "Швеллер |ГОСТ 8240-97| горячекатаный" << "ГОСТ 8240-97";
+        QTest::newRow("three marks") << "|А|Б|В" << "А";
+        QTest::newRow("empty between") << "Лист || тонкий" << "";
+    }
+
+    void extractGost()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, gost);
+        QCOMPARE(ExtractGOST(name), gost);
+    }
+
+    void catalogueIsReadInDocumentOrder()
+    {
+        TSortamentCatalogue catalogue;
+        QVERIFY(ParseSortament(ReferenceFolders::sampleCatalogue(), catalogue));
+        QCOMPARE(catalogue.size(), 2);
+        const TSortamentGroup &angles = catalogue.at(0);
+        QCOMPARE(angles.Name, QStringLiteral("Уголки"));
+        QCOMPARE(angles.Items.size(), 3);
+        QCOMPARE(angles.Items.at(0).Name, QStringLiteral("Уголок равнополочный ГОСТ 8509-93"));
+        QCOMPARE(angles.Items.at(0).Kind, quint8(1));
+        QCOMPARE(angles.Items.at(0).Sortament.GOST, QStringLiteral("ГОСТ 8509-93"));
+        QCOMPARE(angles.Items.at(0).Sortament.List.size(), 2);
+        QCOMPARE(angles.Items.at(0).Sortament.List.at(1).Name, QStringLiteral("63x5"));
+        QCOMPARE(angles.Items.at(0).Sortament.List.at(1).Weight, 4.81);
+        QCOMPARE(angles.Items.at(1).Name, QStringLiteral("Швеллер ГОСТ 8240-97 горячекатаный"));
+        // A kind that is no number reads as 0; an item without sizes stays.
+        QCOMPARE(angles.Items.at(2).Kind, quint8(0));
+        QVERIFY(angles.Items.at(2).Sortament.List.isEmpty());
+        QCOMPARE(catalogue.at(1).Items.at(0).Sortament.List.at(0).Weight, 0.00627);
+    }
+
+    void missingNamesAndEmptyLevelsStay()
+    {
+        TSortamentCatalogue catalogue;
+        QVERIFY(ParseSortament("<a><g/><g><i><s weight=\"1.5\"/></i></g></a>", catalogue));
+        QCOMPARE(catalogue.size(), 2);
+        QVERIFY(catalogue.at(0).Items.isEmpty());
+        QCOMPARE(catalogue.at(1).Name, QString());
+        QCOMPARE(catalogue.at(1).Items.at(0).Sortament.List.at(0).Name, QString());
+        QCOMPARE(catalogue.at(1).Items.at(0).Sortament.List.at(0).Weight, 1.5);
+
+        QVERIFY(ParseSortament("<Sortament/>", catalogue));
+        QVERIFY(catalogue.isEmpty());
+    }
+
+    void damagedCatalogueGivesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::newRow("not well-formed") << QByteArray("<a><g name=\"x\"><i></g></a>");
+        QTest::newRow("no weight") << QByteArray("<a><g><i><s name=\"1\"/></i></g></a>");
+        QTest::newRow("comma weight") << QByteArray("<a><g><i><s weight=\"12,5\"/></i></g></a>");
+        QTest::newRow("text weight") << QByteArray("<a><g><i><s weight=\"abc\"/></i></g></a>");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void damagedCatalogueGivesNothing()
+    {
+        QFETCH(QByteArray, xml);
+        TSortamentCatalogue catalogue{{QStringLiteral("old"), {}}};
+        QVERIFY(!ParseSortament(xml, catalogue));
+        QVERIFY(catalogue.isEmpty());
+    }
+
+    void loadingReportsMissingAndDamagedFiles()
+    {
+        ReferenceFolders folders;
+        MessageRecorder recorder;
+        QVERIFY(LoadSortamentFile().isEmpty());
+        QCOMPARE(recorder.messages.size(), 1);
+        QCOMPARE(recorder.messages.at(0).kind, MessageKind::Error);
+        QCOMPARE(recorder.messages.at(0).text, missingText());
+
+        for (const QByteArray &bad : {QByteArray("not a zlib stream"), ReferenceFolders::packed("<a><g><i><s/></i></g></a>")}) {
+            recorder.messages.clear();
+            QVERIFY(folders.writeUser("Sortament.dat", bad));
+            QVERIFY(LoadSortamentFile().isEmpty());
+            QCOMPARE(recorder.messages.size(), 1);
+            QCOMPARE(recorder.messages.at(0).text, damagedText());
+        }
+
+        recorder.messages.clear();
+        QVERIFY(folders.writeUser("Sortament.dat", ReferenceFolders::packed(ReferenceFolders::sampleCatalogue())));
+        QCOMPARE(LoadSortamentFile().size(), 2);
+        QVERIFY(recorder.messages.isEmpty());
+    }
+
+    void shippedCatalogueIsTakenOnFirstUse()
+    {
+        ReferenceFolders folders;
+        MessageRecorder recorder;
+        QVERIFY(folders.writeShipped("Sortament.dat", ReferenceFolders::packed(ReferenceFolders::sampleCatalogue())));
+        QCOMPARE(LoadSortamentFile().size(), 2);
+        QVERIFY(QFileInfo::exists(UserDataFolder + "/Sortament.dat"));
+        QVERIFY(recorder.messages.isEmpty());
+    }
+
+    void versionCheck_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("userCopyStays");
+        QTest::newRow("missing") << QString() << false;
+        QTest::newRow("older") << "0" << false;
+        QTest::newRow("current") << "1" << true;
+        QTest::newRow("newer") << "2" << true;
+    }
+
+    void versionCheck()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, userCopyStays);
+        ReferenceFolders folders;
+        if (!stored.isEmpty())
+            QVERIFY(platform::writeRegistryString("SortamentVersion", stored));
+        QVERIFY(folders.writeUser("Sortament.dat", "user copy"));
+        CheckSortamentVersion();
+        QCOMPARE(QFileInfo::exists(UserDataFolder + "/Sortament.dat"), userCopyStays);
+        QCOMPARE(platform::readRegistryInteger("SortamentVersion", -1), qMax(1, stored.toInt()));
+    }
+
+    // Without a user folder the Data folder stands in: its catalogue is the
+    // only copy there is.
+    void versionCheckKeepsTheShippedCatalogue()
+    {
+        ReferenceFolders folders;
+        UserDataFolder = DataFolder;
+        QVERIFY(folders.writeShipped("Sortament.dat", "shipped"));
+        CheckSortamentVersion();
+        QVERIFY(QFileInfo::exists(DataFolder + "/Sortament.dat"));
+        QCOMPARE(platform::readRegistryInteger("SortamentVersion", -1), 1);
+    }
+
+    void shippedCatalogueSourceReads()
+    {
+        QFile file(QStringLiteral(TESTS_SOURCE_DIR "/../catalogue/Sortament.xml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        TSortamentCatalogue catalogue;
+        QVERIFY(ParseSortament(file.readAll(), catalogue));
+        QHash<QString, double> weights;
+        for (const TSortamentGroup &group : catalogue) {
+            QVERIFY(!group.Items.isEmpty());
+            for (const TSortamentItem &item : group.Items) {
+                QVERIFY2(item.Kind <= ProfileKind::PieceItem && item.Kind != ProfileKind::BentOneFlange
+                             && item.Kind != ProfileKind::BentTwoFlanges,
+                         qPrintable(item.Name));
+                QVERIFY2(!item.Sortament.GOST.isEmpty(), qPrintable(item.Name));
+                QVERIFY2(!item.Sortament.List.isEmpty(), qPrintable(item.Name));
+                for (const TSortamentSection &section : item.Sortament.List) {
+                    QVERIFY2(section.Weight > 0, qPrintable(item.Name + " " + section.Name));
+                    weights.insert(item.Sortament.GOST + " " + section.Name, section.Weight);
+                }
+            }
+        }
+        // Table values of the standards.
+        QCOMPARE(weights.value("ГОСТ 8509-93 50x5"), 3.77);
+        QCOMPARE(weights.value("ГОСТ 8509-93 100x8"), 12.25);
+        QCOMPARE(weights.value("ГОСТ 8240-97 20У"), 18.4);
+        QCOMPARE(weights.value("ГОСТ 8239-89 I20"), 21.0);
+        QCOMPARE(weights.value("ГОСТ 26020-83 20Б1"), 22.4);
+        QCOMPARE(weights.value("ГОСТ 19903-2015 10"), 78.5);
+        QCOMPARE(weights.value("ГОСТ 2590-2006 20"), 2.47);
+    }
+};
+
+QTEST_GUILESS_MAIN(SortamentTest)
+#include "tst_sortament.moc"

@@ -1,0 +1,200 @@
+#include "model/Settings.h"
+#include "sheets/SheetsOutputForm.h"
+#include "support/DocumentFiles.h"
+#include "support/MessageRecorder.h"
+#include "support/ModalDialog.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <optional>
+
+class SheetsOutputFormTest : public QObject {
+    Q_OBJECT
+
+private:
+    QWidget mainWindow;
+    TfrmSheetsOutput *form = nullptr;
+    std::optional<QTemporaryDir> folder;
+    int folderCount = 0;
+
+    QStringList Items() const
+    {
+        QStringList items;
+        for (int i = 0; i < form->lvTVKFiles->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = form->lvTVKFiles->topLevelItem(i);
+            items << item->text(0) + (item->checkState(0) == Qt::Checked ? " +" : " -");
+        }
+        return items;
+    }
+
+    void SetChecked(int index, bool checked) const
+    {
+        form->lvTVKFiles->topLevelItem(index)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    }
+
+    QString MakeFolder(const QStringList &names)
+    {
+        const QString path = folder->path() + QStringLiteral("/") + QString::number(++folderCount);
+        QDir().mkpath(path);
+        for (const QString &name : names)
+            fixtures::WriteFile(path + QStringLiteral("/") + name, "x");
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        mainWindow.setGeometry(50, 40, 1000, 800);
+        mainWindow.show();
+        form = new TfrmSheetsOutput(&mainWindow);
+    }
+
+    void init()
+    {
+        ResetSettings();
+        InternetServiceHost = QStringLiteral("service.example");
+        LocalServiceHost = QStringLiteral("10.0.0.5");
+        folder.emplace();
+        RecentWorkDirectoryForSheets = MakeFolder({"Б.tvk", "а.tvk", "В.TVK", "notes.txt", "x.tvk.bak"});
+    }
+
+    void captionsAndServerNote_data()
+    {
+        QTest::addColumn<bool>("wanMode");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("local network") << false
+                                       << "Для создания ведомостей потребуется подключение к 10.0.0.5";
+        QTest::newRow("Internet") << true << "Для создания ведомостей потребуется подключение к service.example";
+    }
+
+    void captionsAndServerNote()
+    {
+        QFETCH(bool, wanMode);
+        WANMode = wanMode;
+        WhenDialogShown(form, [&] {
+            QCOMPARE(form->windowTitle(), QStringLiteral("Выбор спецификаций для получения ведомостей"));
+            QTEST(form->Label1->text(), "note");
+            QCOMPARE(form->lvTVKFiles->headerItem()->text(0), QStringLiteral("Файлы спецификаций"));
+            QCOMPARE(form->lvTVKFiles->columnWidth(0), 400);
+            QCOMPARE(form->actGetDataForSheets->text(), QStringLiteral("Получить ведомости..."));
+            QCOMPARE(form->actSelectSourceDirForSheets->text(), QStringLiteral(". . ."));
+            form->actCancel->trigger();
+        });
+        form->exec();
+    }
+
+    // Every document file of the folder, checked; unchecking all of them
+    // leaves nothing to request.
+    void listsTheFolderDocumentsChecked()
+    {
+        WhenDialogShown(form, [&] {
+            QCOMPARE(form->edDirWithTVKFiles->text(), RecentWorkDirectoryForSheets);
+            QVERIFY(form->edDirWithTVKFiles->isReadOnly());
+            QCOMPARE(Items(), QStringList({"а.tvk +", "Б.tvk +", "В.TVK +"}));
+            QVERIFY(form->actGetDataForSheets->isEnabled());
+            for (int i = 0; i < 3; ++i)
+                SetChecked(i, false);
+            QVERIFY(!form->IsAnySheetFileChecked());
+            QVERIFY(!form->actGetDataForSheets->isEnabled());
+            SetChecked(1, true);
+            QVERIFY(form->actGetDataForSheets->isEnabled());
+            QTest::keyClick(form->lvTVKFiles, Qt::Key_Escape);
+        });
+        QCOMPARE(form->exec(), int(QDialog::Rejected));
+        QVERIFY(!form->flag);
+    }
+
+    void activationChecksEveryFileAgain()
+    {
+        QWidget other;
+        WhenDialogShown(form, [&] {
+            SetChecked(0, false);
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            QCOMPARE(Items(), QStringList({"а.tvk +", "Б.tvk +", "В.TVK +"}));
+            form->actCancel->trigger();
+        });
+        form->exec();
+    }
+
+    void confirmingSetsTheFlag()
+    {
+        WhenDialogShown(form, [&] {
+            SetChecked(2, false);
+            form->actGetDataForSheets->trigger();
+        });
+        QCOMPARE(form->exec(), int(QDialog::Accepted));
+        QVERIFY(form->flag);
+        // The checked items stay for the request to read.
+        QCOMPARE(Items(), QStringList({"а.tvk +", "Б.tvk +", "В.TVK -"}));
+    }
+
+    void choosingAFolderListsItsFiles()
+    {
+        const QString start = RecentWorkDirectoryForSheets;
+        const QString chosen = MakeFolder({"К1.tvk"});
+        QStringList answers{QString(), chosen};
+        QStringList calls;
+        form->BrowseForFolder = [&](QWidget *owner, const QString &caption, const QString &startFolder) {
+            calls << QString::number(owner == form) + " " + caption + " " + startFolder;
+            return answers.takeFirst();
+        };
+        WhenDialogShown(form, [&] {
+            form->actSelectSourceDirForSheets->trigger();  // cancelled
+            QCOMPARE(RecentWorkDirectoryForSheets, start);
+            QCOMPARE(Items().size(), 3);
+            form->actSelectSourceDirForSheets->trigger();
+            QCOMPARE(RecentWorkDirectoryForSheets, chosen);
+            QCOMPARE(form->edDirWithTVKFiles->text(), chosen);
+            QCOMPARE(Items(), QStringList({"К1.tvk +"}));
+            form->actCancel->trigger();
+        });
+        form->exec();
+        form->BrowseForFolder = RunFolderBrowser;
+        QCOMPARE(calls, QStringList({"1 Укажите каталог... " + start, "1 Укажите каталог... " + start}));
+        QVERIFY(!form->flag);
+    }
+
+    void folderWithoutDocumentsCannotBeRequested()
+    {
+        RecentWorkDirectoryForSheets = MakeFolder({"notes.txt"});
+        WhenDialogShown(form, [&] {
+            QCOMPARE(Items(), QStringList());
+            QVERIFY(!form->actGetDataForSheets->isEnabled());
+            form->actGetDataForSheets->trigger();
+            QVERIFY(form->isVisible());
+            form->actCancel->trigger();
+        });
+        form->exec();
+        QVERIFY(!form->flag);
+    }
+
+    void deletedFolderIsRefused()
+    {
+        MessageRecorder recorder;
+        WhenDialogShown(form, [&] {
+            QVERIFY(QDir(RecentWorkDirectoryForSheets).removeRecursively());
+            form->actGetDataForSheets->trigger();
+            QCOMPARE(recorder.messages.size(), 1);
+            QCOMPARE(recorder.messages.first().kind, MessageKind::Warning);
+            QCOMPARE(recorder.messages.first().text, QStringLiteral("Указанный каталог с TVK-файлами не существует!"));
+            QVERIFY(form->isVisible());
+            QVERIFY(!form->flag);
+            form->actCancel->trigger();
+        });
+        form->exec();
+        QVERIFY(!form->flag);
+    }
+};
+
+QTEST_MAIN(SheetsOutputFormTest)
+#include "tst_sheetsoutputform.moc"

@@ -1,0 +1,129 @@
+#include "support/ModalDialog.h"
+#include "support/TypeText.h"
+#include "ui/dialogs/TextEditorForm.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+
+class TextEditorFormTest : public QObject {
+    Q_OBJECT
+
+private:
+    QWidget mainWindow;
+    TfrmTextEditor *form = nullptr;
+    const QStringList notes{QStringLiteral("вальц."), QStringLiteral("вырез"), QStringLiteral("гнуть")};
+
+    QPlainTextEdit *memo() const { return form->findChild<QPlainTextEdit *>(QStringLiteral("memText")); }
+    QPushButton *applyButton() const { return form->findChild<QPushButton *>(QStringLiteral("btApply")); }
+    QPushButton *cancelButton() const { return form->findChild<QPushButton *>(QStringLiteral("btCancel")); }
+
+    using Closer = std::function<void(TfrmTextEditor *)>;
+
+private slots:
+    void initTestCase()
+    {
+        mainWindow.setGeometry(100, 80, 900, 700);
+        mainWindow.show();
+        form = new TfrmTextEditor(&mainWindow);
+    }
+
+    void windowShowsTheLinesAndTheHint()
+    {
+        QStringList lines = notes;
+        WhenDialogShown(form, [&] {
+            QCOMPARE(form->size(), QSize(526, 366));
+            QCOMPARE(form->windowTitle(), QStringLiteral("Редактирование списка"));
+            QVERIFY(form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+            QCOMPARE(memo()->toPlainText(), QStringLiteral("вальц.\nвырез\nгнуть"));
+            QCOMPARE(form->findChild<QLabel *>(QStringLiteral("panHint"))->text(), QStringLiteral("Подсказка"));
+            QCOMPARE(applyButton()->text(), QStringLiteral("Применить"));
+            QCOMPARE(applyButton()->toolTip(), QStringLiteral("Ctrl+Enter"));
+            QCOMPARE(cancelButton()->text(), QStringLiteral("Отмена"));
+            QCOMPARE(cancelButton()->toolTip(), QStringLiteral("Escape"));
+            const QRect o = mainWindow.frameGeometry();
+            const QRect f = form->frameGeometry();
+            QCOMPARE(f.left(), o.left() + o.width() / 2 - f.width() / 2);
+            QCOMPARE(f.top(), o.top() + o.height() / 2 - f.height() / 2);
+            // Filling is no change: nothing to apply yet.
+            QVERIFY(!applyButton()->isEnabled());
+            QVERIFY(!form->TextChanged());
+            cancelButton()->click();
+        });
+        QVERIFY(!form->EditList(lines, QStringLiteral("Подсказка")));
+        QCOMPARE(lines, notes);
+    }
+
+    void typedTextGoesBackHoweverTheEditorCloses_data()
+    {
+        QTest::addColumn<Closer>("close");
+        QTest::newRow("Применить") << Closer([](TfrmTextEditor *f) {
+            f->findChild<QPushButton *>(QStringLiteral("btApply"))->click();
+        });
+        QTest::newRow("Ctrl+Enter") << Closer([](TfrmTextEditor *f) {
+            QTest::keyClick(f->findChild<QPlainTextEdit *>(QStringLiteral("memText")), Qt::Key_Return,
+                            Qt::ControlModifier);
+        });
+        QTest::newRow("Отмена") << Closer([](TfrmTextEditor *f) {
+            f->findChild<QPushButton *>(QStringLiteral("btCancel"))->click();
+        });
+        QTest::newRow("Esc") << Closer([](TfrmTextEditor *f) {
+            QTest::keyClick(f->findChild<QPlainTextEdit *>(QStringLiteral("memText")), Qt::Key_Escape);
+        });
+        QTest::newRow("close box") << Closer([](TfrmTextEditor *f) { f->close(); });
+    }
+
+    void typedTextGoesBackHoweverTheEditorCloses()
+    {
+        QFETCH(Closer, close);
+        QStringList lines = notes;
+        WhenDialogShown(form, [&] {
+            memo()->setFocus();
+            memo()->moveCursor(QTextCursor::End);
+            QTest::keyClick(memo(), Qt::Key_Return);
+            TypeText(memo(), QStringLiteral("скос"));
+            QVERIFY(applyButton()->isEnabled());
+            close(form);
+        });
+        QVERIFY(form->EditList(lines, QStringLiteral("Подсказка")));
+        QCOMPARE(lines, notes + QStringList{QStringLiteral("скос")});
+        QVERIFY(!form->isVisible());
+    }
+
+    void eachShowingStartsUnchanged()
+    {
+        QStringList lines = notes;
+        WhenDialogShown(form, [&] {
+            QTest::keyClicks(memo(), QStringLiteral("x"));
+            cancelButton()->click();
+        });
+        QVERIFY(form->EditList(lines, QString()));
+
+        QStringList again = notes;
+        WhenDialogShown(form, [&] {
+            QVERIFY(!applyButton()->isEnabled());
+            QTest::keyClick(memo(), Qt::Key_Escape);
+        });
+        QVERIFY(!form->EditList(again, QString()));
+        QCOMPARE(again, notes);
+    }
+
+    void clearedTextGivesNoLines()
+    {
+        QStringList lines = notes;
+        WhenDialogShown(form, [&] {
+            memo()->selectAll();
+            QTest::keyClick(memo(), Qt::Key_Delete);
+            QTest::keyClick(memo(), Qt::Key_Escape);
+        });
+        QVERIFY(form->EditList(lines, QString()));
+        QVERIFY(lines.isEmpty());
+    }
+};
+
+QTEST_MAIN(TextEditorFormTest)
+#include "tst_texteditorform.moc"

@@ -4,11 +4,18 @@
 #include "support/DialogAnswers.h"
 #include "support/DocumentWindowFixture.h"
 #include "support/ExchangeFakes.h"
+#include "support/TypeText.h"
 #include "ui/dialogs/AboutForm.h"
+#include "ui/dialogs/CreateNewMarksForm.h"
+#include "ui/dialogs/EnumPositionsEditor.h"
 #include "ui/dialogs/HistoryForm.h"
+#include "ui/dialogs/MarksPropertiesForm.h"
+#include "ui/dialogs/PseudoMarksForm.h"
 #include "ui/main/DrawGrid.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -37,6 +44,39 @@ QMenu *menu(const TfrmMain &form, const QString &title)
 QString settingsWithRounding(int roundingType)
 {
     return QStringLiteral("[Parameters]\r\nRoundingType=%1\r\n").arg(roundingType);
+}
+
+// The dialogs of the mark commands, made for one test.
+class MarkDialogs {
+public:
+    explicit MarkDialogs(DocumentWindowFixture &f)
+    {
+        frmCreateFewMarks = new TfrmCreateFewMarks(&f.form);
+        frmPseudoMarks = new TfrmPseudoMarks(&f.form);
+        frmEnumPositionsEditor = new TfrmEnumPositionsEditor(&f.form, f.form.Specification());
+        frmMarksPoperties = new TfrmMarksPoperties(&f.form, f.form.Specification());
+        // Its list of descriptions is no part of these tests.
+        f.recorder.messages.clear();
+    }
+    ~MarkDialogs()
+    {
+        frmCreateFewMarks = nullptr;
+        frmPseudoMarks = nullptr;
+        frmEnumPositionsEditor = nullptr;
+        frmMarksPoperties = nullptr;
+    }
+    MarkDialogs(const MarkDialogs &) = delete;
+    MarkDialogs &operator=(const MarkDialogs &) = delete;
+};
+
+// Once the dialog is shown, runs the steps and then its named command.
+void WhenShownRun(QDialog *dialog, const QString &command, std::function<void()> steps = {})
+{
+    WhenDialogShown(dialog, [dialog, command, steps] {
+        if (steps)
+            steps();
+        dialog->findChild<QAction *>(command)->trigger();
+    });
 }
 
 // The window shown and active, so that its shortcuts work, with the focus
@@ -161,6 +201,114 @@ private slots:
         QCOMPARE(form.actMarksProperties->isEnabled(), withDocument);
         QVERIFY(form.actAbout->isEnabled());
         QVERIFY(form.actChangeHistory->isEnabled());
+    }
+
+    void addMarks_data()
+    {
+        QTest::addColumn<QString>("numbers");
+        QTest::addColumn<QStringList>("warned");
+        QTest::addColumn<QStringList>("marks");
+        QTest::newRow("one exists") << "1, 5" << QStringList({"М1"})
+                                    << QStringList({"А1", "Б1", "М1", "М2", "М3", "М4", "М5"});
+        QTest::newRow("all exist") << "2-3" << QStringList({"М2", "М3"})
+                                   << QStringList({"А1", "Б1", "М1", "М2", "М3", "М4"});
+        QTest::newRow("cancelled") << QString() << QStringList() << QStringList({"А1", "Б1", "М1", "М2", "М3", "М4"});
+    }
+
+    void addMarks()
+    {
+        QFETCH(QString, numbers);
+        QFETCH(QStringList, warned);
+        QFETCH(QStringList, marks);
+        DocumentWindowFixture f;
+        MarkDialogs dialogs(f);
+        TfrmMain &form = f.form;
+        form.pcMain->setCurrentWidget(form.tsMetizes);
+        WhenShownRun(frmCreateFewMarks, numbers.isEmpty() ? "actCancel" : "actCreateMarks", [numbers] {
+            frmCreateFewMarks->findChild<QLineEdit *>("edMarksPrefix")->setText("М");
+            frmCreateFewMarks->findChild<QLineEdit *>("edMarksNumeration")->setText(numbers);
+        });
+        form.actAddNewMark->trigger();
+        QCOMPARE(f.markNames(), marks);
+        QStringList warnings;
+        for (const MessageRecorder::Message &message : f.recorder.messages) {
+            QCOMPARE(message.kind, MessageKind::Warning);
+            warnings.append(message.text);
+        }
+        QStringList expected;
+        for (const QString &name : warned)
+            expected.append(QStringLiteral("Марка с именем \"") + name + QStringLiteral("\" уже существует!"));
+        QCOMPARE(warnings, expected);
+        // Also when every name was in use.
+        QCOMPARE(Modified, !numbers.isEmpty());
+        if (Modified) {
+            QCOMPARE(form.pcMain->currentWidget(), form.tsMarks);
+            QCOMPARE(form.focusWidget(), form.dgMarks);
+            QCOMPARE(form.dgMarks->Row(), f.markRow(warned.first()));
+            QCOMPARE(form.dgMarks->Col(), 0);
+            QCOMPARE(f.mark(marks.last())->WeldRatio(), f.document().CommonWeldRatio());
+        } else {
+            QCOMPARE(form.pcMain->currentWidget(), form.tsMetizes);
+        }
+    }
+
+    void enumerationAppliedOrCancelled()
+    {
+        DocumentWindowFixture f;
+        MarkDialogs dialogs(f);
+        f.selectMark("М1");
+        f.form.UpdateActions();
+        WhenShownRun(frmEnumPositionsEditor, "actCancel");
+        f.form.actEnumeration->trigger();
+        QVERIFY(!Modified);
+        WhenShownRun(frmEnumPositionsEditor, "actApply");
+        f.form.actEnumeration->trigger();
+        QVERIFY(Modified);
+    }
+
+    void pseudoMarks_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("applied") << 2 << "actApply"
+                                 << "1|1";
+        QTest::newRow("applied unchanged") << 0 << "actApply" << QString();
+        QTest::newRow("cancelled") << 2 << "actCancel" << QString();
+    }
+
+    void pseudoMarks()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, command);
+        QFETCH(QString, stored);
+        DocumentWindowFixture f;
+        MarkDialogs dialogs(f);
+        f.selectMark("М1");
+        f.form.UpdateActions();
+        WhenShownRun(frmPseudoMarks, command,
+                     [count] { frmPseudoMarks->findChild<QSpinBox *>("sePseudoMarksCount")->setValue(count); });
+        f.form.actPseudoMarkCount->trigger();
+        QCOMPARE(f.mark("М1")->PseudoMarkCountList(), stored);
+        QCOMPARE(Modified, !stored.isEmpty());
+        if (Modified)
+            QCOMPARE(f.form.panMarkName->text(), QStringLiteral("Mарка М1 c примаркировками"));
+    }
+
+    void markPropertiesModifyWhenEdited()
+    {
+        DocumentWindowFixture f;
+        MarkDialogs dialogs(f);
+        WhenDialogShown(frmMarksPoperties, [] { frmMarksPoperties->reject(); });
+        f.form.actMarksProperties->trigger();
+        QVERIFY(!Modified);
+        WhenDialogShown(frmMarksPoperties, [] {
+            TypeText(frmMarksPoperties->findChild<QLineEdit *>("edDrawingNumber"), "КМД-1");
+            frmMarksPoperties->reject();
+        });
+        f.form.actMarksProperties->trigger();
+        QCOMPARE(f.document().DrawingNumber(), QStringLiteral("КМД-1"));
+        QVERIFY(Modified);
     }
 
     void deleteMark()

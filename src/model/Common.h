@@ -53,6 +53,9 @@ QString FloatToStrBlank(double v);
 // The same with "0" for the empty text, as total labels show an amount.
 QString FloatToStrTotal(double v);
 double StrToFloatSafe(const QString &s);
+// The size of a typed amount, its sign dropped: "-250" gives 250 (the reading
+// above would give 0 for any negative text).
+double StrToAbsFloatSafe(const QString &s);
 double RoundValue(double value, int digit);
 double StrToFloatRounded(const QString &s, int digit);
 QString FloatToStrDot(double v);

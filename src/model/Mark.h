@@ -11,6 +11,9 @@
 struct TMarkDataForSpecificationTable;
 struct TMarkDataForRequiredToMakeTable;
 
+// The most empty rows a mark's block of the table can have.
+constexpr qint32 MaxEmptyMarkPositions = 50;
+
 // A shipping mark: positions named with two counts each, and the mark's mass.
 // Masses come from the current positions list and are valid after Calculate.
 class TMark {

@@ -153,6 +153,14 @@ double StrToFloatSafe(const QString &s)
     return value;
 }
 
+double StrToAbsFloatSafe(const QString &s)
+{
+    QString text = s.trimmed();
+    if (text.startsWith(QLatin1Char('-')))
+        text.remove(0, 1);
+    return StrToFloatSafe(text);
+}
+
 double RoundValue(double value, int digit)
 {
     if (digit == 1)

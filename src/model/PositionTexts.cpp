@@ -68,7 +68,11 @@ QString GetPositionNoteLine(const TPosition *p)
     const QString note = QString(p->Note).replace(QLatin1Char('|'), QStringLiteral(", "));
     if (!p->Profile.IsCurved)
         return note;
-    return p->Profile.Curved.Note + (note.isEmpty() ? QString() : QStringLiteral(", ")) + note;
+    // The comma only joins two texts: no note starts with one.
+    const QString &sectionNote = p->Profile.Curved.Note;
+    if (sectionNote.isEmpty() || note.isEmpty())
+        return sectionNote + note;
+    return sectionNote + QStringLiteral(", ") + note;
 }
 
 bool IsPieceItem(const TPosition *p)

@@ -101,7 +101,10 @@ std::unique_ptr<TMark> readMark(const pugi::xml_node &node, double weldRatio, TX
     mark->SetWeldPresence(ReadXmlBoolean(attributes, "weld_presence"));
     mark->SetEnumerationMarkName(ReadXmlText(attributes, "enumeration_mark_name"));
     mark->SetEnumerationIsInverse(ReadXmlBoolean(attributes, "enumeration_is_inverse"));
-    mark->SetEmptyMarkPositionsCount(readInteger<qint32>(attributes, "empty_mark_positions_count"));
+    // The program stores 0 to MaxEmptyMarkPositions; a damaged file must not
+    // make the tables add billions of rows.
+    mark->SetEmptyMarkPositionsCount(std::clamp(readInteger<qint32>(attributes, "empty_mark_positions_count"), 0,
+                                                MaxEmptyMarkPositions));
     mark->SetPseudoMarkCountList(ReadXmlText(attributes, "pseudo_mark_count_list"));
     mark->Note = ReadXmlText(attributes, "note", QString());
     mark->Description = ReadXmlText(attributes, "description", QString());

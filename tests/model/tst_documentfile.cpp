@@ -152,6 +152,8 @@ private slots:
     void kindsAndWidths_data();
     void kindsAndWidths();
     void declarationCommentsAndTagNames();
+    void emptyRowCountIsKeptInItsRange_data();
+    void emptyRowCountIsKeptInItsRange();
     void damagedFileLeavesAnEmptyDocument_data();
     void damagedFileLeavesAnEmptyDocument();
     void saveRemembersTheFolder_data();
@@ -454,6 +456,32 @@ void DocumentFileTest::declarationCommentsAndTagNames()
     const QString fileName = path(QStringLiteral("rewritten.tvk"));
     QVERIFY(document->SaveToFile(fileName));
     QVERIFY(InflatedFile(fileName).startsWith("<Specification>\n"));
+}
+
+void DocumentFileTest::emptyRowCountIsKeptInItsRange_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("loaded");
+    QTest::newRow("none") << QByteArray("0") << 0;
+    QTest::newRow("the largest") << QByteArray("50") << 50;
+    // Only a damaged or hand-made file holds these; two billion empty rows
+    // would stop every table output.
+    QTest::newRow("two billion") << QByteArray("2000000000") << 50;
+    QTest::newRow("negative") << QByteArray("-7") << 0;
+}
+
+void DocumentFileTest::emptyRowCountIsKeptInItsRange()
+{
+    QFETCH(QByteArray, stored);
+    const QByteArray xml = "<Specification><Info><FileID value=\"ID\"/></Info>"
+                           "<Parameters><Weld ratio=\"0.01\"/><Heavier ratio=\"1\"/></Parameters>"
+                           "<Positions/><Marks><Mark name=\"М1\" count=\"1\" weld_presence=\"True\" "
+                           "enumeration_mark_name=\"\" enumeration_is_inverse=\"True\" "
+                           "empty_mark_positions_count=\""
+                           + stored + "\" pseudo_mark_count_list=\"\"/></Marks></Specification>";
+    auto document = loadedFrom(xml);
+    QVERIFY(document);
+    QTEST(int(document->Marks_GetMarkByIndex(1)->EmptyMarkPositionsCount()), "loaded");
 }
 
 void DocumentFileTest::damagedFileLeavesAnEmptyDocument_data()

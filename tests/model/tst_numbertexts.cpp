@@ -64,6 +64,23 @@ private slots:
         QCOMPARE(StrToFloatSafe(text), value);
     }
 
+    void strToAbsFloatSafe_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("negative") << "-250" << 250.0;
+        QTest::newRow("blanks around") << " -0.5 " << 0.5;
+        QTest::newRow("positive") << "12.5" << 12.5;
+        QTest::newRow("two minus signs") << "--1" << 0.0;
+        QTest::newRow("no number") << "-x" << 0.0;
+    }
+    void strToAbsFloatSafe()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(StrToAbsFloatSafe(text), value);
+    }
+
     void strToIntSafe_data()
     {
         QTest::addColumn<QString>("text");

@@ -97,6 +97,8 @@ private slots:
     void menuBarInOrder()
     {
         DocumentWindowFixture f;
+        // The captions of the field commands come with their rule.
+        f.form.UpdateActions();
         QStringList titles;
         for (QAction *item : f.form.menuBar()->actions())
             titles.append(item->text());
@@ -105,7 +107,12 @@ private slots:
         QCOMPARE(itemTexts(menu(f.form, "Файл")->actions()),
                  QStringList({"Новый", "Открыть...", "Сохранить", "Сохранить как...", "Закрыть", "-", "Выход"}));
         QCOMPARE(itemTexts(menu(f.form, "Правка")->actions()),
-                 QStringList({"Вернуть", "Отменить", "-", "Вырезать", "Копировать", "Вставить"}));
+                 QStringList({"Вернуть", "Отменить", "-", "Вырезать", "Копировать", "Вставить", "-",
+                              "Вырезать значение поля \"\" из позиции", "Копировать значение поля \"\" в позиции",
+                              "Вставить значение для поля \"\" в позиции"}));
+        QCOMPARE(itemTexts(menu(f.form, "Позиции")->actions()),
+                 QStringList({"Создать позицию...", "Создать несколько позиций...", "Удалить позицию", "-",
+                              "Задать фактическую площадь позиции из листа"}));
         QCOMPARE(itemTexts(menu(f.form, "Марки")->actions()),
                  QStringList({"Создать марки...", "Удалить марку", "-", "Добавить позиции в марку...",
                               "Удалить позицию из марки", "-", "Перечислить позиции в марке...",

@@ -5,6 +5,7 @@
 #include "support/DocumentFixture.h"
 #include "support/MainFormFixture.h"
 #include "ui/dialogs/AboutForm.h"
+#include "ui/main/DrawGrid.h"
 #include "ui/main/MainForm.h"
 
 #include <QAction>
@@ -17,9 +18,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -387,30 +387,53 @@ private slots:
     void listAndPanelSizesComeFromTheFile()
     {
         MainFormFixture f(true, "[GUI]\nMarksColWidth0=85\nMarksColWidth1=86\nMarksColWidth3=82\n"
-                                "PanelResultsHeight=10\n");
-        // The marks page's parts, as the marks grid makes them.
-        auto *splitter = new QSplitter(Qt::Vertical, &f.form);
-        splitter->resize(400, 600);
-        splitter->addWidget(new QWidget);
-        auto *results = new QWidget;
-        results->setObjectName("panResultsBase");
-        splitter->addWidget(results);
-        auto *marks = new QTableWidget(3, 4, results);
-        marks->setObjectName("dgMarks");
-        splitter->show();
-        f.form.ReadParams();
+                                "PositionColWidth2=140\nMarkPositionsColWidth11=170\nMetalColWidth0=111\n"
+                                "MetizesColWidth5=222\nPanelResultsHeight=10\nPanelRequiredWidth=300\n");
+        // The lower area gets its height once its page is first shown.
+        QCOMPARE(f.form.panResultsBase->isVisible(), false);
+        f.form.NewFile();
+        f.form.pcMain->setCurrentWidget(f.form.tsMarks);
         QList<int> widths;
         for (int column = 0; column < 4; ++column)
-            widths.append(marks->columnWidth(column));
+            widths.append(f.form.dgMarks->columnWidth(column));
         QCOMPARE(widths, QList<int>({85, 86, 60, 82}));
-        QCOMPARE(splitter->sizes().last(), 165);
+        QCOMPARE(f.form.dgPositions->columnWidth(2), 140);
+        QCOMPARE(f.form.dgMarkPositions->columnWidth(11), 170);
+        QCOMPARE(f.form.dgMetal->columnWidth(0), 111);
+        QCOMPARE(f.form.lvMetizes->columnWidth(5), 222);
+        QTRY_COMPARE(f.form.panResultsBase->height(), 165);
+        QCOMPARE(f.form.panRequired->width(), 300);
 
-        marks->setColumnWidth(2, 99);
+        f.form.dgMarks->setColumnWidth(2, 99);
+        f.form.dgPositions->setColumnWidth(9, 41);
+        f.form.dgMarkPositions->setColumnWidth(1, 42);
+        f.form.dgMetal->setColumnWidth(2, 43);
+        f.form.lvMetizes->setColumnWidth(0, 44);
         f.form.WriteParams();
         const QString text = paramsText();
         QCOMPARE(valueOf(text, "MarksColWidth2"), QStringLiteral("99"));
         QCOMPARE(valueOf(text, "MarksColWidth4"), QStringLiteral("<missing>"));
+        QCOMPARE(valueOf(text, "PositionColWidth9"), QStringLiteral("41"));
+        QCOMPARE(valueOf(text, "MarkPositionsColWidth1"), QStringLiteral("42"));
+        QCOMPARE(valueOf(text, "MetalColWidth2"), QStringLiteral("43"));
+        QCOMPARE(valueOf(text, "MetizesColWidth0"), QStringLiteral("44"));
         QCOMPARE(valueOf(text, "PanelResultsHeight"), QStringLiteral("165"));
+        QCOMPARE(valueOf(text, "PanelRequiredWidth"), QStringLiteral("300"));
+    }
+
+    void withoutSettingsFileTheDesignedSizesStay()
+    {
+        MainFormFixture f(true, nullptr);
+        // A page never shown keeps the sizes it is to get.
+        f.form.WriteParams();
+        QCOMPARE(valueOf(paramsText(), "PanelResultsHeight"), QStringLiteral("181"));
+        f.form.NewFile();
+        f.form.pcMain->setCurrentWidget(f.form.tsMarks);
+        QTRY_COMPARE(f.form.panResultsBase->height(), 181);
+        QCOMPARE(f.form.dgMarks->columnWidth(0), 85);
+        QCOMPARE(f.form.dgMetal->columnWidth(1), 133);
+        QCOMPARE(f.form.lvMetizes->columnWidth(5), 200);
+        QCOMPARE(f.form.panRequired->width(), 377);
     }
 
     void writeFailuresAreReported()

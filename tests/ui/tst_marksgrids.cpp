@@ -322,8 +322,7 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("whole") << "7" << 7u << "7";
         QTest::newRow("fraction truncated") << "2.9" << 2u << "2";
-        // Typed amounts below 1e-6, negative ones too, count as 0.
-        QTest::newRow("negative") << "-3" << 0u << "";
+        QTest::newRow("negative") << "-3" << 3u << "3";
         QTest::newRow("no number") << "x" << 0u << "";
         QTest::newRow("comma") << "3,5" << 0u << "";
         QTest::newRow("beyond a count") << "1e20" << 4294967295u << "4294967295";

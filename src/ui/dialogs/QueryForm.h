@@ -4,11 +4,6 @@
 
 class QLabel;
 class QLineEdit;
-class TfrmQuery;
-
-// The one single-line query, created at start.
-extern TfrmQuery *frmQuery;
-
 // The single-line query: asks the user for one value.
 class TfrmQuery : public TDialogForm {
     Q_OBJECT

@@ -83,13 +83,17 @@ private:
     int FRows = 1;
 };
 
-void PaintFixedCell(QPainter *painter, const QRect &rect, const QPalette &palette, const QString &text, int flags)
+// The header has no grid lines of its own, the fixed columns have the grid's.
+void PaintFixedCell(QPainter *painter, const QRect &rect, const QPalette &palette, const QString &text, int flags,
+                    bool drawBorder)
 {
     painter->save();
     painter->fillRect(rect, palette.color(QPalette::Button));
-    painter->setPen(palette.color(QPalette::Dark));
-    painter->drawLine(rect.topRight(), rect.bottomRight());
-    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (drawBorder) {
+        painter->setPen(palette.color(QPalette::Dark));
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    }
     painter->setPen(Qt::black);
     painter->drawText(rect.adjusted(1, 1, -1, -1), flags, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     painter->restore();
@@ -106,7 +110,7 @@ public:
     {
         const QRect r = option.rect;
         if (index.column() < FFixedCols) {
-            PaintFixedCell(painter, r, option.palette, index.data().toString(), FGrid->FixedTextFlags);
+            PaintFixedCell(painter, r, option.palette, index.data().toString(), FGrid->FixedTextFlags, false);
             return;
         }
         if (!FGrid->OnDrawCell)
@@ -116,9 +120,17 @@ public:
             return;
         painter->save();
         const bool current = index.row() + 1 == FGrid->Row();
-        painter->fillRect(r, current ? CurrentRowColor : option.palette.color(QPalette::Base));
+        if (cell->Background.isValid())
+            painter->fillRect(r, cell->Background);
+        else
+            painter->fillRect(r, current ? CurrentRowColor : option.palette.color(QPalette::Base));
         if (!cell->Picture.isNull())
             painter->drawPixmap(r.topLeft() + cell->PictureOffset, cell->Picture);
+        if (cell->Bold) {
+            QFont font = option.font;
+            font.setBold(true);
+            painter->setFont(font);
+        }
         painter->setPen(cell->TextColor);
         painter->setClipRect(r);
         painter->drawText(r.adjusted(cell->TextLeft, 0, 0, 0),
@@ -151,7 +163,7 @@ protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
     {
         const QString caption = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
-        PaintFixedCell(painter, rect, palette(), caption, FGrid->FixedTextFlags);
+        PaintFixedCell(painter, rect, palette(), caption, FGrid->FixedTextFlags, true);
     }
 
 private:
@@ -207,6 +219,11 @@ TDrawGrid::TDrawGrid(int colCount, int fixedCols, QWidget *parent)
         if (OnClick)
             OnClick();
     });
+}
+
+int TDrawGrid::ColCount() const
+{
+    return model()->columnCount();
 }
 
 void TDrawGrid::SetRowCount(int count)

@@ -15,6 +15,8 @@ struct TGridCell {
     QColor TextColor = Qt::black;
     Qt::Alignment Alignment = Qt::AlignHCenter;  // the text is always single-line and vertically centred
     int TextLeft = 0;                            // the text starts this many pixels in
+    bool Bold = false;
+    QColor Background;                           // the row's colour when not valid
     QPixmap Picture;
     QPoint PictureOffset;                        // from the cell's top left corner
 };
@@ -32,6 +34,7 @@ public:
 
     int Tag = 0;
 
+    int ColCount() const;
     // The header row included, so at least 2.
     int RowCount() const { return FRowCount; }
     void SetRowCount(int count);
@@ -40,6 +43,7 @@ public:
     // Moves the current cell, asking OnSelectCell first.
     void SetCurrentCell(int col, int row);
     void SetRow(int row) { SetCurrentCell(Col(), row); }
+    void SetCol(int col) { SetCurrentCell(col, Row()); }
     // In-place editing of the current cell.
     bool Editing() const { return FEditing; }
     void SetEditing(bool on) { FEditing = on; }

@@ -67,6 +67,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     resize(824, 640);
     CreatePages();
     CreateActions();
+    CreatePositionsGrid();
     CreateSettingsActions();
     CreateSettingsPage();
     CreateDrawingOptions();
@@ -156,6 +157,7 @@ void TfrmMain::FormCreate()
     FSpecification = std::make_unique<TSpecification>(std::make_unique<pugi::xml_document>());
     FNetAgent = std::make_unique<TNetAgent>();
     ReadParams();
+    dgPositions->Tag = 1001;
     dgMarks->Tag = 1003;
 }
 

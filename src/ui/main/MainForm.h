@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QList>
 #include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 
@@ -29,6 +29,9 @@ class TNetAgent;
 class TSpecification;
 class TfrmListMaker;
 class TfrmSheetsOutput;
+class TSplitterPanelExtent;
+struct TPosition;
+struct TPositionProperties;
 struct TWindowSizes;
 struct TGridCell;
 struct TMarkPosition;
@@ -50,7 +53,8 @@ using TFileDialogRunner = std::function<QString(QFileDialog &dialog, const QStri
 QString RunFileDialog(QFileDialog &dialog, const QString &presetName);
 
 // An action of the window with its caption, hint and shortcut.
-QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint, const QKeySequence &shortcut);
+QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint,
+                    const QKeySequence &shortcut = QKeySequence());
 // A separator item of a menu, a tool bar or a context menu.
 QAction *makeSeparator(QObject *owner);
 // The caption of the command that hides or shows a mark of that state.
@@ -150,6 +154,28 @@ public:
     QListWidget *lbLog = nullptr;
     TfrmSheetsOutput *frmSheetsOutput = nullptr;
     std::unique_ptr<TfrmListMaker> frmListMaker;
+    // ---- Positions grid ----
+    TDrawGrid *dgPositions = nullptr;
+    // The position commands of the grid's keys and context menu; their
+    // handlers are connected where the commands are built.
+    QAction *actAddNewPosition = nullptr;
+    QAction *actAddFewNewPosition = nullptr;
+    QAction *actDeletePosition = nullptr;
+    QAction *actCutPositionField = nullptr;
+    QAction *actCopyPositionField = nullptr;
+    QAction *actPastePositionField = nullptr;
+
+    void RefreshPositionsGrid();
+    std::optional<TGridCell> dgPositionsDrawCell(int ACol, int ARow) const;
+    QString DrawPositionsHeader(int ACol, int ARow) const;
+    // Light red behind a cell that shows no text.
+    static void PaintEmptyCell(TGridCell &Cell);
+    void dgPositionsSelectCell(int ACol, int ARow, bool &CanSelect);
+    QString dgPositionsGetEditText(int ACol, int ARow) const;
+    void dgPositionsSetEditText(int ACol, int ARow, const QString &Value);
+    void dgPositionsKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    void dgPositionsDblClick();
+    void tsPositionsEnter();
 
     // ---- Settings file, settings page and window options ----
     void ReadParams();
@@ -276,6 +302,7 @@ public:
     QAction *actChangeHistory = nullptr;
     QAction *actAbout = nullptr;
     QToolBar *tbMain = nullptr;
+    QToolBar *tbPositions = nullptr;
     // Runs every action's update rule, as the application does whenever it
     // is idle and before a shortcut runs its action.
     void UpdateActions();
@@ -287,8 +314,16 @@ public:
     // 1001 the positions grid, 1003 the marks grid, 0 another control, -1
     // no document, no shown pages or no active control.
     int FocusedGridTag() const;
+    void CopyPositionToClipboard(bool cut);
     void CopyMarkToClipboard(bool cut);
+    void PastePositionFromClipboard();
     void PasteMarkFromClipboard();
+    void CopyProfileField(TPosition *p, bool cut);
+    void CopySteelField(TPosition *p, bool cut);
+    void CopyNoteField(TPosition *p, bool cut);
+    void PasteProfileField(TPosition *p);
+    void PasteSteelField(TPosition *p);
+    void PasteNoteField(TPosition *p);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -304,6 +339,8 @@ private:
     void CreateActions();
     void CreatePages();
     void CreateMarksPage();
+    // The height of panResultsBase, also before its page was first shown.
+    TSplitterPanelExtent *FResultsHeight = nullptr;
     void CreateMarksGrids();
     void CreateMetizesPage();
     void RenameSelectedMark();
@@ -326,11 +363,28 @@ private:
     void actDrawSpecificationExecute();
     void actDrawSpecificationHTMLExecute();
     void actShowSheetsOutputFormExecute();
+    // Positions grid.
+    void CreatePositionsGrid();
+    // Enter, F2 or a double click on a cell of the position.
+    void ActOnPositionCell(TPosition *p, int ACol);
+    void RenamePosition(TPosition *p);
+    void EditPositionProperties(TPosition *p, int ACol);
+    // The position properties dialog; false when it was cancelled.
+    bool AskPositionProperties(const QString &name, const TPositionProperties &properties, int ACol,
+                               TPositionProperties &result);
 
     // ---- Editing commands ----
     void CreateEditingCommands();
     void CreateMainMenu();
     void CreateToolBars();
+    void actAddNewPositionExecute();
+    void actAddFewNewPositionExecute();
+    // The new position's row becomes current, in the name column.
+    void SelectNewPosition(const QString &name);
+    void actDeletePositionExecute();
+    void actDeletePositionUpdate();
+    void actPosSetRealAreaExecute();
+    void actPosSetRealAreaUpdate();
     void actAddNewMarkExecute();
     void actMarkDeleteExecute();
     void actMarkDeleteUpdate();
@@ -360,6 +414,15 @@ private:
     void actCutExecute();
     void actPasteExecute();
     void actPasteUpdate();
+    // By the focused grid: its position or mark.
+    void CopyToClipboard(bool cut);
+    void CreateFieldClipboardCommands();
+    void actCopyPositionFieldExecute();
+    void actCopyPositionFieldUpdate();
+    void actCutPositionFieldExecute();
+    void CopyPositionField(bool cut);
+    void actPastePositionFieldExecute();
+    void actPastePositionFieldUpdate();
 
     // ---- Settings ----
     void CreateSettingsActions();

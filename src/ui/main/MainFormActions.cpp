@@ -23,16 +23,16 @@ QAction *named(QAction *action, const char *name)
 void TfrmMain::CreateEditingCommands()
 {
     const QString realArea = QStringLiteral("Задать фактическую площадь позиции из листа");
-    actPosSetRealArea = makeAction(this, realArea, realArea, QKeySequence());
+    actPosSetRealArea = makeAction(this, realArea, realArea);
     const QString enumeration = QStringLiteral("Перечислить позиции в марке...");
-    actEnumeration = makeAction(this, enumeration, enumeration, QKeySequence());
+    actEnumeration = makeAction(this, enumeration, enumeration);
     const QString pseudoMarks = QStringLiteral("Определить примаркировки для марки...");
-    actPseudoMarkCount = makeAction(this, pseudoMarks, pseudoMarks, QKeySequence());
+    actPseudoMarkCount = makeAction(this, pseudoMarks, pseudoMarks);
     const QString emptyRows = QStringLiteral("\"Строки-пустышки\" в марке...");
-    actEmptyPositions = makeAction(this, emptyRows, emptyRows, QKeySequence());
+    actEmptyPositions = makeAction(this, emptyRows, emptyRows);
     // The caption follows the selected mark.
     actMarkMarkAsHidden = makeAction(this, MarkAsHiddenCaption(false), QString(), QKeySequence(Qt::CTRL | Qt::Key_H));
-    actMarksProperties = makeAction(this, QStringLiteral("Дополнительные свойства марок..."), QString(), QKeySequence());
+    actMarksProperties = makeAction(this, QStringLiteral("Дополнительные свойства марок..."), QString());
     actManual = named(makeAction(this, QStringLiteral("Руководство пользователя..."),
                                  QStringLiteral("Руководство пользователя"), QKeySequence()),
                       "actManual");
@@ -45,11 +45,15 @@ void TfrmMain::CreateEditingCommands()
                                       + QStringLiteral("..."),
                                   QString(), QKeySequence()),
                        "actGoToWeb");
-    actChangeHistory = makeAction(this, QStringLiteral("История изменений..."), QString(), QKeySequence());
-    actAbout = makeAction(this, QStringLiteral("О программе..."), QString(), QKeySequence());
+    actChangeHistory = makeAction(this, QStringLiteral("История изменений..."), QString());
+    actAbout = makeAction(this, QStringLiteral("О программе..."), QString());
     CreateClipboardCommands();
+    CreateFieldClipboardCommands();
     DocumentActions.append({actMarkDelete, actMarkAddPositions, actMarkDeletePosition, actMarksProperties});
 
+    actAddNewPosition->setIcon(ActionPicture(TActionPicture::Add));
+    actAddFewNewPosition->setIcon(ActionPicture(TActionPicture::AddSeveral));
+    actDeletePosition->setIcon(ActionPicture(TActionPicture::Delete));
     actPosSetRealArea->setIcon(ActionPicture(TActionPicture::RealArea));
     actAddNewMark->setIcon(ActionPicture(TActionPicture::Add));
     actMarkDelete->setIcon(ActionPicture(TActionPicture::Delete));
@@ -61,6 +65,10 @@ void TfrmMain::CreateEditingCommands()
     actManual->setIcon(ActionPicture(TActionPicture::Manual));
     actFeedBack->setIcon(ActionPicture(TActionPicture::FeedBack));
 
+    connect(actAddNewPosition, &QAction::triggered, this, &TfrmMain::actAddNewPositionExecute);
+    connect(actAddFewNewPosition, &QAction::triggered, this, &TfrmMain::actAddFewNewPositionExecute);
+    connect(actDeletePosition, &QAction::triggered, this, &TfrmMain::actDeletePositionExecute);
+    connect(actPosSetRealArea, &QAction::triggered, this, &TfrmMain::actPosSetRealAreaExecute);
     connect(actAddNewMark, &QAction::triggered, this, &TfrmMain::actAddNewMarkExecute);
     connect(actMarkDelete, &QAction::triggered, this, &TfrmMain::actMarkDeleteExecute);
     connect(actMarkAddPositions, &QAction::triggered, this, &TfrmMain::actMarkAddPositionsExecute);
@@ -84,6 +92,8 @@ void TfrmMain::CreateEditingCommands()
 
 void TfrmMain::UpdateActions()
 {
+    actDeletePositionUpdate();
+    actPosSetRealAreaUpdate();
     actMarkDeleteUpdate();
     actMarkAddPositionsUpdate();
     actMarkDeletePositionUpdate();
@@ -94,4 +104,6 @@ void TfrmMain::UpdateActions()
     actForcedUnroundedUpdate();
     actCopyUpdate();
     actPasteUpdate();
+    actCopyPositionFieldUpdate();
+    actPastePositionFieldUpdate();
 }

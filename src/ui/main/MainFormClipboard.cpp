@@ -1,6 +1,7 @@
 #include "ui/main/MainForm.h"
 
 #include "model/CopyPaste.h"
+#include "model/GlobalPositionsList.h"
 #include "model/Specification2.h"
 #include "ui/main/ActionPictures.h"
 #include "ui/main/DrawGrid.h"
@@ -10,23 +11,24 @@
 
 #include <memory>
 
-// Copying, cutting and pasting whole marks through the document's own
-// clipboard, by the grid that has the focus.
+// Copying, cutting and pasting whole positions and marks through the
+// document's own clipboard, by the grid that has the focus.
 
 namespace {
 
 constexpr int NoFocusedGrid = -1;
+constexpr int PositionsGridTag = 1001;
 constexpr int MarksGridTag = 1003;
 
 }  // namespace
 
 void TfrmMain::CreateClipboardCommands()
 {
-    actCut = makeAction(this, QStringLiteral("Вырезать"), QStringLiteral("Вырезать"), QKeySequence());
+    actCut = makeAction(this, QStringLiteral("Вырезать"), QStringLiteral("Вырезать"));
     actCut->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)});
-    actCopy = makeAction(this, QStringLiteral("Копировать"), QStringLiteral("Копировать"), QKeySequence());
+    actCopy = makeAction(this, QStringLiteral("Копировать"), QStringLiteral("Копировать"));
     actCopy->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
-    actPaste = makeAction(this, QStringLiteral("Вставить"), QStringLiteral("Вставить"), QKeySequence());
+    actPaste = makeAction(this, QStringLiteral("Вставить"), QStringLiteral("Вставить"));
     actPaste->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
     actCut->setIcon(ActionPicture(TActionPicture::Cut));
     actCopy->setIcon(ActionPicture(TActionPicture::Copy));
@@ -51,34 +53,81 @@ int TfrmMain::FocusedGridTag() const
 
 void TfrmMain::actCopyExecute()
 {
-    if (FocusedGridTag() == MarksGridTag)
-        CopyMarkToClipboard(false);
+    CopyToClipboard(false);
 }
 
 void TfrmMain::actCutExecute()
 {
-    if (FocusedGridTag() == MarksGridTag)
-        CopyMarkToClipboard(true);
+    CopyToClipboard(true);
+}
+
+void TfrmMain::CopyToClipboard(bool cut)
+{
+    switch (FocusedGridTag()) {
+    case PositionsGridTag:
+        CopyPositionToClipboard(cut);
+        break;
+    case MarksGridTag:
+        CopyMarkToClipboard(cut);
+        break;
+    default:
+        break;
+    }
 }
 
 void TfrmMain::actCopyUpdate()
 {
     const int tag = FocusedGridTag();
-    const bool enabled = tag == MarksGridTag && FSpecification->Marks_GetCount() > 0;
+    const bool enabled = (tag == PositionsGridTag && GlobalPositionsCount() > 0)
+                         || (tag == MarksGridTag && FSpecification->Marks_GetCount() > 0);
     actCopy->setEnabled(enabled);
     actCut->setEnabled(enabled);
 }
 
 void TfrmMain::actPasteExecute()
 {
-    if (FocusedGridTag() == MarksGridTag)
+    switch (FocusedGridTag()) {
+    case PositionsGridTag:
+        PastePositionFromClipboard();
+        break;
+    case MarksGridTag:
         PasteMarkFromClipboard();
+        break;
+    default:
+        break;
+    }
 }
 
 void TfrmMain::actPasteUpdate()
 {
     const int tag = FocusedGridTag();
-    actPaste->setEnabled(tag == MarksGridTag && FSpecification->CopyPaste()->MarkIsAvailable());
+    const TCopyPaste *clipboard = FSpecification->CopyPaste();
+    actPaste->setEnabled((tag == PositionsGridTag && clipboard->PositionIsAvailable())
+                         || (tag == MarksGridTag && clipboard->MarkIsAvailable()));
+}
+
+void TfrmMain::CopyPositionToClipboard(bool cut)
+{
+    const TPosition *p = GetGlobalPosition(dgPositions->Row());
+    if (!p)
+        return;
+    FSpecification->CopyPaste()->CopyPosition(*p);
+    if (!cut)
+        return;
+    actDeletePositionUpdate();
+    actDeletePosition->trigger();
+}
+
+void TfrmMain::PastePositionFromClipboard()
+{
+    auto *p = new TPosition;
+    FSpecification->CopyPaste()->PastePosition(*p);
+    while (GlobalPositionExists(p->Name))
+        p->Name.prepend(QLatin1Char('*'));
+    const QString name = p->Name;
+    AddGlobalPosition(p);
+    SetModified();
+    SelectNewPosition(name);
 }
 
 void TfrmMain::CopyMarkToClipboard(bool cut)

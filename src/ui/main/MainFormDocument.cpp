@@ -204,6 +204,7 @@ void TfrmMain::RefreshAll()
 {
     // Every view is redrawn from the document here: the positions grid, then
     // the marks grid, the mark panel, the metal grid and the fastener list.
+    RefreshPositionsGrid();
     RefreshMarksGrid();
     RefreshMarkPanel();
     RefreshMetalGrid();

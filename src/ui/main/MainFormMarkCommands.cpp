@@ -17,12 +17,6 @@
 
 // The commands of the marks, of their positions and of the per-mark settings.
 
-namespace {
-
-constexpr int MaxEmptyMarkPositions = 50;
-
-}  // namespace
-
 void TfrmMain::actAddNewMarkExecute()
 {
     const QStringList names = SplitTextLines(frmCreateFewMarks->GetNamesForNewMarks());

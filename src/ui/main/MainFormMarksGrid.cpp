@@ -19,7 +19,7 @@ const QString MarkCaption = QStringLiteral("Mарка ");  // the M is a Latin c
 // A typed mark count: the whole part of the amount, within what a count holds.
 quint32 MarkCountOf(const QString &text)
 {
-    const double amount = std::trunc(std::fabs(StrToFloatSafe(text)));
+    const double amount = std::trunc(StrToAbsFloatSafe(text));
     constexpr double largest = std::numeric_limits<quint32>::max();
     return amount >= largest ? std::numeric_limits<quint32>::max() : quint32(amount);
 }

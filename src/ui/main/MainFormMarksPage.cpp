@@ -2,6 +2,7 @@
 
 #include "ui/dialogs/DialogForm.h"
 #include "ui/main/DrawGrid.h"
+#include "ui/main/SplitterPanelExtent.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -128,7 +129,8 @@ void TfrmMain::CreateMarksPage()
 
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
-    splitter->setSizes({400, 181});
+    FResultsHeight = new TSplitterPanelExtent(splitter, panResultsBase);
+    FResultsHeight->SetExtent(181);
 }
 
 void TfrmMain::CreateMarksGrids()

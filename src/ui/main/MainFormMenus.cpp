@@ -4,6 +4,7 @@
 #include "ui/main/DrawGrid.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -37,9 +38,12 @@ void TfrmMain::CreateMainMenu()
     QMenuBar *bar = menuBar();
     addMenu(bar, QStringLiteral("Файл"),
             {actNewFile, actOpenFile, actSaveFile, actSaveAsFile, actCloseFile, nullptr, actExit});
-    addMenu(bar, QStringLiteral("Правка"), {actRedo, actUndo, nullptr, actCut, actCopy, actPaste});
+    addMenu(bar, QStringLiteral("Правка"),
+            {actRedo, actUndo, nullptr, actCut, actCopy, actPaste, nullptr, actCutPositionField, actCopyPositionField,
+             actPastePositionField});
     addMenu(bar, QStringLiteral("Вид"), {actIsTransparent, nullptr, actTopOfAllWindows});
-    addMenu(bar, QStringLiteral("Позиции"), {actPosSetRealArea});
+    addMenu(bar, QStringLiteral("Позиции"),
+            {actAddNewPosition, actAddFewNewPosition, actDeletePosition, nullptr, actPosSetRealArea});
     addMenu(bar, QStringLiteral("Марки"),
             {actAddNewMark, actMarkDelete, nullptr, actMarkAddPositions, actMarkDeletePosition, nullptr, actEnumeration,
              actPseudoMarkCount, actEmptyPositions, actMarkMarkAsHidden});
@@ -59,6 +63,11 @@ void TfrmMain::CreateToolBars()
     tbMain->setToolButtonStyle(Qt::ToolButtonIconOnly);
     addItems(tbMain, {actNewFile, actOpenFile, actSaveFile, nullptr, actCut, actCopy, actPaste, nullptr, actUndo, actRedo,
                       nullptr, actFeedBack, actManual});
+
+    tbPositions = new QToolBar(panPositions);
+    addItems(tbPositions, {actAddNewPosition, actAddFewNewPosition, actDeletePosition, nullptr, actPosSetRealArea,
+                           nullptr, actCutPositionField, actCopyPositionField, actPastePositionField});
+    static_cast<QBoxLayout *>(panPositions->layout())->insertWidget(0, tbPositions);
 
     addItems(tbMarks, {nullptr, actEnumeration, nullptr, actPseudoMarkCount, actEmptyPositions});
     addItems(dgMarks, {nullptr, actMarkMarkAsHidden, nullptr, actCut, actCopy, actPaste});

@@ -7,6 +7,8 @@
 #include "net/NetAgent.h"
 #include "platform/Registry.h"
 #include "platform/widgets/WindowOptions.h"
+#include "ui/main/DrawGrid.h"
+#include "ui/main/SplitterPanelExtent.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,9 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRandomGenerator>
-#include <QSplitter>
-#include <QTableView>
-#include <QTreeView>
+#include <QTreeWidget>
 
 // The settings file as the main window reads and writes it, with the sizes
 // of the window, its panels and its lists, and the two registry values.
@@ -27,58 +27,16 @@ namespace {
 
 const QString ParamsFileName = QStringLiteral("/Params.ini");
 
-// The lists of the main window whose column widths are kept, by their names,
-// in the order of TSizedColumns.
-const char *const SizedListNames[SizedColumnsCount] = {
-    "dgPositions", "dgMarkPositions", "dgMarks", "dgMetal", "lvMetizes",
-};
+// The headers of the lists whose column widths are kept, in the order of
+// TSizedColumns.
+std::array<QHeaderView *, SizedColumnsCount> sizedListHeaders(const TfrmMain &window)
+{
+    return {window.dgPositions->horizontalHeader(), window.dgMarkPositions->horizontalHeader(),
+            window.dgMarks->horizontalHeader(), window.dgMetal->horizontalHeader(), window.lvMetizes->header()};
+}
 
 constexpr int SmallBucketsEnd = 400;
 constexpr int BucketsEnd = 800;
-
-QHeaderView *columnHeader(const QWidget *window, const char *name)
-{
-    QWidget *list = window->findChild<QWidget *>(QLatin1String(name));
-    if (auto *table = qobject_cast<QTableView *>(list))
-        return table->horizontalHeader();
-    if (auto *tree = qobject_cast<QTreeView *>(list))
-        return tree->header();
-    return nullptr;
-}
-
-int panelExtent(const QWidget *panel, Qt::Orientation orientation)
-{
-    return orientation == Qt::Vertical ? panel->height() : panel->width();
-}
-
-// The panel's height or width; in a splitter, its share, the rest going to
-// the other parts in the shares they had.
-void setPanelExtent(QWidget *panel, Qt::Orientation orientation, int extent)
-{
-    auto *splitter = qobject_cast<QSplitter *>(panel->parentWidget());
-    if (!splitter || splitter->orientation() != orientation) {
-        if (orientation == Qt::Vertical)
-            panel->resize(panel->width(), extent);
-        else
-            panel->resize(extent, panel->height());
-        return;
-    }
-    QList<int> sizes = splitter->sizes();
-    const qsizetype index = splitter->indexOf(panel);
-    int total = 0;
-    for (const int size : std::as_const(sizes))
-        total += size;
-    if (total <= 0)
-        total = panelExtent(splitter, orientation);
-    const int others = total - sizes.at(index);
-    const int rest = qMax(total - extent, 0);
-    for (qsizetype i = 0; i < sizes.size(); ++i) {
-        if (i != index)
-            sizes[i] = others > 0 ? int(qint64(sizes.at(i)) * rest / others) : rest / int(sizes.size() - 1);
-    }
-    sizes[index] = extent;
-    splitter->setSizes(sizes);
-}
 
 void setComboIndex(QComboBox *combo, int index)
 {
@@ -149,15 +107,12 @@ TWindowSizes TfrmMain::CurrentWindowSizes() const
     const QSize outer = WindowOuterSize(this);
     sizes.MainWindowHeight = outer.height();
     sizes.MainWindowWidth = outer.width();
-    if (auto *results = findChild<QWidget *>(QStringLiteral("panResultsBase")))
-        sizes.PanelResultsHeight = results->height();
-    if (auto *required = findChild<QWidget *>(QStringLiteral("panRequired")))
-        sizes.PanelRequiredWidth = required->width();
+    sizes.PanelResultsHeight = FResultsHeight->Extent();
+    sizes.PanelRequiredWidth = panRequired->width();
+    const std::array<QHeaderView *, SizedColumnsCount> headers = sizedListHeaders(*this);
     for (int list = 0; list < SizedColumnsCount; ++list) {
-        if (QHeaderView *header = columnHeader(this, SizedListNames[list])) {
-            for (int column = 0; column < header->count(); ++column)
-                sizes.ColumnWidths[list].append(header->sectionSize(column));
-        }
+        for (int column = 0; column < headers[list]->count(); ++column)
+            sizes.ColumnWidths[list].append(headers[list]->sectionSize(column));
     }
     return sizes;
 }
@@ -165,16 +120,13 @@ TWindowSizes TfrmMain::CurrentWindowSizes() const
 void TfrmMain::ApplyWindowSizes(const TWindowSizes &sizes)
 {
     SetWindowOuterSize(this, QSize(sizes.MainWindowWidth, sizes.MainWindowHeight));
-    if (auto *results = findChild<QWidget *>(QStringLiteral("panResultsBase")))
-        setPanelExtent(results, Qt::Vertical, sizes.PanelResultsHeight);
-    if (auto *required = findChild<QWidget *>(QStringLiteral("panRequired")))
-        setPanelExtent(required, Qt::Horizontal, sizes.PanelRequiredWidth);
+    FResultsHeight->SetExtent(sizes.PanelResultsHeight);
+    panRequired->setFixedWidth(sizes.PanelRequiredWidth);
+    const std::array<QHeaderView *, SizedColumnsCount> headers = sizedListHeaders(*this);
     for (int list = 0; list < SizedColumnsCount; ++list) {
-        if (QHeaderView *header = columnHeader(this, SizedListNames[list])) {
-            const QList<int> &widths = sizes.ColumnWidths[list];
-            for (int column = 0; column < widths.size() && column < header->count(); ++column)
-                header->resizeSection(column, widths.at(column));
-        }
+        const QList<int> &widths = sizes.ColumnWidths[list];
+        for (int column = 0; column < widths.size() && column < headers[list]->count(); ++column)
+            headers[list]->resizeSection(column, widths.at(column));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "model/GlobalPositionsList.h"
 #include "model/Settings.h"
 #include "model/Specification2.h"
+#include "ui/dialogs/DialogForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -49,19 +50,6 @@ protected:
         return true;
     }
 };
-
-// The check box runs the action and follows its check, enabled and visible state.
-void bindCheckBoxToAction(QCheckBox *box, QAction *action)
-{
-    box->setText(action->text());
-    box->setChecked(action->isChecked());
-    QObject::connect(box, &QCheckBox::clicked, action, &QAction::trigger);
-    QObject::connect(action, &QAction::toggled, box, &QCheckBox::setChecked);
-    QObject::connect(action, &QAction::changed, box, [box, action] {
-        box->setEnabled(action->isEnabled());
-        box->setVisible(action->isVisible());
-    });
-}
 
 QComboBox *comboWith(QWidget *parent, const QStringList &items)
 {
@@ -133,7 +121,7 @@ void TfrmMain::CreateSettingsPage()
     panNetwork = new QGroupBox(QStringLiteral("Доступ к сети Интернет"), panParameters);
     auto *networkGrid = new QGridLayout(panNetwork);
     chbProxyUse = new QCheckBox(panNetwork);
-    bindCheckBoxToAction(chbProxyUse, actProxy);
+    BindCheckBoxToAction(chbProxyUse, actProxy);
     addWideRow(networkGrid, chbProxyUse);
     cbProxyType = comboWith(panNetwork, {QStringLiteral("HTTP"), QStringLiteral("SOCKS 5")});
     QLabel *typeLabel = addRow(networkGrid, QStringLiteral("Тип:"), cbProxyType).Caption;
@@ -226,7 +214,7 @@ void TfrmMain::CreateDrawingOptions()
     edUserPass->setEchoMode(QLineEdit::Password);
     QLabel *passLabel = addRow(accountGrid, QStringLiteral("Пароль:"), edUserPass).Caption;
     chbRememberPass = new QCheckBox(account);
-    bindCheckBoxToAction(chbRememberPass, actRememberPass);
+    BindCheckBoxToAction(chbRememberPass, actRememberPass);
     addWideRow(accountGrid, chbRememberPass);
     pcNetParams->addTab(account, QStringLiteral("Учетная запись"));
     pcNetParams->setEnabled(false);

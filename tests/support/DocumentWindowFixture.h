@@ -7,6 +7,8 @@
 #include "ui/dialogs/QueryForm.h"
 #include "ui/main/DrawGrid.h"
 
+#include <QTest>
+
 // The main window with the hand-worked document open (or a new empty one)
 // and the dialogs of its commands made.
 class DocumentWindowFixture : public MainFormFixture {
@@ -34,4 +36,12 @@ public:
     int markRow(const QString &name) const { return document().Marks_GetMarkIndexByName(name) + 1; }
 
     void selectMark(const QString &name) { form.dgMarks->SetCurrentCell(0, markRow(name)); }
+
+    // The window active, so that its shortcuts work, with the focus in the grid.
+    void focus(TDrawGrid *grid)
+    {
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        grid->setFocus();
+    }
 };

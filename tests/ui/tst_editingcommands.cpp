@@ -1,4 +1,3 @@
-#include "model/CopyPaste.h"
 #include "model/Settings.h"
 #include "model/Specification2.h"
 #include "support/DialogAnswers.h"
@@ -77,15 +76,6 @@ void WhenShownRun(QDialog *dialog, const QString &command, std::function<void()>
             steps();
         dialog->findChild<QAction *>(command)->trigger();
     });
-}
-
-// The window shown and active, so that its shortcuts work, with the focus
-// in the grid.
-void focusGrid(TfrmMain &form, TDrawGrid *grid)
-{
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    grid->setFocus();
 }
 
 }  // namespace
@@ -526,125 +516,6 @@ private slots:
         QVERIFY(!Modified);
         frmAbout = nullptr;
         frmHistory = nullptr;
-    }
-
-    void focusedGridTag()
-    {
-        DocumentWindowFixture f;
-        TfrmMain &form = f.form;
-        focusGrid(form, form.dgMarks);
-        QCOMPARE(form.FocusedGridTag(), 1003);
-        form.dgMarkPositions->setFocus();
-        QCOMPARE(form.FocusedGridTag(), 0);
-        form.pcMain->setEnabled(false);
-        QCOMPARE(form.FocusedGridTag(), -1);
-        form.pcMain->setEnabled(true);
-        form.CloseFile();
-        QCOMPARE(form.FocusedGridTag(), -1);
-    }
-
-    void copyAndPasteMarks()
-    {
-        DocumentWindowFixture f;
-        TfrmMain &form = f.form;
-        f.selectMark("М1");
-        focusGrid(form, form.dgMarks);
-        QTest::keyClick(form.dgMarks, Qt::Key_C, Qt::ControlModifier);
-        QVERIFY(f.document().CopyPaste()->MarkIsAvailable());
-        QVERIFY(!Modified);
-
-        QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
-        f.clock.advance(1000);
-        QTest::keyClick(form.dgMarks, Qt::Key_Insert, Qt::ShiftModifier);
-        QVERIFY(Modified);
-        QCOMPARE(f.document().Marks_GetCount(), 8);
-        const TMark *copy = f.mark("**М1");
-        QVERIFY(copy);
-        QCOMPARE(copy->PositionsCount(), 3);
-        QCOMPARE(copy->Count(), 2u);
-        QVERIFY(f.mark("*М1"));
-        QCOMPARE(form.dgMarks->Row(), f.markRow("**М1"));
-        QCOMPARE(form.dgMarks->Col(), 0);
-    }
-
-    void cutMarkAndPasteItBack()
-    {
-        DocumentWindowFixture f;
-        TfrmMain &form = f.form;
-        f.selectMark("М1");
-        focusGrid(form, form.dgMarks);
-        QTest::keyClick(form.dgMarks, Qt::Key_X, Qt::ControlModifier);
-        QVERIFY(!f.mark("М1"));
-        QVERIFY(Modified);
-        QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
-        QVERIFY(f.mark("М1"));
-        QCOMPARE(f.mark("М1")->PositionsCount(), 3);
-        QCOMPARE(form.dgMarks->Row(), f.markRow("М1"));
-    }
-
-    void pastedMarkKeepsNamesOfMissingPositions()
-    {
-        DocumentWindowFixture f;
-        TfrmMain &form = f.form;
-        f.selectMark("М1");
-        focusGrid(form, form.dgMarks);
-        QTest::keyClick(form.dgMarks, Qt::Key_C, Qt::ControlModifier);
-        // The clipboard outlives the document.
-        form.CloseFile();
-        form.NewFile();
-        focusGrid(form, form.dgMarks);
-        QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(f.document().Marks_GetCount(), 1);
-        QCOMPARE(f.document().Marks_GetMarkByIndex(1)->Name, QStringLiteral("М1"));
-        QCOMPARE(form.dgMarkPositions->RowCount(), 4);
-        QCOMPARE(form.dgMarkPositions->model()->index(0, 1).data().toString(), QString());
-    }
-
-    void clipboardRules_data()
-    {
-        QTest::addColumn<bool>("marksGrid");
-        QTest::addColumn<bool>("withMarks");
-        QTest::addColumn<bool>("markStored");
-        QTest::addColumn<bool>("copyEnabled");
-        QTest::addColumn<bool>("pasteEnabled");
-        QTest::newRow("marks grid") << true << true << true << true << true;
-        QTest::newRow("nothing stored") << true << true << false << true << false;
-        QTest::newRow("no marks") << true << false << true << false << true;
-        QTest::newRow("another control") << false << true << true << false << false;
-    }
-
-    void clipboardRules()
-    {
-        QFETCH(bool, marksGrid);
-        QFETCH(bool, withMarks);
-        QFETCH(bool, markStored);
-        QFETCH(bool, copyEnabled);
-        QFETCH(bool, pasteEnabled);
-        DocumentWindowFixture f(withMarks);
-        TfrmMain &form = f.form;
-        if (markStored) {
-            TMark mark(0.01);
-            mark.Name = "К1";
-            f.document().CopyPaste()->CopyMark(mark);
-        }
-        focusGrid(form, marksGrid ? form.dgMarks : form.dgMarkPositions);
-        form.UpdateActions();
-        QCOMPARE(form.actCopy->isEnabled(), copyEnabled);
-        QCOMPARE(form.actCut->isEnabled(), copyEnabled);
-        QCOMPARE(form.actPaste->isEnabled(), pasteEnabled);
-    }
-
-    void disabledCommandDoesNotRunFromItsShortcut()
-    {
-        DocumentWindowFixture f;
-        TfrmMain &form = f.form;
-        focusGrid(form, form.dgMarks);
-        // As the rule left it before the clipboard was emptied.
-        form.actPaste->setEnabled(true);
-        QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
-        QVERIFY(!form.actPaste->isEnabled());
-        QCOMPARE(f.document().Marks_GetCount(), 6);
-        QVERIFY(!Modified);
     }
 };
 

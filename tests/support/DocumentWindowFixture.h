@@ -7,6 +7,7 @@
 #include "ui/dialogs/QueryForm.h"
 #include "ui/main/DrawGrid.h"
 
+#include <QTabWidget>
 #include <QTest>
 
 // The main window with the hand-worked document open (or a new empty one)
@@ -43,5 +44,13 @@ public:
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         grid->setFocus();
+    }
+
+    // The positions page, that cell of its grid current and the focus there.
+    void focusPositionCell(int col, int row)
+    {
+        form.pcMain->setCurrentWidget(form.tsPositions);
+        form.dgPositions->SetCurrentCell(col, row);
+        focus(form.dgPositions);
     }
 };

@@ -136,9 +136,7 @@ private slots:
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
-        form.pcMain->setCurrentWidget(form.tsPositions);
-        form.dgPositions->SetCurrentCell(1, GlobalPositionIndex("7") + 1);
-        f.focus(form.dgPositions);
+        f.focusPositionCell(1, GlobalPositionIndex("7") + 1);
         QTest::keyClick(form.dgPositions, Qt::Key_Insert, Qt::ControlModifier);
         QVERIFY(f.document().CopyPaste()->PositionIsAvailable());
         QVERIFY(!Modified);
@@ -161,9 +159,7 @@ private slots:
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
-        form.pcMain->setCurrentWidget(form.tsPositions);
-        form.dgPositions->SetCurrentCell(1, GlobalPositionIndex("1") + 1);
-        f.focus(form.dgPositions);
+        f.focusPositionCell(1, GlobalPositionIndex("1") + 1);
         QTest::keyClick(form.dgPositions, Qt::Key_X, Qt::ControlModifier);
         QVERIFY(!GlobalPositionExists("1"));
         QVERIFY(!f.mark("М1")->IsPositionExist("1"));
@@ -184,8 +180,7 @@ private slots:
         form.actCopy->trigger();
         form.UpdateActions();
         QVERIFY(form.actPaste->isEnabled());
-        form.pcMain->setCurrentWidget(form.tsPositions);
-        f.focus(form.dgPositions);
+        f.focusPositionCell(1, 1);
         form.UpdateActions();
         QVERIFY(!form.actPaste->isEnabled());
         QVERIFY(form.actCopy->isEnabled());
@@ -211,9 +206,7 @@ private slots:
         QFETCH(bool, enabled);
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
-        form.pcMain->setCurrentWidget(form.tsPositions);
-        form.dgPositions->SetCurrentCell(col, 1);
-        f.focus(form.dgPositions);
+        f.focusPositionCell(col, 1);
         form.UpdateActions();
         const QString quoted = "\"" + field + "\"";
         QCOMPARE(form.actCutPositionField->text(), "Вырезать значение поля " + quoted + " из позиции");
@@ -235,9 +228,7 @@ private slots:
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
         GetGlobalPosition(1)->Note = "верх|низ";
-        form.pcMain->setCurrentWidget(form.tsPositions);
-        form.dgPositions->SetCurrentCell(8, 1);
-        f.focus(form.dgPositions);
+        f.focusPositionCell(8, 1);
         QTest::keyClick(form.dgPositions, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(GetGlobalPosition(1)->Note, QString());
         QVERIFY(Modified);
@@ -251,11 +242,9 @@ private slots:
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
-        form.pcMain->setCurrentWidget(form.tsPositions);
         const int row = GlobalPositionIndex("2") + 1;
         const QString mass = PositionCellText(FindGlobalPosition("2"), 6);
-        form.dgPositions->SetCurrentCell(2, row);
-        f.focus(form.dgPositions);
+        f.focusPositionCell(2, row);
         form.UpdateActions();
         form.actCutPositionField->trigger();
         const TPosition *p = FindGlobalPosition("2");

@@ -404,8 +404,11 @@ private:
     void actForcedUnroundedUpdate();
     void actMarkWeldPresenseExecute();
     void actMarksPropertiesExecute();
-    void actAboutExecute();
+    void actManualExecute();
+    void actFeedBackExecute();
+    void actGoToWebExecute();
     void actChangeHistoryExecute();
+    void actAboutExecute();
 
     // ---- Clipboard commands ----
     void CreateClipboardCommands();

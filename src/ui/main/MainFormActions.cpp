@@ -1,7 +1,6 @@
 #include "ui/main/MainForm.h"
 
 #include "model/Settings.h"
-#include "net/NetAgent.h"
 #include "ui/main/ActionPictures.h"
 #include "ui/main/ActionUpdater.h"
 
@@ -34,16 +33,14 @@ void TfrmMain::CreateEditingCommands()
     actMarkMarkAsHidden = makeAction(this, MarkAsHiddenCaption(false), QString(), QKeySequence(Qt::CTRL | Qt::Key_H));
     actMarksProperties = makeAction(this, QStringLiteral("Дополнительные свойства марок..."), QString());
     actManual = named(makeAction(this, QStringLiteral("Руководство пользователя..."),
-                                 QStringLiteral("Руководство пользователя"), QKeySequence()),
+                                 QStringLiteral("Руководство пользователя")),
                       "actManual");
     actFeedBack = named(makeAction(this, QStringLiteral("Оставить отзыв или предложение..."),
-                                   QStringLiteral("Оставить отзыв или предложение"), QKeySequence()),
+                                   QStringLiteral("Оставить отзыв или предложение")),
                         "actFeedBack");
     // An "&" of the address is shown, not taken for an access key.
-    actGoToWeb = named(makeAction(this,
-                                  QStringLiteral("Посетить ") + QString(SiteAddress).replace(QLatin1Char('&'), QStringLiteral("&&"))
-                                      + QStringLiteral("..."),
-                                  QString(), QKeySequence()),
+    const QString site = QString(SiteAddress).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    actGoToWeb = named(makeAction(this, QStringLiteral("Посетить ") + site + QStringLiteral("..."), QString()),
                        "actGoToWeb");
     actChangeHistory = makeAction(this, QStringLiteral("История изменений..."), QString());
     actAbout = makeAction(this, QStringLiteral("О программе..."), QString());
@@ -80,9 +77,9 @@ void TfrmMain::CreateEditingCommands()
     connect(actForcedUnrounded, &QAction::triggered, this, &TfrmMain::actForcedUnroundedExecute);
     connect(actMarkWeldPresense, &QAction::triggered, this, &TfrmMain::actMarkWeldPresenseExecute);
     connect(actMarksProperties, &QAction::triggered, this, &TfrmMain::actMarksPropertiesExecute);
-    connect(actManual, &QAction::triggered, this, [] { TNetAgent::OpenUrlInBrowser(ManualAddress); });
-    connect(actFeedBack, &QAction::triggered, this, [] { TNetAgent::OpenUrlInBrowser(FeedbackAddress); });
-    connect(actGoToWeb, &QAction::triggered, this, [] { TNetAgent::OpenUrlInBrowser(SiteAddress); });
+    connect(actManual, &QAction::triggered, this, &TfrmMain::actManualExecute);
+    connect(actFeedBack, &QAction::triggered, this, &TfrmMain::actFeedBackExecute);
+    connect(actGoToWeb, &QAction::triggered, this, &TfrmMain::actGoToWebExecute);
     connect(actChangeHistory, &QAction::triggered, this, &TfrmMain::actChangeHistoryExecute);
     connect(actAbout, &QAction::triggered, this, &TfrmMain::actAboutExecute);
 

@@ -339,8 +339,7 @@ private slots:
         LocalServiceHost = "drawings.local";
         InternetContactAddress = "help@example.org";
         LocalContactAddress = "office@example.local";
-        auto *manual = new QAction("Руководство пользователя...", &f.form);
-        manual->setObjectName("actManual");
+        QAction *manual = f.form.actManual;
         QAction *draw = f.form.actDrawSpecification;
         auto *about = new TfrmAbout(&f.form);
         auto *memo = about->findChild<QPlainTextEdit *>("Memo1");

@@ -1,9 +1,8 @@
 #include "model/GlobalPositionsList.h"
 #include "model/Settings.h"
 #include "model/Specification2.h"
-#include "support/DocumentFixture.h"
-#include "support/MainFormFixture.h"
-#include "support/ModalDialog.h"
+#include "support/DialogAnswers.h"
+#include "support/DocumentWindowFixture.h"
 #include "ui/dialogs/PositionsForm.h"
 #include "ui/dialogs/QueryForm.h"
 #include "ui/main/DrawGrid.h"
@@ -20,25 +19,12 @@
 
 namespace {
 
-// The main window with the hand-worked document open and its dialogs made.
-class MarksPageFixture : public MainFormFixture {
+// The marks page of the window with the hand-worked document.
+class MarksPageFixture : public DocumentWindowFixture {
 public:
     explicit MarksPageFixture(bool withDocument = true)
-        : MainFormFixture(true, settingsText())
+        : DocumentWindowFixture(withDocument, settingsText())
     {
-        frmQuery = new TfrmQuery(&form);
-        frmPositions = new TfrmPositions(&form);
-        form.NewFile();
-        if (withDocument) {
-            fixtures::FillFixture(*form.Specification());
-            form.Recalculate();
-        }
-    }
-    ~MarksPageFixture()
-    {
-        // Both go with the window.
-        frmQuery = nullptr;
-        frmPositions = nullptr;
     }
 
     // The window reads its settings from the file, so the settings a test
@@ -50,12 +36,6 @@ public:
                + "\r\nRoundingType=" + QByteArray::number(RoundingType) + "\r\n";
         return text.constData();
     }
-
-    TSpecification &document() const { return *form.Specification(); }
-    TMark *mark(const QString &name) const { return document().Marks_GetMarkByName(name); }
-    int markRow(const QString &name) const { return document().Marks_GetMarkIndexByName(name) + 1; }
-
-    void selectMark(const QString &name) { form.dgMarks->SetCurrentCell(0, markRow(name)); }
 
     // The in-place editor that is open (a closed one lingers until deleted).
     static QLineEdit *openEditor(const TDrawGrid *grid)
@@ -76,34 +56,6 @@ public:
         QTest::keyClick(editor, Qt::Key_Return);
         // The editor hands its text back once the events have run.
         QCoreApplication::processEvents();
-    }
-
-    // Answers the query window with the text, or cancels it.
-    static void answerQuery(const QString &answer, bool cancel = false)
-    {
-        WhenDialogShown(frmQuery, [answer, cancel] {
-            if (cancel) {
-                frmQuery->reject();
-                return;
-            }
-            frmQuery->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(answer);
-            QTest::mouseClick(frmQuery->findChild<QPushButton *>(QStringLiteral("btOK")), Qt::LeftButton);
-        });
-    }
-
-    // Chooses the position of that name in the picker, or cancels it.
-    static void answerPicker(const QString &name)
-    {
-        WhenDialogShown(frmPositions, [name] {
-            auto *list = frmPositions->findChild<QTableWidget *>(QStringLiteral("lvPositions"));
-            const QList<QTableWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
-            if (found.isEmpty()) {
-                frmPositions->reject();
-                return;
-            }
-            list->selectRow(found.first()->row());
-            QTest::mouseClick(frmPositions->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
-        });
     }
 };
 
@@ -520,7 +472,7 @@ private slots:
         TfrmMain &form = page.form;
         page.selectMark(QStringLiteral("М1"));
         page.clock.advance(1000);
-        MarksPageFixture::answerQuery(answer, cancel);
+        AnswerQuery(answer, cancel);
         QTest::keyClick(form.dgMarks, Qt::Key_Return);
         QCOMPARE(frmQuery->windowTitle(), QStringLiteral("Изменение имени марки"));
         QTEST(page.markNames(), "names");
@@ -536,7 +488,7 @@ private slots:
     {
         MarksPageFixture page;
         TfrmMain &form = page.form;
-        MarksPageFixture::answerQuery(QStringLiteral("М9"));
+        AnswerQuery(QStringLiteral("М9"));
         const QPoint centre = cellCentre(form.dgMarks, 0, page.markRow(QStringLiteral("А1")));
         QTest::mouseDClick(form.dgMarks->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
         QVERIFY(page.mark(QStringLiteral("М9")));
@@ -565,7 +517,7 @@ private slots:
         page.selectMark(QStringLiteral("М1"));
         form.dgMarkPositions->SetCurrentCell(1, 1);
         page.clock.advance(1000);
-        MarksPageFixture::answerPicker(chosen);
+        AnswerPicker({chosen});
         QTest::keyClick(form.dgMarkPositions, Qt::Key_F2);
         QCOMPARE(frmPositions->windowTitle(), QStringLiteral("Изменение позиции 1 для марки М1"));
         const TMark *mark = page.mark(QStringLiteral("М1"));
@@ -589,12 +541,19 @@ private slots:
         QSignalSpy deleteMark(form.actMarkDelete, &QAction::triggered);
         QSignalSpy addPositions(form.actMarkAddPositions, &QAction::triggered);
         QSignalSpy deletePosition(form.actMarkDeletePosition, &QAction::triggered);
+        // Only which keys run the commands is looked at here; what the
+        // commands do is tested with them.
+        for (QAction *command : {form.actAddNewMark, form.actMarkDelete, form.actMarkAddPositions,
+                                 form.actMarkDeletePosition})
+            QObject::disconnect(command, &QAction::triggered, &form, nullptr);
         page.selectMark(QStringLiteral("М1"));
         QTest::keyClick(form.dgMarks, Qt::Key_Insert);
         QTest::keyClick(form.dgMarks, Qt::Key_Delete);
-        QTest::keyClick(form.dgMarks, Qt::Key_Delete, Qt::ShiftModifier);
-        form.actMarkDelete->setEnabled(false);
+        QTest::keyClick(form.dgMarks, Qt::Key_Delete, Qt::AltModifier);
+        // Deleting a mark needs the marks page shown.
+        form.pcMain->setCurrentWidget(form.tsPositions);
         QTest::keyClick(form.dgMarks, Qt::Key_Delete);
+        form.pcMain->setCurrentWidget(form.tsMarks);
         QCOMPARE(addMark.count(), 1);
         QCOMPARE(deleteMark.count(), 1);
 

@@ -546,7 +546,13 @@ private slots:
         QFETCH(int, deletes);
         GridFixture g;
         g.add({MakeUsual("1", 1, 3.77, 1000)});
-        g.f.form.actDeletePosition->setEnabled(deleteEnabled);
+        // Only which keys run the commands is looked at here; what the
+        // commands do is tested with them.
+        for (QAction *command : {g.f.form.actAddNewPosition, g.f.form.actDeletePosition})
+            QObject::disconnect(command, &QAction::triggered, &g.f.form, nullptr);
+        // Deleting a position needs the positions page shown.
+        if (!deleteEnabled)
+            g.f.form.pcMain->setCurrentWidget(g.f.form.tsMarks);
         QSignalSpy added(g.f.form.actAddNewPosition, &QAction::triggered);
         QSignalSpy deleted(g.f.form.actDeletePosition, &QAction::triggered);
         g.select(1, 1);

@@ -42,6 +42,8 @@ QPixmap programPicture()
 
 }  // namespace
 
+TfrmAbout *frmAbout = nullptr;
+
 TfrmAbout::TfrmAbout(QWidget *mainWindow)
     : TScreenCentredForm(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {

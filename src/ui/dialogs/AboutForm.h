@@ -18,3 +18,6 @@ private:
     QPlainTextEdit *Memo1;
     QPushButton *BitBtn1;
 };
+
+// The one about box of the program, made at start.
+extern TfrmAbout *frmAbout;

@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+TfrmHistory *frmHistory = nullptr;
+
 TfrmHistory::TfrmHistory(QWidget *mainWindow)
     : TScreenCentredForm(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {

@@ -14,3 +14,6 @@ public:
 private:
     QListWidget *lbHistory;
 };
+
+// The one version history window of the program, made at start.
+extern TfrmHistory *frmHistory;

@@ -12,10 +12,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
-#include <QMenuBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <pugixml.hpp>
@@ -75,6 +73,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     CreateDrawingOptions();
     CreateMarksPage();
     CreateMetizesPage();
+    CreateEditingCommands();
 
     OpenDialog = new QFileDialog(this);
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
@@ -95,6 +94,7 @@ TfrmMain::TfrmMain(QWidget *parent)
 
     FormCreate();
     CreateOutputCommands();
+    CreateMainMenu();
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -146,15 +146,6 @@ void TfrmMain::CreateActions()
     connect(actUndo, &QAction::triggered, this, &TfrmMain::Undo);
     connect(actTabsSwitch, &QAction::triggered, this, &TfrmMain::TabsSwitch);
 
-    QMenu *fileMenu = menuBar()->addMenu(QStringLiteral("Файл"));
-    fileMenu->addActions({actNewFile, actOpenFile, actSaveFile, actSaveAsFile, actCloseFile});
-    fileMenu->addSeparator();
-    fileMenu->addAction(actExit);
-    QMenu *editMenu = menuBar()->addMenu(QStringLiteral("Правка"));
-    editMenu->addActions({actRedo, actUndo});
-
-    QToolBar *toolBar = addToolBar(QStringLiteral("Главная"));
-    toolBar->addActions({actNewFile, actOpenFile, actSaveFile, actUndo, actRedo});
 }
 
 void TfrmMain::FormCreate()

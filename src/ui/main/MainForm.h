@@ -55,6 +55,10 @@ QString RunFileDialog(QFileDialog &dialog, const QString &presetName);
 // An action of the window with its caption, hint and shortcut.
 QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint,
                     const QKeySequence &shortcut = QKeySequence());
+// A separator item of a menu, a tool bar or a context menu.
+QAction *makeSeparator(QObject *owner);
+// The caption of the command that hides or shows a mark of that state.
+QString MarkAsHiddenCaption(bool hidden);
 
 // The main window: owns the open document and the drawing-service client.
 class TfrmMain : public QMainWindow {
@@ -284,6 +288,43 @@ public:
     QString DrawMetalHeader(int ACol, int ARow) const;
     void dgMetalSelectCell(int ACol, int ARow, bool &CanSelect);
 
+    // ---- Editing commands: the menus and tool bars, the commands of the
+    // positions, the marks and the help ----
+    QAction *actPosSetRealArea = nullptr;
+    QAction *actEnumeration = nullptr;
+    QAction *actPseudoMarkCount = nullptr;
+    QAction *actEmptyPositions = nullptr;
+    QAction *actMarkMarkAsHidden = nullptr;
+    QAction *actMarksProperties = nullptr;
+    QAction *actManual = nullptr;
+    QAction *actFeedBack = nullptr;
+    QAction *actGoToWeb = nullptr;
+    QAction *actChangeHistory = nullptr;
+    QAction *actAbout = nullptr;
+    QToolBar *tbMain = nullptr;
+    QToolBar *tbPositions = nullptr;
+    // Runs every action's update rule, as the application does whenever it
+    // is idle and before a shortcut runs its action.
+    void UpdateActions();
+
+    // ---- Clipboard commands ----
+    QAction *actCut = nullptr;
+    QAction *actCopy = nullptr;
+    QAction *actPaste = nullptr;
+    // 1001 the positions grid, 1003 the marks grid, 0 another control, -1
+    // no document, no shown pages or no active control.
+    int FocusedGridTag() const;
+    void CopyPositionToClipboard(bool cut);
+    void CopyMarkToClipboard(bool cut);
+    void PastePositionFromClipboard();
+    void PasteMarkFromClipboard();
+    void CopyProfileField(TPosition *p, bool cut);
+    void CopySteelField(TPosition *p, bool cut);
+    void CopyNoteField(TPosition *p, bool cut);
+    void PasteProfileField(TPosition *p);
+    void PasteSteelField(TPosition *p);
+    void PasteNoteField(TPosition *p);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -331,6 +372,60 @@ private:
     // The position properties dialog; false when it was cancelled.
     bool AskPositionProperties(const QString &name, const TPositionProperties &properties, int ACol,
                                TPositionProperties &result);
+
+    // ---- Editing commands ----
+    void CreateEditingCommands();
+    void CreateMainMenu();
+    void CreateToolBars();
+    void actAddNewPositionExecute();
+    void actAddFewNewPositionExecute();
+    // The new position's row becomes current, in the name column.
+    void SelectNewPosition(const QString &name);
+    void actDeletePositionExecute();
+    void actDeletePositionUpdate();
+    void actPosSetRealAreaExecute();
+    void actPosSetRealAreaUpdate();
+    void actAddNewMarkExecute();
+    void actMarkDeleteExecute();
+    void actMarkDeleteUpdate();
+    void actMarkAddPositionsExecute();
+    void actMarkAddPositionsUpdate();
+    void actMarkDeletePositionExecute();
+    void actMarkDeletePositionUpdate();
+    void actEnumerationExecute();
+    void actEnumerationUpdate();
+    void actPseudoMarkCountExecute();
+    void actPseudoMarkCountUpdate();
+    void actEmptyPositionsExecute();
+    void actEmptyPositionsUpdate();
+    void actMarkMarkAsHiddenExecute();
+    void actMarkMarkAsHiddenUpdate();
+    void actForcedUnroundedExecute();
+    void actForcedUnroundedUpdate();
+    void actMarkWeldPresenseExecute();
+    void actMarksPropertiesExecute();
+    void actManualExecute();
+    void actFeedBackExecute();
+    void actGoToWebExecute();
+    void actChangeHistoryExecute();
+    void actAboutExecute();
+
+    // ---- Clipboard commands ----
+    void CreateClipboardCommands();
+    void actCopyExecute();
+    void actCopyUpdate();
+    void actCutExecute();
+    void actPasteExecute();
+    void actPasteUpdate();
+    // By the focused grid: its position or mark.
+    void CopyToClipboard(bool cut);
+    void CreateFieldClipboardCommands();
+    void actCopyPositionFieldExecute();
+    void actCopyPositionFieldUpdate();
+    void actCutPositionFieldExecute();
+    void CopyPositionField(bool cut);
+    void actPastePositionFieldExecute();
+    void actPastePositionFieldUpdate();
 
     // ---- Settings ----
     void CreateSettingsActions();

@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -75,14 +74,6 @@ TNetSettings RequestNetSettings()
     return settings;
 }
 
-QMenu *MainMenu(QMenuBar *bar, const QString &title)
-{
-    for (QAction *action : bar->actions())
-        if (action->menu() && action->text() == title)
-            return action->menu();
-    return bar->addMenu(title);
-}
-
 }  // namespace
 
 void TfrmMain::CreateOutputCommands()
@@ -99,8 +90,6 @@ void TfrmMain::CreateOutputCommands()
     connect(actDrawSpecification, &QAction::triggered, this, &TfrmMain::actDrawSpecificationExecute);
     connect(actDrawSpecificationHTML, &QAction::triggered, this, &TfrmMain::actDrawSpecificationHTMLExecute);
     connect(actShowSheetsOutputForm, &QAction::triggered, this, &TfrmMain::actShowSheetsOutputFormExecute);
-    MainMenu(menuBar(), QStringLiteral("Спецификация"))->addActions({actDrawSpecification, actDrawSpecificationHTML});
-    MainMenu(menuBar(), QStringLiteral("Ведомости"))->addAction(actShowSheetsOutputForm);
 
     // Below the drawing options, which lay out the page.
     auto *pageLayout = static_cast<QBoxLayout *>(panSpecification->layout());

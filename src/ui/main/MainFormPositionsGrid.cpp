@@ -20,13 +20,6 @@ constexpr std::array<int, PositionsGridColCount> InitialColWidths = {26, 84, 125
 const QColor DuplicateNameColor(0xFF, 0x00, 0x00);
 const QColor EmptyCellColor(0xFF, 0xCC, 0xCC);
 
-QAction *makeSeparator(QObject *owner)
-{
-    auto *separator = new QAction(owner);
-    separator->setSeparator(true);
-    return separator;
-}
-
 }  // namespace
 
 void TfrmMain::CreatePositionsGrid()

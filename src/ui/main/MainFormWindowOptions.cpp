@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -72,11 +71,6 @@ void TfrmMain::CreateSettingsActions()
         ShowInfo(WANMode ? QStringLiteral("Активирован режим работы программы через Интернет")
                          : QStringLiteral("Деактивирован режим работы программы через Интернет"));
     });
-
-    QMenu *viewMenu = menuBar()->addMenu(QStringLiteral("Вид"));
-    viewMenu->addAction(actIsTransparent);
-    viewMenu->addSeparator();
-    viewMenu->addAction(actTopOfAllWindows);
 
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)

@@ -2,8 +2,10 @@
 #include "model/Logger.h"
 #include "model/Settings.h"
 #include "platform/FileTypeRegistration.h"
+#include "ui/dialogs/AboutForm.h"
 #include "ui/dialogs/CreateNewMarksForm.h"
 #include "ui/dialogs/EnumPositionsEditor.h"
+#include "ui/dialogs/HistoryForm.h"
 #include "ui/dialogs/MarksPropertiesForm.h"
 #include "ui/dialogs/PositionsForm.h"
 #include "ui/dialogs/ProfileForm.h"
@@ -40,6 +42,8 @@ int main(int argc, char *argv[])
     frmTextEditor = new TfrmTextEditor(&mainForm);
     frmPositions = new TfrmPositions(&mainForm);
     frmEnumPositionsEditor = new TfrmEnumPositionsEditor(&mainForm, mainForm.Specification());
+    frmAbout = new TfrmAbout(&mainForm);
+    frmHistory = new TfrmHistory(&mainForm);
     frmCreateFewMarks = new TfrmCreateFewMarks(&mainForm);
     frmMarksPoperties = new TfrmMarksPoperties(&mainForm, mainForm.Specification());
     SetLogWindow(&mainForm);

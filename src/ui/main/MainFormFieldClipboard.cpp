@@ -1,0 +1,204 @@
+#include "ui/main/MainForm.h"
+
+#include "model/CopyPaste.h"
+#include "model/GlobalPositionsList.h"
+#include "model/Specification2.h"
+#include "ui/main/ActionPictures.h"
+#include "ui/main/DrawGrid.h"
+
+#include <QAction>
+
+// Copying, cutting and pasting one field of a position (its section, its
+// steel grade or its note), the field of the positions grid's current column.
+
+namespace {
+
+constexpr int PositionsGridTag = 1001;
+
+enum class TPositionField { None, Profile, Steel, Note };
+
+TPositionField FieldOfColumn(int col)
+{
+    switch (col) {
+    case 2:
+    case 3:
+        return TPositionField::Profile;
+    case 7:
+        return TPositionField::Steel;
+    case 8:
+        return TPositionField::Note;
+    default:
+        return TPositionField::None;
+    }
+}
+
+QString FieldName(TPositionField field)
+{
+    switch (field) {
+    case TPositionField::Profile:
+        return QStringLiteral("Профиль");
+    case TPositionField::Steel:
+        return QStringLiteral("Сталь");
+    case TPositionField::Note:
+        return QStringLiteral("Примечание");
+    default:
+        return QString();
+    }
+}
+
+// The steel grade of the section the position uses.
+TSteel &ActiveSteel(TPosition *p)
+{
+    return p->Profile.IsCurved ? p->Profile.Curved.Steel : p->Profile.Usual.Steel;
+}
+
+void SetCaption(QAction *action, const QString &caption)
+{
+    action->setText(caption);
+    action->setToolTip(caption);
+    action->setStatusTip(caption);
+}
+
+}  // namespace
+
+void TfrmMain::CreateFieldClipboardCommands()
+{
+    actCutPositionField->setIcon(ActionPicture(TActionPicture::CutField));
+    actCopyPositionField->setIcon(ActionPicture(TActionPicture::CopyField));
+    actPastePositionField->setIcon(ActionPicture(TActionPicture::PasteField));
+    connect(actCutPositionField, &QAction::triggered, this, &TfrmMain::actCutPositionFieldExecute);
+    connect(actCopyPositionField, &QAction::triggered, this, &TfrmMain::actCopyPositionFieldExecute);
+    connect(actPastePositionField, &QAction::triggered, this, &TfrmMain::actPastePositionFieldExecute);
+}
+
+void TfrmMain::actCopyPositionFieldExecute()
+{
+    CopyPositionField(false);
+}
+
+void TfrmMain::actCutPositionFieldExecute()
+{
+    CopyPositionField(true);
+}
+
+void TfrmMain::CopyPositionField(bool cut)
+{
+    PPosition p = GetGlobalPosition(dgPositions->Row());
+    if (!p)
+        return;
+    switch (FieldOfColumn(dgPositions->Col())) {
+    case TPositionField::Profile:
+        CopyProfileField(p, cut);
+        break;
+    case TPositionField::Steel:
+        CopySteelField(p, cut);
+        break;
+    case TPositionField::Note:
+        CopyNoteField(p, cut);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmMain::actCopyPositionFieldUpdate()
+{
+    const TPositionField field = FieldOfColumn(dgPositions->Col());
+    const bool enabled = field != TPositionField::None && GlobalPositionsCount() > 0 && FocusedGridTag() >= PositionsGridTag;
+    actCopyPositionField->setEnabled(enabled);
+    actCutPositionField->setEnabled(enabled);
+    const QString quoted = QLatin1Char('"') + FieldName(field) + QLatin1Char('"');
+    SetCaption(actCutPositionField, QStringLiteral("Вырезать значение поля ") + quoted + QStringLiteral(" из позиции"));
+    SetCaption(actCopyPositionField, QStringLiteral("Копировать значение поля ") + quoted + QStringLiteral(" в позиции"));
+    SetCaption(actPastePositionField,
+               QStringLiteral("Вставить значение для поля ") + quoted + QStringLiteral(" в позиции"));
+}
+
+void TfrmMain::actPastePositionFieldExecute()
+{
+    PPosition p = GetGlobalPosition(dgPositions->Row());
+    if (!p)
+        return;
+    switch (FieldOfColumn(dgPositions->Col())) {
+    case TPositionField::Profile:
+        PasteProfileField(p);
+        break;
+    case TPositionField::Steel:
+        PasteSteelField(p);
+        break;
+    case TPositionField::Note:
+        PasteNoteField(p);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmMain::actPastePositionFieldUpdate()
+{
+    const TCopyPaste *clipboard = FSpecification->CopyPaste();
+    bool available = false;
+    switch (FieldOfColumn(dgPositions->Col())) {
+    case TPositionField::Profile:
+        available = clipboard->PositionProfileIsAvailable();
+        break;
+    case TPositionField::Steel:
+        available = clipboard->PositionSteelIsAvailable();
+        break;
+    case TPositionField::Note:
+        available = clipboard->PositionNoteIsAvailable();
+        break;
+    default:
+        break;
+    }
+    actPastePositionField->setEnabled(available && GlobalPositionsCount() > 0 && FocusedGridTag() == PositionsGridTag);
+}
+
+void TfrmMain::CopyProfileField(PPosition p, bool cut)
+{
+    FSpecification->CopyPaste()->CopyPositionProfile(p->Profile);
+    if (!cut)
+        return;
+    p->Profile = TProfile();
+    CalculatePosition(p);
+    FSpecification->Calculate();
+    SetModified();
+}
+
+void TfrmMain::CopySteelField(PPosition p, bool cut)
+{
+    FSpecification->CopyPaste()->CopyPositionSteel(ActiveSteel(p));
+    if (!cut)
+        return;
+    ActiveSteel(p) = TSteel();
+    SetModified();
+}
+
+void TfrmMain::CopyNoteField(PPosition p, bool cut)
+{
+    FSpecification->CopyPaste()->CopyPositionNote(p->Note);
+    if (!cut)
+        return;
+    p->Note.clear();
+    SetModified();
+}
+
+void TfrmMain::PasteProfileField(PPosition p)
+{
+    FSpecification->CopyPaste()->PastePositionProfile(p->Profile);
+    CalculatePosition(p);
+    FSpecification->Calculate();
+    SetModified();
+}
+
+void TfrmMain::PasteSteelField(PPosition p)
+{
+    FSpecification->CopyPaste()->PastePositionSteel(ActiveSteel(p));
+    SetModified();
+}
+
+void TfrmMain::PasteNoteField(PPosition p)
+{
+    FSpecification->CopyPaste()->PastePositionNote(p->Note);
+    SetModified();
+}

@@ -1,0 +1,282 @@
+#include "model/CopyPaste.h"
+#include "model/GlobalPositionsList.h"
+#include "model/Specification2.h"
+#include "support/DocumentWindowFixture.h"
+#include "ui/main/DrawGrid.h"
+#include "ui/main/PositionsGridTexts.h"
+
+#include <QAction>
+#include <QTabWidget>
+#include <QtTest>
+
+class ClipboardCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void focusedGridTag()
+    {
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        f.focus(form.dgMarks);
+        QCOMPARE(form.FocusedGridTag(), 1003);
+        form.dgMarkPositions->setFocus();
+        QCOMPARE(form.FocusedGridTag(), 0);
+        form.pcMain->setEnabled(false);
+        QCOMPARE(form.FocusedGridTag(), -1);
+        form.pcMain->setEnabled(true);
+        form.CloseFile();
+        QCOMPARE(form.FocusedGridTag(), -1);
+    }
+
+    void copyAndPasteMarks()
+    {
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        f.selectMark("М1");
+        f.focus(form.dgMarks);
+        QTest::keyClick(form.dgMarks, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(f.document().CopyPaste()->MarkIsAvailable());
+        QVERIFY(!Modified);
+
+        QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
+        f.clock.advance(1000);
+        QTest::keyClick(form.dgMarks, Qt::Key_Insert, Qt::ShiftModifier);
+        QVERIFY(Modified);
+        QCOMPARE(f.document().Marks_GetCount(), 8);
+        const TMark *copy = f.mark("**М1");
+        QVERIFY(copy);
+        QCOMPARE(copy->PositionsCount(), 3);
+        QCOMPARE(copy->Count(), 2u);
+        QVERIFY(f.mark("*М1"));
+        QCOMPARE(form.dgMarks->Row(), f.markRow("**М1"));
+        QCOMPARE(form.dgMarks->Col(), 0);
+    }
+
+    void cutMarkAndPasteItBack()
+    {
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        f.selectMark("М1");
+        f.focus(form.dgMarks);
+        QTest::keyClick(form.dgMarks, Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(!f.mark("М1"));
+        QVERIFY(Modified);
+        QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(f.mark("М1"));
+        QCOMPARE(f.mark("М1")->PositionsCount(), 3);
+        QCOMPARE(form.dgMarks->Row(), f.markRow("М1"));
+    }
+
+    void pastedMarkKeepsNamesOfMissingPositions()
+    {
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        f.selectMark("М1");
+        f.focus(form.dgMarks);
+        QTest::keyClick(form.dgMarks, Qt::Key_C, Qt::ControlModifier);
+        // The clipboard outlives the document.
+        form.CloseFile();
+        form.NewFile();
+        f.focus(form.dgMarks);
+        QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.document().Marks_GetCount(), 1);
+        QCOMPARE(f.document().Marks_GetMarkByIndex(1)->Name, QStringLiteral("М1"));
+        QCOMPARE(form.dgMarkPositions->RowCount(), 4);
+        QCOMPARE(form.dgMarkPositions->model()->index(0, 1).data().toString(), QString());
+    }
+
+    void clipboardRules_data()
+    {
+        QTest::addColumn<bool>("marksGrid");
+        QTest::addColumn<bool>("withMarks");
+        QTest::addColumn<bool>("markStored");
+        QTest::addColumn<bool>("copyEnabled");
+        QTest::addColumn<bool>("pasteEnabled");
+        QTest::newRow("marks grid") << true << true << true << true << true;
+        QTest::newRow("nothing stored") << true << true << false << true << false;
+        QTest::newRow("no marks") << true << false << true << false << true;
+        QTest::newRow("another control") << false << true << true << false << false;
+    }
+
+    void clipboardRules()
+    {
+        QFETCH(bool, marksGrid);
+        QFETCH(bool, withMarks);
+        QFETCH(bool, markStored);
+        QFETCH(bool, copyEnabled);
+        QFETCH(bool, pasteEnabled);
+        DocumentWindowFixture f(withMarks);
+        TfrmMain &form = f.form;
+        if (markStored) {
+            TMark mark(0.01);
+            mark.Name = "К1";
+            f.document().CopyPaste()->CopyMark(mark);
+        }
+        f.focus(marksGrid ? form.dgMarks : form.dgMarkPositions);
+        form.UpdateActions();
+        QCOMPARE(form.actCopy->isEnabled(), copyEnabled);
+        QCOMPARE(form.actCut->isEnabled(), copyEnabled);
+        QCOMPARE(form.actPaste->isEnabled(), pasteEnabled);
+    }
+
+    void disabledCommandDoesNotRunFromItsShortcut()
+    {
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        f.focus(form.dgMarks);
+        // As the rule left it before the clipboard was emptied.
+        form.actPaste->setEnabled(true);
+        QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!form.actPaste->isEnabled());
+        QCOMPARE(f.document().Marks_GetCount(), 6);
+        QVERIFY(!Modified);
+    }
+
+    void copyAndPastePositions()
+    {
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        f.focusPositionCell(1, GlobalPositionIndex("7") + 1);
+        QTest::keyClick(form.dgPositions, Qt::Key_Insert, Qt::ControlModifier);
+        QVERIFY(f.document().CopyPaste()->PositionIsAvailable());
+        QVERIFY(!Modified);
+        for (int i = 0; i < 2; ++i) {
+            f.clock.advance(1000);
+            QTest::keyClick(form.dgPositions, Qt::Key_V, Qt::ControlModifier);
+        }
+        QVERIFY(Modified);
+        const TPosition *copy = FindGlobalPosition("**7");
+        QVERIFY(copy);
+        QVERIFY(FindGlobalPosition("*7"));
+        QCOMPARE(copy->Profile.Usual.Name, QStringLiteral("L100x8"));
+        QCOMPARE(copy->Length, 1000.0);
+        QCOMPARE(form.dgPositions->Row(), GlobalPositionIndex("**7") + 1);
+        QCOMPARE(form.dgPositions->Col(), 1);
+        QCOMPARE(form.focusWidget(), form.dgPositions);
+    }
+
+    void cutPositionAndPasteItBack()
+    {
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        f.focusPositionCell(1, GlobalPositionIndex("1") + 1);
+        QTest::keyClick(form.dgPositions, Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(!GlobalPositionExists("1"));
+        QVERIFY(!f.mark("М1")->IsPositionExist("1"));
+        QVERIFY(Modified);
+        QTest::keyClick(form.dgPositions, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(GlobalPositionExists("1"));
+        // Marks keep what the cut took from them.
+        for (const char *mark : {"М1", "М2", "М4"})
+            QVERIFY(!f.mark(mark)->IsPositionExist("1"));
+    }
+
+    void storedMarkPastesOnlyIntoTheMarksGrid()
+    {
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        f.selectMark("М1");
+        f.focus(form.dgMarks);
+        form.actCopy->trigger();
+        form.UpdateActions();
+        QVERIFY(form.actPaste->isEnabled());
+        f.focusPositionCell(1, 1);
+        form.UpdateActions();
+        QVERIFY(!form.actPaste->isEnabled());
+        QVERIFY(form.actCopy->isEnabled());
+    }
+
+    void fieldCommandsFollowTheColumn_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("section") << 2 << "Профиль" << true;
+        QTest::newRow("standard") << 3 << "Профиль" << true;
+        QTest::newRow("steel") << 7 << "Сталь" << true;
+        QTest::newRow("note") << 8 << "Примечание" << true;
+        QTest::newRow("mass") << 6 << "" << false;
+        QTest::newRow("name") << 1 << "" << false;
+    }
+
+    void fieldCommandsFollowTheColumn()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, field);
+        QFETCH(bool, enabled);
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        f.focusPositionCell(col, 1);
+        form.UpdateActions();
+        const QString quoted = "\"" + field + "\"";
+        QCOMPARE(form.actCutPositionField->text(), "Вырезать значение поля " + quoted + " из позиции");
+        QCOMPARE(form.actCopyPositionField->text(), "Копировать значение поля " + quoted + " в позиции");
+        QCOMPARE(form.actPastePositionField->text(), "Вставить значение для поля " + quoted + " в позиции");
+        QCOMPARE(form.actPastePositionField->toolTip(), form.actPastePositionField->text());
+        QCOMPARE(form.actCopyPositionField->isEnabled(), enabled);
+        QCOMPARE(form.actCutPositionField->isEnabled(), enabled);
+        QVERIFY(!form.actPastePositionField->isEnabled());
+        // Once the field is stored, it pastes into the same column.
+        form.actCopyPositionField->trigger();
+        form.UpdateActions();
+        QCOMPARE(form.actPastePositionField->isEnabled(), enabled);
+        QVERIFY(!Modified);
+    }
+
+    void cutNoteAndPasteIntoAnother()
+    {
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        GetGlobalPosition(1)->Note = "верх|низ";
+        f.focusPositionCell(8, 1);
+        QTest::keyClick(form.dgPositions, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(GetGlobalPosition(1)->Note, QString());
+        QVERIFY(Modified);
+        GetGlobalPosition(2)->Note = "старое";
+        form.dgPositions->SetCurrentCell(8, 2);
+        QTest::keyClick(form.dgPositions, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(GetGlobalPosition(2)->Note, QStringLiteral("верх|низ"));
+    }
+
+    void cutSectionAndPasteItBack()
+    {
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        const int row = GlobalPositionIndex("2") + 1;
+        const QString mass = PositionCellText(FindGlobalPosition("2"), 6);
+        f.focusPositionCell(2, row);
+        form.UpdateActions();
+        form.actCutPositionField->trigger();
+        const TPosition *p = FindGlobalPosition("2");
+        for (int col : {2, 3, 6, 7})
+            QCOMPARE(PositionCellText(p, col), QString());
+        QCOMPARE(p->Profile.Usual.Steel.Name, QString());
+        QCOMPARE(p->Weight, 0.0);
+        QVERIFY(Modified);
+        form.UpdateActions();
+        form.actPastePositionField->trigger();
+        QCOMPARE(PositionCellText(p, 2), QStringLiteral("L63x5"));
+        QCOMPARE(PositionCellText(p, 3), QStringLiteral("ГОСТ 8509-93"));
+        QCOMPARE(PositionCellText(p, 6), mass);
+        QCOMPARE(PositionCellText(p, 7), QString());
+    }
+
+    void fieldShortcutsFromTheMarksGrid()
+    {
+        DocumentWindowFixture f;
+        TfrmMain &form = f.form;
+        GetGlobalPosition(1)->Note = "верх";
+        GetGlobalPosition(2)->Note = "низ";
+        form.dgPositions->SetCurrentCell(8, 1);
+        f.focus(form.dgMarks);
+        QTest::keyClick(form.dgMarks, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(f.document().CopyPaste()->PositionNoteIsAvailable());
+        form.dgPositions->SetCurrentCell(8, 2);
+        QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(GetGlobalPosition(2)->Note, QStringLiteral("низ"));
+        QVERIFY(!Modified);
+    }
+};
+
+QTEST_MAIN(ClipboardCommandsTest)
+#include "tst_clipboardcommands.moc"

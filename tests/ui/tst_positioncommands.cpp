@@ -1,0 +1,229 @@
+#include "model/GlobalPositionsList.h"
+#include "model/Specification2.h"
+#include "support/DialogAnswers.h"
+#include "support/DocumentWindowFixture.h"
+#include "support/ModelFixtures.h"
+#include "ui/main/DrawGrid.h"
+#include "ui/main/PositionsGridTexts.h"
+
+#include <QAction>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace fixtures;
+
+namespace {
+
+QStringList positionNames()
+{
+    QStringList names;
+    for (int i = 1; i <= GlobalPositionsCount(); ++i)
+        names.append(GetGlobalPosition(i)->Name);
+    return names;
+}
+
+QStringList warnings(const MessageRecorder &recorder)
+{
+    QStringList texts;
+    for (const MessageRecorder::Message &message : recorder.messages) {
+        if (message.kind == MessageKind::Warning)
+            texts.append(message.text);
+    }
+    return texts;
+}
+
+// A new document with these positions, on the marks page.
+class PositionsFixture : public DocumentWindowFixture {
+public:
+    explicit PositionsFixture(std::initializer_list<PPosition> positions)
+        : DocumentWindowFixture(false)
+    {
+        for (PPosition p : positions)
+            AddCalculated(p);
+        form.Recalculate();
+    }
+};
+
+}  // namespace
+
+class PositionCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addPosition_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("blanks trimmed") << " A " << false << QStringList({"1", "A"}) << QString();
+        QTest::newRow("name in use") << "1" << false << QStringList({"1"})
+                                     << "Позиция с именем \"1\" уже есть в списке позиций!";
+        QTest::newRow("cancelled") << QString() << true << QStringList({"1"}) << QString();
+    }
+
+    void addPosition()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, cancel);
+        QFETCH(QStringList, names);
+        QFETCH(QString, warning);
+        PositionsFixture f({MakeUsual("1", 1, 3.77, 1000)});
+        QueryShown shown;
+        AnswerQuery(answer, cancel, &shown);
+        f.form.actAddNewPosition->trigger();
+        QCOMPARE(shown.caption, QStringLiteral("Введите имя для новой позиции"));
+        QCOMPARE(shown.initialText, QString());
+        QCOMPARE(shown.label, QString());
+        QCOMPARE(f.form.pcMain->currentWidget(), f.form.tsPositions);
+        QCOMPARE(positionNames(), names);
+        QCOMPARE(warnings(f.recorder), warning.isEmpty() ? QStringList() : QStringList({warning}));
+        QCOMPARE(Modified, names.size() == 2);
+        if (Modified) {
+            const TPosition *p = FindGlobalPosition("A");
+            QCOMPARE(p->Profile.Usual.Name, QString());
+            QCOMPARE(p->Length, 0.0);
+            QCOMPARE(f.form.focusWidget(), f.form.dgPositions);
+            QCOMPARE(f.form.dgPositions->Row(), 2);
+            QCOMPARE(f.form.dgPositions->Col(), 1);
+        }
+    }
+
+    void addSeveralPositions_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("gaps first") << "3" << 6 << "6";
+        QTest::newRow("a hundred") << "100" << 103 << "103";
+        QTest::newRow("none") << "0" << 3 << QString();
+        QTest::newRow("too many") << "101" << 3 << QString();
+        QTest::newRow("no number") << "x" << 3 << QString();
+    }
+
+    void addSeveralPositions()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, count);
+        QFETCH(QString, selected);
+        PositionsFixture f({MakeUsual("1", 1, 3.77, 1000), MakeUsual("2", 1, 3.77, 1000), MakeUsual("5", 1, 3.77, 1000)});
+        QueryShown shown;
+        AnswerQuery(answer, false, &shown);
+        f.form.actAddFewNewPosition->trigger();
+        QCOMPARE(shown.caption, QStringLiteral("Задайте количество создаваемых позиций"));
+        QCOMPARE(GlobalPositionsCount(), count);
+        QCOMPARE(Modified, !selected.isEmpty());
+        if (selected.isEmpty()) {
+            QCOMPARE(warnings(f.recorder), QStringList({"Задано некорректное количество создаваемых позиций!"}));
+            return;
+        }
+        if (count == 6)
+            QCOMPARE(positionNames(), QStringList({"1", "2", "3", "4", "5", "6"}));
+        QCOMPARE(f.form.dgPositions->Row(), GlobalPositionIndex(selected) + 1);
+        QCOMPARE(f.form.dgPositions->Col(), 1);
+    }
+
+    void deletePositionLeavesTheMarks()
+    {
+        DocumentWindowFixture f;
+        f.form.pcMain->setCurrentWidget(f.form.tsPositions);
+        f.form.dgPositions->SetCurrentCell(1, GlobalPositionIndex("1") + 1);
+        f.form.UpdateActions();
+        f.clock.advance(1000);
+        f.form.actDeletePosition->trigger();
+        QVERIFY(!GlobalPositionExists("1"));
+        for (const char *mark : {"М1", "М2", "М4"})
+            QVERIFY(!f.mark(mark)->IsPositionExist("1"));
+        QVERIFY(Modified);
+        QVERIFY(f.form.actUndo->isEnabled());
+    }
+
+    void deleteNeedsThePositionsPageAndAPosition_data()
+    {
+        QTest::addColumn<bool>("withPositions");
+        QTest::addColumn<bool>("positionsPage");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("page and positions") << true << true << true;
+        QTest::newRow("another page") << true << false << false;
+        QTest::newRow("no positions") << false << true << false;
+    }
+
+    void deleteNeedsThePositionsPageAndAPosition()
+    {
+        QFETCH(bool, withPositions);
+        QFETCH(bool, positionsPage);
+        QFETCH(bool, enabled);
+        DocumentWindowFixture f(withPositions);
+        f.form.pcMain->setCurrentWidget(positionsPage ? f.form.tsPositions : f.form.tsMarks);
+        f.form.UpdateActions();
+        QCOMPARE(f.form.actDeletePosition->isEnabled(), enabled);
+        // Adding needs only an open document.
+        QVERIFY(f.form.actAddNewPosition->isEnabled());
+        QVERIFY(f.form.actAddFewNewPosition->isEnabled());
+    }
+
+    void realArea_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("comma") << "0,5" << false << 0.5 << false;
+        QTest::newRow("sign dropped") << "-0.5" << false << 0.5 << false;
+        QTest::newRow("the nominal area") << "0.78" << false << 0.78 << false;
+        QTest::newRow("above") << "0.9" << false << 0.0 << true;
+        QTest::newRow("cancelled") << QString() << true << 0.0 << false;
+    }
+
+    void realArea()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, cancel);
+        QFETCH(double, stored);
+        QFETCH(bool, warned);
+        // 1300 x 600 mm: the nominal area comes out of a product, not typed.
+        PositionsFixture f({MakeUsual("S", 6, 78.5, 1300, 600, "-10")});
+        const TPosition *p = FindGlobalPosition("S");
+        f.form.dgPositions->SetCurrentCell(1, 1);
+        f.form.UpdateActions();
+        QVERIFY(f.form.actPosSetRealArea->isEnabled());
+        QueryShown shown;
+        AnswerQuery(answer, cancel, &shown);
+        f.form.actPosSetRealArea->trigger();
+        QCOMPARE(shown.caption, QStringLiteral("Задайте фактическую площадь позиции S"));
+        QCOMPARE(shown.initialText, QString());
+        QCOMPARE(shown.label, QStringLiteral("Номинальная площадь: 0.78 кв.м"));
+        QVERIFY(qAbs(p->AreaReal - stored) < 1e-12);
+        QVERIFY(p->AreaReal <= p->AreaNominal);
+        QCOMPARE(Modified, stored > 0);
+        QCOMPARE(warnings(f.recorder),
+                 warned ? QStringList({"Значение фактической площади не может быть больше значения номинальной площади!"})
+                        : QStringList());
+        QCOMPARE(PositionCellText(p, 6).endsWith('*'), stored > 0);
+        // The output's check finds nothing to refuse.
+        QVERIFY(f.document().Check_Positions());
+    }
+
+    void realAreaOnlyForSheets_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("angle") << 1 << false;
+        QTest::newRow("sheet") << 2 << true;
+        QTest::newRow("bent") << 3 << false;
+    }
+
+    void realAreaOnlyForSheets()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, enabled);
+        PositionsFixture f({MakeUsual("1", 1, 3.77, 1000), MakeUsual("2", 6, 78.5, 1000, 200, "-10"),
+                            MakeBent("3", 12, 8.5, 1000)});
+        f.form.dgPositions->SetCurrentCell(1, row);
+        f.form.UpdateActions();
+        QCOMPARE(f.form.actPosSetRealArea->isEnabled(), enabled);
+    }
+};
+
+QTEST_MAIN(PositionCommandsTest)
+#include "tst_positioncommands.moc"

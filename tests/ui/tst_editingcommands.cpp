@@ -489,6 +489,17 @@ private slots:
         QVERIFY(!Modified);
     }
 
+    void helpCommandWithoutAddressIsDisabled()
+    {
+        DocumentWindowFixture f;
+        ManualAddress = "https://help.example.org/manual";
+        FeedbackAddress.clear();
+        f.form.UpdateNetModeUI();
+        QVERIFY(f.form.actManual->isEnabled());
+        QVERIFY(!f.form.actFeedBack->isEnabled());
+        QVERIFY(f.form.actFeedBack->isVisible());
+    }
+
     void siteCaptionShowsTheAddress()
     {
         MainFormFixture f(false);

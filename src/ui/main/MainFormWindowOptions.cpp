@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include <utility>
+
 // The settings' actions, the always-on-top and translucency options of the
 // main window, and the switch between the Internet and the local network.
 
@@ -31,9 +33,6 @@ QAction *makeSettingsAction(QWidget *owner, const QString &caption, bool checkab
     owner->addAction(action);
     return action;
 }
-
-// The help commands, which need the Internet.
-const char *const InternetOnlyActions[] = {"actGoToWeb", "actFeedBack", "actManual"};
 
 }  // namespace
 
@@ -98,6 +97,15 @@ void TfrmMain::AppActivate()
 
 void TfrmMain::UpdateNetModeUI()
 {
+    // The help commands need the Internet, and an address to open: one left
+    // unset in Service.ini would start the browser with nothing.
+    const std::pair<QAction *, const QString *> helpActions[] = {
+        {actGoToWeb, &SiteAddress}, {actFeedBack, &FeedbackAddress}, {actManual, &ManualAddress}};
+    for (const auto &[action, address] : helpActions) {
+        action->setEnabled(WANMode && !address->isEmpty());
+        action->setVisible(WANMode);
+    }
+
     if (FAppliedWANMode == WANMode)
         return;
     FAppliedWANMode = WANMode;
@@ -108,21 +116,13 @@ void TfrmMain::UpdateNetModeUI()
         control->setEnabled(WANMode);
         control->setVisible(WANMode);
     }
-    QList<QAction *> internetActions = {actRememberPass};
-    for (const char *name : InternetOnlyActions) {
-        if (auto *action = findChild<QAction *>(QLatin1String(name)))
-            internetActions.append(action);
-    }
-    for (QAction *action : std::as_const(internetActions)) {
-        action->setEnabled(WANMode);
-        action->setVisible(WANMode);
-    }
-
-    if (auto *draw = findChild<QAction *>(QStringLiteral("actDrawSpecification"))) {
+    actRememberPass->setEnabled(WANMode);
+    actRememberPass->setVisible(WANMode);
+    {
         const QString hint = QStringLiteral("Для вычерчивания потребуется подключение к ")
                              + (WANMode ? InternetServiceHost : LocalServiceHost);
-        draw->setToolTip(hint);
-        draw->setStatusTip(hint);
+        actDrawSpecification->setToolTip(hint);
+        actDrawSpecification->setStatusTip(hint);
     }
 
     const QString &otherAddress = WANMode ? LocalContactAddress : InternetContactAddress;

@@ -1,4 +1,5 @@
 #include "ui/main/MainForm.h"
+#include "ui/main/PositionsGridTexts.h"
 
 #include "model/Common.h"
 #include "model/Logger.h"
@@ -157,8 +158,8 @@ void TfrmMain::FormCreate()
     FSpecification = std::make_unique<TSpecification>(std::make_unique<pugi::xml_document>());
     FNetAgent = std::make_unique<TNetAgent>();
     ReadParams();
-    dgPositions->Tag = 1001;
-    dgMarks->Tag = 1003;
+    dgPositions->Tag = PositionsGridTag;
+    dgMarks->Tag = MarksGridTag;
 }
 
 void TfrmMain::showEvent(QShowEvent *event)

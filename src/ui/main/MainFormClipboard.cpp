@@ -1,4 +1,5 @@
 #include "ui/main/MainForm.h"
+#include "ui/main/PositionsGridTexts.h"
 
 #include "model/CopyPaste.h"
 #include "model/GlobalPositionsList.h"
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr int NoFocusedGrid = -1;
-constexpr int PositionsGridTag = 1001;
-constexpr int MarksGridTag = 1003;
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "ui/main/MainForm.h"
+#include "ui/main/PositionsGridTexts.h"
 
 #include "model/CopyPaste.h"
 #include "model/GlobalPositionsList.h"
@@ -13,19 +14,18 @@
 
 namespace {
 
-constexpr int PositionsGridTag = 1001;
 
 enum class TPositionField { None, Profile, Steel, Note };
 
 TPositionField FieldOfColumn(int col)
 {
     switch (col) {
-    case 2:
-    case 3:
+    case ProfileCol:
+    case GOSTCol:
         return TPositionField::Profile;
-    case 7:
+    case SteelCol:
         return TPositionField::Steel;
-    case 8:
+    case NoteCol:
         return TPositionField::Note;
     default:
         return TPositionField::None;

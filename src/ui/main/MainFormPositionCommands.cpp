@@ -1,4 +1,5 @@
 #include "ui/main/MainForm.h"
+#include "ui/main/PositionsGridTexts.h"
 
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int MaxNewPositions = 100;
-constexpr int NameCol = 1;
 
 // A position of that name with every other field empty, in the list.
 void AddEmptyPosition(const QString &name)

@@ -1,4 +1,5 @@
 #include "ui/main/MainForm.h"
+#include "ui/main/PositionsGridTexts.h"
 
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
@@ -10,14 +11,6 @@
 #include <QAction>
 
 namespace {
-
-constexpr int NameCol = 1;
-constexpr int ProfileCol = 2;
-constexpr int GOSTCol = 3;
-constexpr int WidthCol = 4;
-constexpr int LengthCol = 5;
-constexpr int SteelCol = 7;
-constexpr int NoteCol = 8;
 
 bool IsSheet(const TPosition *p)
 {

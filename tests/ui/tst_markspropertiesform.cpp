@@ -255,17 +255,26 @@ private slots:
 
     void editedListReplacesTheEntriesAndTheFile()
     {
-        WhenDialogShown(form, [&] {
-            QPushButton *edit = child<QPushButton>("btEdit");
-            QCOMPARE(edit->toolTip(), QStringLiteral("Изменить список описаний..."));
-            WhenDialogShown(frmTextEditor, [] {
+        const QByteArray before = ReadFile(userList());
+        const auto typeLine = [](Qt::KeyboardModifiers closeModifiers, Qt::Key closeKey) {
+            WhenDialogShown(frmTextEditor, [=] {
                 auto *memo = frmTextEditor->findChild<QPlainTextEdit *>("memText");
                 QCOMPARE(memo->toPlainText(), QStringLiteral("Балка\nОпора\nФерма"));
                 memo->moveCursor(QTextCursor::Start);
                 TypeText(memo, QStringLiteral("Стойка"));
                 QTest::keyClick(memo, Qt::Key_Return);
-                QTest::keyClick(frmTextEditor, Qt::Key_Escape);
+                QTest::keyClick(memo, closeKey, closeModifiers);
             });
+        };
+        WhenDialogShown(form, [&] {
+            QPushButton *edit = child<QPushButton>("btEdit");
+            QCOMPARE(edit->toolTip(), QStringLiteral("Изменить список описаний..."));
+            // Typed, then cancelled: the list and the file stay.
+            typeLine(Qt::NoModifier, Qt::Key_Escape);
+            edit->click();
+            QCOMPARE(comboEntries(description()).size(), 3);
+            QCOMPARE(ReadFile(userList()), before);
+            typeLine(Qt::ControlModifier, Qt::Key_Return);
             edit->click();
             form->close();
         });

@@ -518,8 +518,10 @@ private slots:
             WhenDialogShown(frmTextEditor, [] {
                 QCOMPARE(frmTextEditor->findChild<QLabel *>("panHint")->text(),
                          QStringLiteral("Каждое новое примечание размещайте на отдельной строке"));
-                QCOMPARE(frmTextEditor->findChild<QPlainTextEdit *>("memText")->toPlainText(),
-                         QStringLiteral("вырез\nгнуть\nскос"));
+                auto *memo = frmTextEditor->findChild<QPlainTextEdit *>("memText");
+                QCOMPARE(memo->toPlainText(), QStringLiteral("вырез\nгнуть\nскос"));
+                // Typed, then cancelled: the list and the file stay.
+                memo->setPlainText("фр.2т");
                 QTest::keyClick(frmTextEditor, Qt::Key_Escape);
             });
             child<QPushButton>("btEditNotesList")->click();

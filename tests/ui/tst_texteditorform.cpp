@@ -24,6 +24,14 @@ private:
 
     using Closer = std::function<void(TfrmTextEditor *)>;
 
+    void typeNewLine(const QString &text) const
+    {
+        memo()->setFocus();
+        memo()->moveCursor(QTextCursor::End);
+        QTest::keyClick(memo(), Qt::Key_Return);
+        TypeText(memo(), text);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -58,7 +66,7 @@ private slots:
         QCOMPARE(lines, notes);
     }
 
-    void typedTextGoesBackHoweverTheEditorCloses_data()
+    void typedTextGoesBackWhenApplied_data()
     {
         QTest::addColumn<Closer>("close");
         QTest::newRow("Применить") << Closer([](TfrmTextEditor *f) {
@@ -68,6 +76,25 @@ private slots:
             QTest::keyClick(f->findChild<QPlainTextEdit *>(QStringLiteral("memText")), Qt::Key_Return,
                             Qt::ControlModifier);
         });
+    }
+
+    void typedTextGoesBackWhenApplied()
+    {
+        QFETCH(Closer, close);
+        QStringList lines = notes;
+        WhenDialogShown(form, [&] {
+            typeNewLine(QStringLiteral("скос"));
+            QVERIFY(applyButton()->isEnabled());
+            close(form);
+        });
+        QVERIFY(form->EditList(lines, QStringLiteral("Подсказка")));
+        QCOMPARE(lines, notes + QStringList{QStringLiteral("скос")});
+        QVERIFY(!form->isVisible());
+    }
+
+    void cancellingKeepsTheLines_data()
+    {
+        QTest::addColumn<Closer>("close");
         QTest::newRow("Отмена") << Closer([](TfrmTextEditor *f) {
             f->findChild<QPushButton *>(QStringLiteral("btCancel"))->click();
         });
@@ -77,20 +104,17 @@ private slots:
         QTest::newRow("close box") << Closer([](TfrmTextEditor *f) { f->close(); });
     }
 
-    void typedTextGoesBackHoweverTheEditorCloses()
+    void cancellingKeepsTheLines()
     {
         QFETCH(Closer, close);
         QStringList lines = notes;
         WhenDialogShown(form, [&] {
-            memo()->setFocus();
-            memo()->moveCursor(QTextCursor::End);
-            QTest::keyClick(memo(), Qt::Key_Return);
-            TypeText(memo(), QStringLiteral("скос"));
-            QVERIFY(applyButton()->isEnabled());
+            typeNewLine(QStringLiteral("скос"));
+            QVERIFY(form->TextChanged());
             close(form);
         });
-        QVERIFY(form->EditList(lines, QStringLiteral("Подсказка")));
-        QCOMPARE(lines, notes + QStringList{QStringLiteral("скос")});
+        QVERIFY(!form->EditList(lines, QStringLiteral("Подсказка")));
+        QCOMPARE(lines, notes);
         QVERIFY(!form->isVisible());
     }
 
@@ -99,7 +123,7 @@ private slots:
         QStringList lines = notes;
         WhenDialogShown(form, [&] {
             QTest::keyClicks(memo(), QStringLiteral("x"));
-            cancelButton()->click();
+            applyButton()->click();
         });
         QVERIFY(form->EditList(lines, QString()));
 
@@ -118,7 +142,7 @@ private slots:
         WhenDialogShown(form, [&] {
             memo()->selectAll();
             QTest::keyClick(memo(), Qt::Key_Delete);
-            QTest::keyClick(memo(), Qt::Key_Escape);
+            applyButton()->click();
         });
         QVERIFY(form->EditList(lines, QString()));
         QVERIFY(lines.isEmpty());

@@ -40,7 +40,6 @@ TfrmTextEditor::TfrmTextEditor(QWidget *mainWindow)
     setFixedSize(526, 366);
 
     connect(memText, &QPlainTextEdit::textChanged, this, &TfrmTextEditor::memTextChange);
-    // Either way the callers take the lines when the text was changed.
     connect(actApply, &QAction::triggered, this, &QDialog::accept);
     connect(actCancel, &QAction::triggered, this, &QDialog::reject);
 }
@@ -56,12 +55,14 @@ bool TfrmTextEditor::EditList(QStringList &lines, const QString &hint)
     // The window that opened the editor is active again afterwards, whichever
     // window the system would choose.
     QPointer<QWidget> opener = QApplication::activeWindow();
-    exec();
+    const bool applied = exec() == QDialog::Accepted;
     if (opener)
         opener->activateWindow();
-    if (flagTextChanged)
-        lines = SplitTextLines(memText->toPlainText());
-    return flagTextChanged;
+    // Cancelled, the typing is dropped: the caller's list and file stay.
+    if (!applied || !flagTextChanged)
+        return false;
+    lines = SplitTextLines(memText->toPlainText());
+    return true;
 }
 
 void TfrmTextEditor::memTextChange()

@@ -16,8 +16,8 @@ public:
     explicit TfrmTextEditor(QWidget *mainWindow);
 
     // Shows the lines for editing with the hint under them. True when the
-    // text was changed, however the editor was closed; the lines then hold
-    // the edited text.
+    // text was changed and applied; the lines then hold the edited text.
+    // Cancel, Esc and the close box leave the lines as they were.
     bool EditList(QStringList &lines, const QString &hint);
 
     // The text was changed since the editor was shown.

@@ -73,9 +73,11 @@ int FindFavorite(const TFavoritesList &favorites, int AKind, const QString &ANam
 bool AddFavorite(TFavoritesList &favorites, int AKind, const QString &AName, const QString &AGOST,
                  const QString &AWeight)
 {
-    if (FindFavorite(favorites, AKind, AName, AGOST, AWeight) >= 0)
+    // Looked up as it is kept: "12,5" is the favourite "12.5".
+    const QString weight = QString(AWeight).replace(QLatin1Char(','), QLatin1Char('.'));
+    if (FindFavorite(favorites, AKind, AName, AGOST, weight) >= 0)
         return false;
-    favorites.append({storedKind(AKind), AName, AGOST, QString(AWeight).replace(QLatin1Char(','), QLatin1Char('.'))});
+    favorites.append({storedKind(AKind), AName, AGOST, weight});
     return true;
 }
 

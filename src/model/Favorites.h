@@ -24,8 +24,8 @@ void SortFavorites(TFavoritesList &favorites);
 // none. A kind below 1 counts as 0.
 int FindFavorite(const TFavoritesList &favorites, int AKind, const QString &AName, const QString &AGOST,
                  const QString &AWeight);
-// Appends the favourite unless the same one is there; the weight is kept
-// with "." for ",". True when it was added.
+// Appends the favourite unless the same one is there; the weight is kept,
+// and compared, with "." for ",". True when it was added.
 bool AddFavorite(TFavoritesList &favorites, int AKind, const QString &AName, const QString &AGOST,
                  const QString &AWeight);
 

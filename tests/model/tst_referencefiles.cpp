@@ -158,6 +158,9 @@ private slots:
         QCOMPARE(FindFavorite(favorites, -5, "X", "", "1"), 2);
         QCOMPARE(FindFavorite(favorites, 2, "[20", "гост 8240-97", "12.5"), 1);
         QCOMPARE(FindFavorite(favorites, 2, "[20", "ГОСТ 8240-97", "12,5"), -1);
+        // A comma pasted into the weight meets the favourite kept with the point.
+        QVERIFY(!AddFavorite(favorites, 2, "[20", "ГОСТ 8240-97", "12,5"));
+        QCOMPARE(favorites.size(), 3);
     }
 
     void favoritesFile()

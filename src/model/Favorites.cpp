@@ -81,15 +81,17 @@ bool AddFavorite(TFavoritesList &favorites, int AKind, const QString &AName, con
     return true;
 }
 
-TFavoritesList LoadFavoritesFile()
+std::optional<TFavoritesList> LoadFavoritesFile()
 {
     const QString path = GetUserDataFile(fileName);
     if (!QFileInfo(path).isFile())
-        return {};
+        return TFavoritesList();
     QStringList lines;
     if (!LoadTextListFile(path, lines)) {
-        ShowError(QStringLiteral("Файл избранных профилей \"%1\" не удалось прочитать!").arg(path));
-        return {};
+        ShowError(QStringLiteral("Файл избранных профилей \"%1\" не удалось прочитать!\r\n\r\n"
+                                 "Изменения избранного не будут сохранены.")
+                      .arg(path));
+        return std::nullopt;
     }
     return ParseFavorites(lines);
 }

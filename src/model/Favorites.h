@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The favourite sections of the user, kept in "Favorites.txt": one line
 // per favourite, "Kind|Name|GOST|Weight", the weight as text with a point.
 
@@ -29,7 +31,9 @@ int FindFavorite(const TFavoritesList &favorites, int AKind, const QString &ANam
 bool AddFavorite(TFavoritesList &favorites, int AKind, const QString &AName, const QString &AGOST,
                  const QString &AWeight);
 
-// The user's favourites; a missing file is normal and gives none.
-TFavoritesList LoadFavoritesFile();
+// The user's favourites; a missing file is normal and gives none. A file
+// that is there but cannot be read is reported and gives no list: it must
+// not be replaced by what the program holds.
+std::optional<TFavoritesList> LoadFavoritesFile();
 // Replaces the user's favourites file; a failure is reported.
 void SaveFavoritesFile(const TFavoritesList &favorites);

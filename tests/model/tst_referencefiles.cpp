@@ -167,7 +167,7 @@ private slots:
     {
         ReferenceFolders folders;
         MessageRecorder recorder;
-        QVERIFY(LoadFavoritesFile().isEmpty());
+        QVERIFY(LoadFavoritesFile().value().isEmpty());
         QVERIFY(recorder.messages.isEmpty());
 
         TFavoritesList favorites = ParseFavorites({"1|L50x5|ГОСТ 8509-93|3.77", "7|20| |2.47"});
@@ -175,11 +175,18 @@ private slots:
         SaveFavoritesFile(favorites);
         QCOMPARE(folders.readUser("Favorites.txt"),
                  platform::toAnsi("1|L50x5|ГОСТ 8509-93|3.77\r\n7|20| |2.47\r\n3| ][20|ГОСТ|36.8\r\n"));
-        QCOMPARE(names(LoadFavoritesFile()), QStringList({"L50x5", "20", " ][20"}));
+        QCOMPARE(names(LoadFavoritesFile().value()), QStringList({"L50x5", "20", " ][20"}));
 
         SaveFavoritesFile({});
         QCOMPARE(folders.readUser("Favorites.txt"), QByteArray());
         QVERIFY(recorder.messages.isEmpty());
+
+        // Reading this file fails with an I/O error, for root too: no list.
+        QVERIFY(QFile::remove(UserDataFolder + "/Favorites.txt"));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), UserDataFolder + "/Favorites.txt"));
+        QVERIFY(!LoadFavoritesFile().has_value());
+        QCOMPARE(recorder.messages.size(), 1);
+        QCOMPARE(recorder.messages.at(0).kind, MessageKind::Error);
     }
 
     void shippedListsRead()

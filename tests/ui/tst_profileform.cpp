@@ -604,6 +604,29 @@ private slots:
                  platform::toAnsi("1|L50x5|ГОСТ 8509-93|3.77\r\n2|[12||10.4\r\n2|[20|ГОСТ 8240-97|18.4\r\n"));
     }
 
+    void unreadableFavouritesAreNeverWrittenBack()
+    {
+        MessageRecorder messages;
+        {
+            ReferenceFolders unreadable;
+            writeShippedFiles();
+            // Reading this file fails with an I/O error, for root too.
+            const QString favorites = UserDataFolder + "/Favorites.txt";
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), favorites));
+            {
+                TfrmProfile dialog(&mainWindow);
+                QCOMPARE(messages.messages.size(), 1);
+                QCOMPARE(messages.messages.at(0).kind, MessageKind::Error);
+                QVERIFY(messages.messages.at(0).text.contains(favorites));
+                QCOMPARE(dialog.findChild<QTableWidget *>("lvFavorites")->rowCount(), 0);
+            }
+            // The dialog went without touching the file, nor trying to.
+            QCOMPARE(messages.messages.size(), 1);
+            QCOMPARE(QFileInfo(favorites).symLinkTarget(), QStringLiteral("/proc/self/mem"));
+        }
+        InitFolders(programFolder);
+    }
+
     void missingFilesAreReportedAtCreation()
     {
         MessageRecorder messages;

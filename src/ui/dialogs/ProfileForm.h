@@ -179,6 +179,8 @@ private:
     TProfile FProfile;
     TSteel FSteel;
     TFavoritesList FFavorites;
+    // False when the favourites file could not be read: it is then kept as it is.
+    bool FFavoritesWritable = true;
     // The catalogue that tvSortaments shows; its item nodes refer to it.
     TSortamentCatalogue FSortament;
 };

@@ -24,13 +24,17 @@ QTableWidgetItem *centredItem(const QString &text)
 
 void TfrmProfile::LoadFavorites()
 {
-    FFavorites = LoadFavoritesFile();
+    const std::optional<TFavoritesList> read = LoadFavoritesFile();
+    FFavoritesWritable = read.has_value();
+    FFavorites = read.value_or(TFavoritesList());
     RefreshFavorites();
 }
 
 void TfrmProfile::SaveFavorites()
 {
-    SaveFavoritesFile(FFavorites);
+    // An empty list in place of an unread file would wipe the user's favourites.
+    if (FFavoritesWritable)
+        SaveFavoritesFile(FFavorites);
 }
 
 void TfrmProfile::RefreshFavorites()

@@ -68,7 +68,12 @@ QString fromAnsiUnlessBom(const QByteArray &bytes)
 {
     if (const auto encoding = QStringConverter::encodingForData(bytes)) {
         QStringDecoder decoder(*encoding);
-        return decoder.decode(bytes);
+        QString text = decoder.decode(bytes);
+        // The decoder drops the first mark; an editor may have written more.
+        qsizetype marks = 0;
+        while (marks < text.size() && text.at(marks) == QChar::ByteOrderMark)
+            ++marks;
+        return text.remove(0, marks);
     }
     return fromAnsi(bytes);
 }

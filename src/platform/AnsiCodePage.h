@@ -11,7 +11,8 @@ QByteArray toAnsi(const QString &text);
 QString fromAnsi(const QByteArray &bytes);
 
 // The bytes of a text read from outside: in the encoding that their
-// byte-order mark names (the mark itself dropped), else in the ANSI code page.
+// byte-order mark names (every leading mark dropped), else in the ANSI code
+// page.
 QString fromAnsiUnlessBom(const QByteArray &bytes);
 
 }  // namespace platform

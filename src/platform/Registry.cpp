@@ -2,6 +2,8 @@
 
 #include "platform/SystemPaths.h"
 
+#include <QFile>
+#include <QSaveFile>
 #include <QSettings>
 
 namespace platform {
@@ -12,6 +14,36 @@ const QString registryGroup = QStringLiteral("Tervalin 2.0");
 QString keyOf(const QString &name)
 {
     return registryGroup + QLatin1Char('/') + name;
+}
+
+// The settings reader skips one byte-order mark before the first section;
+// behind a second one the section would not be found and its values would
+// be lost at the next write. An editor may have written several: all go.
+void dropByteOrderMarks(const QString &path)
+{
+    static const QByteArray mark("\xEF\xBB\xBF");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    qsizetype start = 0;
+    while (bytes.mid(start, mark.size()) == mark)
+        start += mark.size();
+    if (start <= mark.size())
+        return;
+    QSaveFile cleaned(path);
+    if (cleaned.open(QIODevice::WriteOnly) && cleaned.write(bytes.mid(start)) == bytes.size() - start)
+        cleaned.commit();
+}
+
+// The registry file, ready for the settings reader; empty when there is none.
+QString preparedRegistryFile()
+{
+    const QString path = registryFilePath();
+    if (!path.isEmpty())
+        dropByteOrderMarks(path);
+    return path;
 }
 
 }  // namespace
@@ -26,7 +58,7 @@ QString registryFilePath()
 
 QString readRegistryString(const QString &name, const QString &defaultValue)
 {
-    const QString path = registryFilePath();
+    const QString path = preparedRegistryFile();
     if (path.isEmpty())
         return defaultValue;
     const QSettings settings(path, QSettings::IniFormat);
@@ -42,7 +74,7 @@ int readRegistryInteger(const QString &name, int defaultValue)
 
 bool writeRegistryString(const QString &name, const QString &value)
 {
-    const QString path = registryFilePath();
+    const QString path = preparedRegistryFile();
     if (path.isEmpty())
         return false;
     QSettings settings(path, QSettings::IniFormat);

@@ -271,6 +271,35 @@ private slots:
         QCOMPARE(sizes.ColumnWidths[PositionsColumns], QList<int>(10, 60));
     }
 
+    // However many byte-order marks an editor put before the first section,
+    // its keys are read, and a written key reads back.
+    void byteOrderMarksBeforeTheFirstSection_data()
+    {
+        QTest::addColumn<QByteArray>("marks");
+        const QByteArray utf8("\xEF\xBB\xBF");
+        QTest::newRow("one") << utf8;
+        QTest::newRow("two") << utf8 + utf8;
+        QTest::newRow("three") << utf8 + utf8 + utf8;
+    }
+
+    void byteOrderMarksBeforeTheFirstSection()
+    {
+        QFETCH(QByteArray, marks);
+        writeText(path, marks + "[Drawing]\nScale=4\n[Proxy]\nHost=old\n");
+        TWindowSizes sizes;
+        QVERIFY(ReadParamsFile(path, sizes));
+        QCOMPARE(Scale, 4.0);
+        Scale = 7;
+        QVERIFY(WriteParamsFile(path, sizes));
+        const QString text = readText(path);
+        QCOMPARE(text.count("[Drawing]"), 1);
+        QVERIFY(text.startsWith("[Drawing]\nScale=7\n"));
+        ResetSettings();
+        QVERIFY(ReadParamsFile(path, sizes));
+        QCOMPARE(Scale, 7.0);
+        QCOMPARE(ProxyHost, QStringLiteral("old"));
+    }
+
     void writingKeepsUnknownKeysAndReplacesKnownOnes()
     {
         writeText(path, "; kept comment\n[proxy]\nhost=old\nColour=blue\n\n[Extra]\nA=1\n");

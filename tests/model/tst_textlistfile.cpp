@@ -43,6 +43,8 @@ private slots:
         const QStringList expected{QStringLiteral("Балка"), QStringLiteral("Ферма")};
         QTest::newRow("windows-1251") << QByteArray("\xC1\xE0\xEB\xEA\xE0\r\n\xD4\xE5\xF0\xEC\xE0\r\n");
         QTest::newRow("UTF-8 with mark") << (QByteArray("\xEF\xBB\xBF") + QStringLiteral("Балка\nФерма").toUtf8());
+        QTest::newRow("UTF-8 with two marks")
+            << (QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") + QStringLiteral("Балка\nФерма").toUtf8());
         QByteArray utf16("\xFF\xFE", 2);
         const QString text = QStringLiteral("Балка\r\nФерма\r\n");
         utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);

@@ -88,6 +88,20 @@ private slots:
         QVERIFY(QFileInfo::exists(platform::registryFilePath()));
     }
 
+    // However many byte-order marks an editor put before the first
+    // section, its values are read, kept and a written value reads back.
+    void registryBehindByteOrderMarks()
+    {
+        TempXdg xdg;
+        const QString path = platform::registryFilePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(writeFile(path, "\xEF\xBB\xBF\xEF\xBB\xBF[Tervalin%202.0]\nHostID=ABC\nSortamentVersion=0\n"));
+        QCOMPARE(platform::readRegistryString("HostID"), QStringLiteral("ABC"));
+        QVERIFY(platform::writeRegistryInteger("SortamentVersion", 1));
+        QCOMPARE(platform::readRegistryInteger("SortamentVersion", -1), 1);
+        QCOMPARE(platform::readRegistryString("HostID"), QStringLiteral("ABC"));
+    }
+
     void osName_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -21,9 +21,12 @@ bool LoadTextListFile(const QString &path, QStringList &lines)
 
 bool SaveTextListFile(const QString &path, const QStringList &lines)
 {
-    QByteArray bytes;
+    QString text;
     for (const QString &line : lines)
-        bytes += platform::toAnsi(line) + "\r\n";
+        text += line + QStringLiteral("\r\n");
+    // The ANSI code page where it holds every character; a list beyond it in
+    // UTF-8 behind a byte-order mark, rather than with "?" in their place.
+    const QByteArray bytes = platform::toAnsiExactly(text).value_or(QByteArray("\xEF\xBB\xBF") + text.toUtf8());
     // Written beside and renamed over, so that a failed write keeps the old list.
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())

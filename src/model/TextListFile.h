@@ -3,12 +3,14 @@
 #include <QString>
 #include <QStringList>
 
-// Plain list files of the data folder (notes, mark descriptions): one entry
-// per line in the ANSI code page, or in the encoding a byte-order mark names.
+// Plain list files of the data folder (notes, mark descriptions, favourites,
+// steel grades): one entry per line in the ANSI code page, or in the encoding
+// a byte-order mark names.
 
 // The lines of the file; false when it is missing or cannot be read.
 bool LoadTextListFile(const QString &path, QStringList &lines);
 
-// Replaces the file with the lines, each ended by CR LF. A file that cannot
-// be written is reported and left as it was.
+// Replaces the file with the lines, each ended by CR LF: in the ANSI code
+// page when it holds every character, else in UTF-8 with a byte-order mark.
+// A file that cannot be written is reported and left as it was.
 bool SaveTextListFile(const QString &path, const QStringList &lines);

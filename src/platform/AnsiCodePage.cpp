@@ -36,11 +36,12 @@ const CodePage &codePage()
     return page;
 }
 
-}  // namespace
-
-QByteArray toAnsi(const QString &text)
+// The text in the code page; every character it lacks becomes "?" and
+// clears allFit.
+QByteArray encode(const QString &text, bool &allFit)
 {
     const CodePage &page = codePage();
+    allFit = true;
     QByteArray result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -49,9 +50,28 @@ QByteArray toAnsi(const QString &text)
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             ++i;
         const auto found = page.bytes.constFind(c.unicode());
+        if (found == page.bytes.cend())
+            allFit = false;
         result += found != page.bytes.cend() ? *found : '?';
     }
     return result;
+}
+
+}  // namespace
+
+QByteArray toAnsi(const QString &text)
+{
+    bool allFit = true;
+    return encode(text, allFit);
+}
+
+std::optional<QByteArray> toAnsiExactly(const QString &text)
+{
+    bool allFit = true;
+    QByteArray bytes = encode(text, allFit);
+    if (!allFit)
+        return std::nullopt;
+    return bytes;
 }
 
 QString fromAnsi(const QByteArray &bytes)

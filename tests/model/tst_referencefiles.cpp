@@ -205,6 +205,28 @@ private slots:
         for (const QString &note : BuiltInNotes())
             QVERIFY2(lines.contains(note), qPrintable(note));
     }
+
+    // The shipped lists are in the form the program writes them (the ANSI
+    // code page while every character fits), so that a user's copy saved
+    // unchanged stays the same file.
+    void shippedListsAreAsTheProgramWritesThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"Notes.txt", "MarksDescriptions.txt", "Steels.txt"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void shippedListsAreAsTheProgramWritesThem()
+    {
+        QFETCH(QString, name);
+        const QString shipped = QStringLiteral(TESTS_SOURCE_DIR "/../data/") + name;
+        QStringList lines;
+        QVERIFY(LoadTextListFile(shipped, lines));
+        QVERIFY(!lines.isEmpty());
+        QTemporaryDir dir;
+        QVERIFY(SaveTextListFile(dir.filePath(name), lines));
+        QCOMPARE(fixtures::ReadFile(dir.filePath(name)), fixtures::ReadFile(shipped));
+    }
 };
 
 QTEST_GUILESS_MAIN(ReferenceFilesTest)

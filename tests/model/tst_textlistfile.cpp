@@ -79,6 +79,24 @@ private slots:
         QVERIFY(recorder.messages.isEmpty());
     }
 
+    // A character that the ANSI code page lacks would come back as "?":
+    // such a list is written in UTF-8 behind its mark, and reads back whole.
+    void listBeyondTheCodePageIsWrittenInUtf8()
+    {
+        MessageRecorder recorder;
+        const QStringList lines{QStringLiteral("отв. Ø22"), QStringLiteral("2×М16"), QStringLiteral("№ 1")};
+        QVERIFY(SaveTextListFile(path("wide.txt"), lines));
+        QCOMPARE(ReadFile(path("wide.txt")),
+                 QByteArray("\xEF\xBB\xBF") + QStringLiteral("отв. Ø22\r\n2×М16\r\n№ 1\r\n").toUtf8());
+        QStringList read;
+        QVERIFY(LoadTextListFile(path("wide.txt"), read));
+        QCOMPARE(read, lines);
+        // Back within the code page, the list is ANSI again.
+        QVERIFY(SaveTextListFile(path("wide.txt"), {QStringLiteral("№ 1")}));
+        QCOMPARE(ReadFile(path("wide.txt")), QByteArray("\xB9 1\r\n"));
+        QVERIFY(recorder.messages.isEmpty());
+    }
+
     void unwritableFileIsReported()
     {
         MessageRecorder recorder;

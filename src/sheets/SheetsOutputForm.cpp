@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -75,9 +76,16 @@ TfrmSheetsOutput::TfrmSheetsOutput(QWidget *mainWindow)
     UpdateGetDataForSheets();
 }
 
+void TfrmSheetsOutput::showEvent(QShowEvent *event)
+{
+    // Each showing starts with every document ticked.
+    FListedFolder.clear();
+    TDialogForm::showEvent(event);
+}
+
 void TfrmSheetsOutput::FormActivate()
 {
-    // Whatever was unchecked before another window took the focus is checked again.
+    // Documents may have come or gone while another window had the focus.
     FillSheetFileList();
     flag = false;
 }
@@ -88,17 +96,27 @@ void TfrmSheetsOutput::FillSheetFileList()
                     + (WANMode ? InternetServiceHost : LocalServiceHost));
     edDirWithTVKFiles->setText(RecentWorkDirectoryForSheets);
 
+    // A document listed before keeps the tick the user gave it; only new
+    // documents come ticked.
+    QSet<QString> unticked;
+    if (FListedFolder == RecentWorkDirectoryForSheets) {
+        for (int i = 0; i < lvTVKFiles->topLevelItemCount(); ++i)
+            if (lvTVKFiles->topLevelItem(i)->checkState(0) != Qt::Checked)
+                unticked.insert(lvTVKFiles->topLevelItem(i)->text(0));
+    }
+    FListedFolder = RecentWorkDirectoryForSheets;
+
     const QSignalBlocker blocker(lvTVKFiles);
     lvTVKFiles->clear();
     const QDir folder(RecentWorkDirectoryForSheets);
     if (!RecentWorkDirectoryForSheets.isEmpty() && folder.exists()) {
-        const QStringList names = folder.entryList({QStringLiteral("*.tvk")},
-                                                   QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                                   QDir::Name | QDir::IgnoreCase);
+        // Files only: a folder, pipe or device so named is no document.
+        const QStringList names =
+            folder.entryList({QStringLiteral("*.tvk")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
         for (const QString &name : names) {
             auto *item = new QTreeWidgetItem(lvTVKFiles, {name});
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(0, Qt::Checked);
+            item->setCheckState(0, unticked.contains(name) ? Qt::Unchecked : Qt::Checked);
         }
     }
     UpdateGetDataForSheets();

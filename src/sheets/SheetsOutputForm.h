@@ -38,10 +38,14 @@ public:
     QAction *actCancel;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void FormActivate() override;
 
 private:
     void actSelectSourceDirForSheetsExecute();
     void actGetDataForSheetsExecute();
     void UpdateGetDataForSheets();
+
+    // The folder that the list shows, empty before the first listing of a showing.
+    QString FListedFolder;
 };

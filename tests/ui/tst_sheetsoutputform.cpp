@@ -93,6 +93,8 @@ private slots:
     // leaves nothing to request.
     void listsTheFolderDocumentsChecked()
     {
+        // A folder is no document, whatever its name.
+        QVERIFY(QDir(RecentWorkDirectoryForSheets).mkdir(QStringLiteral("Папка.tvk")));
         WhenDialogShown(form, [&] {
             QCOMPARE(form->edDirWithTVKFiles->text(), RecentWorkDirectoryForSheets);
             QVERIFY(form->edDirWithTVKFiles->isReadOnly());
@@ -110,16 +112,37 @@ private slots:
         QVERIFY(!form->flag);
     }
 
-    void activationChecksEveryFileAgain()
+    // Back from another window the folder is listed anew: a document still
+    // there keeps the tick the user gave it, a new one comes ticked.
+    void activationKeepsTheTicks()
     {
         QWidget other;
         WhenDialogShown(form, [&] {
             SetChecked(0, false);
+            SetChecked(2, false);
+            SetChecked(2, true);
             other.show();
             other.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&other));
+            QVERIFY(QFile::remove(RecentWorkDirectoryForSheets + "/Б.tvk"));
+            fixtures::WriteFile(RecentWorkDirectoryForSheets + "/Г.tvk", "x");
             form->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(form));
+            QTRY_COMPARE(Items(), QStringList({"а.tvk -", "В.TVK +", "Г.tvk +"}));
+            form->actCancel->trigger();
+        });
+        form->exec();
+    }
+
+    // Each showing of the dialog starts with every document ticked.
+    void showingAgainTicksEveryDocument()
+    {
+        WhenDialogShown(form, [&] {
+            SetChecked(1, false);
+            form->actCancel->trigger();
+        });
+        form->exec();
+        WhenDialogShown(form, [&] {
             QCOMPARE(Items(), QStringList({"а.tvk +", "Б.tvk +", "В.TVK +"}));
             form->actCancel->trigger();
         });

@@ -1,4 +1,5 @@
 #include "support/ModalDialog.h"
+#include "support/ReadableTexts.h"
 #include "ui/dialogs/QueryForm.h"
 
 #include <QAction>
@@ -32,6 +33,50 @@ private slots:
         QCOMPARE(form->findChild<QPushButton *>(QStringLiteral("btCancel"))->text(), QStringLiteral("Отмена"));
         QVERIFY(okButton()->isDefault());
         QVERIFY(!form->windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    }
+
+    // Every caption the program asks with is readable in the title bar: the
+    // window keeps its designed size where the caption fits and is wider
+    // where it does not.
+    void readableAtTheDefaultSize_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("short") << QStringLiteral("Изменение имени марки") << QString();
+        QTest::newRow("new position") << QStringLiteral("Введите имя для новой позиции") << QString();
+        QTest::newRow("count") << QStringLiteral("Задайте количество создаваемых позиций") << QString();
+        QTest::newRow("blank rows") << QStringLiteral("Количество пустых строчек в марке КМ-12") << QString();
+        QTest::newRow("with label") << QStringLiteral("Новая позиция") << QStringLiteral("Введите имя позиции:");
+    }
+
+    void readableAtTheDefaultSize()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, label);
+        WhenDialogShown(form, [&] {
+            QVERIFY_READABLE(form);
+            // The title bar's own font is the window system's; a bold one of
+            // the program's size, centred between three buttons of the bar's
+            // height on either side, is what the common desktops draw.
+            QFont titleFont = form->font();
+            titleFont.setBold(true);
+            const QFontMetrics title(titleFont);
+            QVERIFY2(form->width() >= title.horizontalAdvance(caption) + 2 * 3 * (title.height() + 4),
+                     qPrintable(QString::number(form->width())));
+            QVERIFY(form->width() >= 302);
+            QVERIFY(form->height() >= 81);
+            QTest::keyClick(form, Qt::Key_Escape);
+        });
+        form->Query(caption, QString(), label);
+    }
+
+    void designedSizeWhereTheCaptionFits()
+    {
+        WhenDialogShown(form, [&] {
+            QCOMPARE(form->size(), QSize(302, 81));
+            QTest::keyClick(form, Qt::Key_Escape);
+        });
+        form->Query(QStringLiteral("Имя"), QString(), QString());
     }
 
     void captionLabelAndPlacement_data()

@@ -34,6 +34,22 @@ void TDialogForm::CenterOverMainWindow()
     CenterFormOver(FMainWindow, this);
 }
 
+void TDialogForm::SetDesignedSize(const QSize &designed, const QString &caption)
+{
+    ensurePolished();
+    QSize size = designed.expandedTo(minimumSizeHint());
+    if (!caption.isEmpty()) {
+        // The window system draws the caption, commonly in a bold font of the
+        // program's size and centred between the bar's icon and buttons:
+        // room for four squares of the bar's height on either side.
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        const QFontMetrics title(titleFont);
+        size.setWidth(qMax(size.width(), title.horizontalAdvance(caption) + 2 * 4 * (title.height() + 4)));
+    }
+    setFixedSize(size);
+}
+
 void TDialogForm::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange) {

@@ -21,6 +21,9 @@ public:
 protected:
     QWidget *MainWindow() const { return FMainWindow; }
     void CenterOverMainWindow();
+    // Fixes the window's size at the designed one, grown where its layout
+    // needs more with the fonts in use, or where the caption needs more.
+    void SetDesignedSize(const QSize &designed, const QString &caption = QString());
     // The apply action closes the dialog accepted with the flag set, the
     // cancel action closes it rejected with the flag cleared.
     void CloseOnApplyOrCancel(QAction *apply, QAction *cancel, bool &applied);

@@ -9,6 +9,12 @@
 
 TfrmQuery *frmQuery = nullptr;
 
+namespace {
+
+const QSize DesignedSize(302, 81);
+
+}  // namespace
+
 TfrmQuery::TfrmQuery(QWidget *mainWindow)
     : TDialogForm(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -44,7 +50,7 @@ TfrmQuery::TfrmQuery(QWidget *mainWindow)
     layout->addWidget(lblText);
     layout->addWidget(Edit1);
     layout->addLayout(buttons);
-    setFixedSize(302, 81);
+    SetDesignedSize(DesignedSize);
 
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString &text) { actApply->setEnabled(!text.isEmpty()); });
     connect(actApply, &QAction::triggered, this, &QDialog::accept);
@@ -59,6 +65,7 @@ QString TfrmQuery::Query(const QString &ACaption, const QString &AInitialText, c
     lblText->setVisible(!ALabelText.isEmpty());
     lblText->setText(ALabelText);
     setWindowTitle(ACaption);
+    SetDesignedSize(DesignedSize, ACaption);
     Edit1->setText(AInitialText);
     actApply->setEnabled(!AInitialText.isEmpty());
     Edit1->selectAll();

@@ -1,0 +1,227 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QWidget>
+
+#include <algorithm>
+
+// The texts of a shown window that the user cannot read whole at the size
+// the window has: labels, buttons, check boxes, group titles, tab captions,
+// column headers and the entries of drop-down lists whose width is smaller
+// than the text's (QFontMetrics::horizontalAdvance), or whose line does not
+// fit the height; and columns that lie beyond the visible part of their
+// list. Each is described as "what 'text': needs N, gets M".
+namespace readable {
+
+inline QString plain(const QString &text)
+{
+    QString result = text;
+    // A mnemonic's "&" is not shown; "&&" shows one.
+    result.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    result.remove(QLatin1Char('&'));
+    result.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return result;
+}
+
+inline int widestLine(const QFontMetrics &metrics, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+inline QString shortfall(const QString &what, const QString &text, int needs, int gets)
+{
+    return QStringLiteral("%1 '%2': needs %3, gets %4").arg(what, text).arg(needs).arg(gets);
+}
+
+inline void checkLabel(const QLabel *label, QStringList &cut)
+{
+    if (label->text().isEmpty() || label->wordWrap() || Qt::mightBeRichText(label->text()))
+        return;
+    const QString text = label->buddy() ? plain(label->text()) : label->text();
+    const QFontMetrics metrics(label->font());
+    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                        -label->margin());
+    const int needs = widestLine(metrics, text);
+    if (needs > room.width())
+        cut << shortfall(QStringLiteral("label"), text, needs, room.width());
+    const int height = metrics.height() * int(text.count(QLatin1Char('\n')) + 1);
+    if (height > room.height())
+        cut << shortfall(QStringLiteral("label height"), text, height, room.height());
+}
+
+inline void checkButton(const QAbstractButton *button, QStringList &cut)
+{
+    const QString text = plain(button->text());
+    if (text.isEmpty())
+        return;
+    QStyle::SubElement contents;
+    if (qobject_cast<const QPushButton *>(button))
+        contents = QStyle::SE_PushButtonContents;
+    else if (qobject_cast<const QCheckBox *>(button))
+        contents = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<const QRadioButton *>(button))
+        contents = QStyle::SE_RadioButtonContents;
+    else
+        return;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    const QRect room = button->style()->subElementRect(contents, &option, button);
+    const QFontMetrics metrics(button->font());
+    int needs = metrics.horizontalAdvance(text);
+    if (!button->icon().isNull())
+        needs += button->iconSize().width() + 4;
+    if (needs > room.width())
+        cut << shortfall(QStringLiteral("button"), text, needs, room.width());
+    if (metrics.height() > button->height())
+        cut << shortfall(QStringLiteral("button height"), text, metrics.height(), button->height());
+}
+
+inline void checkGroupBox(const QGroupBox *box, QStringList &cut)
+{
+    if (box->title().trimmed().isEmpty())
+        return;
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.textAlignment = box->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (box->isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    if (box->isFlat())
+        option.features |= QStyleOptionFrame::Flat;
+    const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    const QString text = plain(box->title());
+    const int needs = QFontMetrics(box->font()).horizontalAdvance(text);
+    const QRect shown = title.intersected(box->rect());
+    if (needs > shown.width())
+        cut << shortfall(QStringLiteral("group title"), text, needs, shown.width());
+}
+
+inline void checkTabBar(const QTabBar *bar, QStringList &cut)
+{
+    const QFontMetrics metrics(bar->font());
+    QStyleOptionTab option;
+    option.initFrom(bar);
+    const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, bar);
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i))
+            continue;
+        const QString text = plain(bar->tabText(i));
+        int needs = metrics.horizontalAdvance(text) + space;
+        if (!bar->tabIcon(i).isNull())
+            needs += bar->iconSize().width() + 4;
+        const QRect shown = bar->tabRect(i).intersected(bar->rect());
+        if (needs > shown.width())
+            cut << shortfall(QStringLiteral("tab"), text, needs, shown.width());
+    }
+}
+
+inline void checkHeader(const QHeaderView *header, QStringList &cut)
+{
+    if (header->orientation() != Qt::Horizontal || !header->model())
+        return;
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
+    const int visibleWidth = header->viewport()->width();
+    for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical) || header->sectionSize(logical) == 0)
+            continue;
+        const QString text = header->model()->headerData(logical, Qt::Horizontal).toString();
+        QFont font = header->font();
+        const QVariant fontData = header->model()->headerData(logical, Qt::Horizontal, Qt::FontRole);
+        if (fontData.canConvert<QFont>())
+            font = fontData.value<QFont>().resolve(font);
+        const QFontMetrics metrics(font);
+        const int needs = widestLine(metrics, text) + 2 * margin;
+        const int gets = header->sectionSize(logical);
+        if (needs > gets)
+            cut << shortfall(QStringLiteral("column header"), text, needs, gets);
+        const int height = metrics.height() * int(text.count(QLatin1Char('\n')) + 1);
+        if (height > header->height())
+            cut << shortfall(QStringLiteral("column header height"), text, height, header->height());
+        // A column beyond the list's visible width is behind its scroll bar.
+        const int end = header->sectionViewportPosition(logical) + gets;
+        if (end > visibleWidth)
+            cut << shortfall(QStringLiteral("column"), text, end, visibleWidth);
+    }
+}
+
+inline void checkComboBox(const QComboBox *combo, QStringList &cut)
+{
+    // An editable box holds what the user types, as any edit does.
+    if (combo->isEditable())
+        return;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = false;
+    option.frame = combo->hasFrame();
+    option.subControls = QStyle::SC_All;
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                                       combo);
+    const QFontMetrics metrics(combo->font());
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString text = combo->itemText(i);
+        if (text.isEmpty())
+            continue;
+        int needs = metrics.horizontalAdvance(text);
+        if (!combo->itemIcon(i).isNull())
+            needs += combo->iconSize().width() + 4;
+        if (needs > field.width())
+            cut << shortfall(QStringLiteral("list entry"), text, needs, field.width());
+    }
+}
+
+}  // namespace readable
+
+inline QStringList CutTexts(QWidget *window)
+{
+    QStringList cut;
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (!widget->isVisibleTo(window) || !widget->isVisible())
+            continue;
+        if (const auto *label = qobject_cast<QLabel *>(widget))
+            readable::checkLabel(label, cut);
+        else if (const auto *button = qobject_cast<QAbstractButton *>(widget))
+            readable::checkButton(button, cut);
+        else if (const auto *box = qobject_cast<QComboBox *>(widget))
+            readable::checkComboBox(box, cut);
+        else if (const auto *bar = qobject_cast<QTabBar *>(widget))
+            readable::checkTabBar(bar, cut);
+        else if (const auto *header = qobject_cast<QHeaderView *>(widget))
+            readable::checkHeader(header, cut);
+        if (const auto *group = qobject_cast<QGroupBox *>(widget))
+            readable::checkGroupBox(group, cut);
+    }
+    return cut;
+}
+
+// Fails the test with the texts that are cut.
+#define QVERIFY_READABLE(window)                                                                                  \
+    do {                                                                                                          \
+        const QStringList cutTexts = CutTexts(window);                                                            \
+        QVERIFY2(cutTexts.isEmpty(), qPrintable(cutTexts.join(QStringLiteral("; "))));                            \
+    } while (false)

@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -110,12 +112,11 @@ inline void checkGroupBox(const QGroupBox *box, QStringList &cut)
         option.subControls |= QStyle::SC_GroupBoxCheckBox;
     if (box->isFlat())
         option.features |= QStyleOptionFrame::Flat;
+    // The style sizes the title's place to the text; the box may cut it.
     const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-    const QString text = plain(box->title());
-    const int needs = QFontMetrics(box->font()).horizontalAdvance(text);
     const QRect shown = title.intersected(box->rect());
-    if (needs > shown.width())
-        cut << shortfall(QStringLiteral("group title"), text, needs, shown.width());
+    if (title.width() > shown.width())
+        cut << shortfall(QStringLiteral("group title"), plain(box->title()), title.width(), shown.width());
 }
 
 inline void checkTabBar(const QTabBar *bar, QStringList &cut)
@@ -197,6 +198,8 @@ inline void checkComboBox(const QComboBox *combo, QStringList &cut)
 
 inline QStringList CutTexts(QWidget *window)
 {
+    // Texts changed a moment ago are laid out first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QStringList cut;
     QList<QWidget *> widgets = window->findChildren<QWidget *>();
     widgets.prepend(window);

@@ -1,4 +1,5 @@
 #include "model/Settings.h"
+#include "support/ReadableTexts.h"
 #include "support/ModalDialog.h"
 #include "ui/dialogs/AboutForm.h"
 
@@ -41,6 +42,18 @@ private slots:
         QVERIFY(lines.at(6).startsWith(QStringLiteral("1. ")));
         QVERIFY(lines.at(6).contains(QStringLiteral("Тервалин 2.17")));
         QVERIFY(lines.at(7).startsWith(QStringLiteral("2. ")));
+    }
+
+    void readableAtTheDefaultSize()
+    {
+        QWidget mainWindow;
+        mainWindow.show();
+        TfrmAbout form(&mainWindow);
+        WhenDialogShown(&form, [&] {
+            QVERIFY_READABLE(&form);
+            form.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        });
+        form.exec();
     }
 
     void okClosesTheBoxCentredOnTheScreen()

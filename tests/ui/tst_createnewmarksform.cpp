@@ -1,3 +1,4 @@
+#include "support/ReadableTexts.h"
 #include "support/ModalDialog.h"
 #include "support/TypeText.h"
 #include "ui/dialogs/CreateNewMarksForm.h"
@@ -35,6 +36,15 @@ private slots:
         mainWindow.setGeometry(100, 80, 900, 700);
         mainWindow.show();
         form = new TfrmCreateFewMarks(&mainWindow);
+    }
+
+    void readableAtTheDefaultSize()
+    {
+        WhenDialogShown(form, [&] {
+            QVERIFY_READABLE(form);
+            QTest::keyClick(form, Qt::Key_Escape);
+        });
+        form->GetNamesForNewMarks();
     }
 
     void windowOpensEmptyWithTheFocusInThePrefix()

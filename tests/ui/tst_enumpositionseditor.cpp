@@ -1,3 +1,4 @@
+#include "support/ReadableTexts.h"
 #include "support/DocumentFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/ModalDialog.h"
@@ -86,6 +87,16 @@ private slots:
         NewMark(*document, QStringLiteral("Б2"), 1, {{"1", 2, 0}, {"2", 1, 1}});
         NewMark(*document, QStringLiteral("В1"), 1, {{"1", 2, 0}})->SetEnumerationMarkName(QStringLiteral("А1"));
         NewMark(*document, QStringLiteral("Г1"), 1, {{"1", 5, 0}, {"7", 1, 0}});
+    }
+
+    void readableAtTheDefaultSize()
+    {
+        WhenDialogShown(form, [&] {
+            chooseSource(QStringLiteral("Б1"));
+            QVERIFY_READABLE(form);
+            QTest::keyClick(form, Qt::Key_Escape);
+        });
+        form->EditEnumeration(mark);
     }
 
     void opensWithoutSourceAndCancelLeavesTheMark()

@@ -1,4 +1,5 @@
 #include "sheets/ListMakerForm.h"
+#include "support/ReadableTexts.h"
 #include "support/MessageRecorder.h"
 #include "support/SheetsReply.h"
 
@@ -126,6 +127,16 @@ private slots:
         QCOMPARE(form->panIndex->text(), QStringLiteral("Список по индексу"));
         QVERIFY(form->actGetDrawingsToText->isEnabled());
         QVERIFY(!form->actGetDrawingToText->isEnabled());
+    }
+
+    void readableAtTheDefaultSize()
+    {
+        MessageRecorder recorder;
+        form->ShowSheets(FullReply());
+        for (int page = 0; page < form->pcMain->count(); ++page) {
+            form->pcMain->setCurrentIndex(page);
+            QVERIFY_READABLE(form);
+        }
     }
 
     void replyWithoutFastenersLeavesTheirListEmpty()

@@ -1,4 +1,5 @@
 #include "model/Common.h"
+#include "support/ReadableTexts.h"
 #include "support/DocumentFiles.h"
 #include "support/MessageRecorder.h"
 #include "support/ModalDialog.h"
@@ -138,6 +139,15 @@ private slots:
                  QStringLiteral("Не найден файл \"MarksDescriptions.txt\" со списком описаний для марок!\r\n\r\n"
                                 "Список описаний марок будет недоступен."));
         QCOMPARE(entries, BuiltInDescriptions);
+    }
+
+    void readableAtTheDefaultSize()
+    {
+        WhenDialogShown(form, [&] {
+            QVERIFY_READABLE(form);
+            form->close();
+        });
+        form->EditProperties();
     }
 
     void showsTheDocumentAndChangesNothingByItself()

@@ -1,4 +1,5 @@
 #include "model/Common.h"
+#include "support/ReadableTexts.h"
 #include "support/ModalDialog.h"
 #include "support/ModelFixtures.h"
 #include "ui/dialogs/PositionsForm.h"
@@ -63,6 +64,15 @@ private slots:
             QCOMPARE(list()->horizontalHeaderItem(column)->text(), captions.at(column));
             QCOMPARE(list()->columnWidth(column), widths.at(column));
         }
+    }
+
+    void readableAtTheDefaultSize()
+    {
+        WhenDialogShown(form, [&] {
+            QVERIFY_READABLE(form);
+            QTest::keyClick(list(), Qt::Key_Escape);
+        });
+        form->GetPositions(QStringLiteral("Б1"), QString(), true);
     }
 
     void captionRowsAndPlacement()

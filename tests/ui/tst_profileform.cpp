@@ -2,6 +2,7 @@
 #include "platform/AnsiCodePage.h"
 #include "support/MessageRecorder.h"
 #include "support/ModalDialog.h"
+#include "support/ReadableTexts.h"
 #include "support/ReferenceFiles.h"
 #include "ui/dialogs/ProfileForm.h"
 #include "ui/dialogs/QueryForm.h"
@@ -179,6 +180,52 @@ private slots:
         QCOMPARE(entries(child<QListWidget>("lbNotes")), QStringList({"вырез", "гнуть", "скос"}));
         // The user's copies were taken from the shipped files.
         QVERIFY(QFileInfo::exists(UserDataFolder + "/Notes.txt"));
+    }
+
+    // Every page and panel at the window's default size, bent profiles of
+    // both kinds and none included.
+    void readableAtTheDefaultSize()
+    {
+        open(standardSection(1, "L50x5", "ГОСТ 8509-93", 3.77), 2, [&] {
+            auto *pages = child<QTabWidget>("pcProperties");
+            auto *sectionPages = child<QTabWidget>("pcSections");
+            auto *catalogue = child<QTreeWidget>("tvSortaments");
+            sectionPages->setCurrentIndex(0);
+            catalogue->setCurrentItem(catalogue->topLevelItem(0)->child(0));
+            QVERIFY_READABLE(form);
+            sectionPages->setCurrentIndex(1);
+            QVERIFY_READABLE(form);
+            child<QCheckBox>("chbCurved")->click();
+            QVERIFY_READABLE(form);
+            for (int kind : {1, 2}) {
+                chooseEntry(profiles(), kind);
+                QVERIFY_READABLE(form);
+            }
+            // With no bent kind chosen yet the fields keep their places on top.
+            chooseEntry(profiles(), 0);
+            QVERIFY_READABLE(form);
+            QLineEdit *weight = edit("edWeight");
+            const int spread = weight->mapTo(form, QPoint()).y() - child<QCheckBox>("chbCurved")->mapTo(form, QPoint()).y();
+            QVERIFY2(spread <= 4 * weight->sizeHint().height(), qPrintable(QString::number(spread)));
+            for (int page : {1, 2}) {
+                pages->setCurrentIndex(page);
+                QVERIFY_READABLE(form);
+            }
+            pages->setCurrentIndex(0);
+            QTest::keyClick(form, Qt::Key_Escape);
+        });
+    }
+
+    // A catalogue name too long for the tree is shown whole as its hint.
+    void catalogueNamesAreHints()
+    {
+        auto *catalogue = child<QTreeWidget>("tvSortaments");
+        for (int g = 0; g < catalogue->topLevelItemCount(); ++g) {
+            const QTreeWidgetItem *group = catalogue->topLevelItem(g);
+            QCOMPARE(group->toolTip(0), group->text(0));
+            for (int i = 0; i < group->childCount(); ++i)
+                QCOMPARE(group->child(i)->toolTip(0), group->child(i)->text(0));
+        }
     }
 
     void catalogueChoiceFillsTheSection()

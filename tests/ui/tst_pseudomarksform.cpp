@@ -1,3 +1,4 @@
+#include "support/ReadableTexts.h"
 #include "support/ModalDialog.h"
 #include "ui/dialogs/PseudoMarksForm.h"
 
@@ -64,6 +65,15 @@ private slots:
         mainWindow.setGeometry(100, 80, 900, 700);
         mainWindow.show();
         form = new TfrmPseudoMarks(&mainWindow);
+    }
+
+    void readableAtTheDefaultSize()
+    {
+        WhenDialogShown(form, [&] {
+            QVERIFY_READABLE(form);
+            QTest::keyClick(form, Qt::Key_Escape);
+        });
+        form->EditPseudoMarks(QStringLiteral("КМ-12"), QStringLiteral("2|1|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18"));
     }
 
     void showsTheCountsAndGivesThemBackUnchanged()

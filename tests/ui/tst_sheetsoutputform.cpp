@@ -1,5 +1,6 @@
 #include "model/Settings.h"
 #include "sheets/SheetsOutputForm.h"
+#include "support/ReadableTexts.h"
 #include "support/DocumentFiles.h"
 #include "support/MessageRecorder.h"
 #include "support/ModalDialog.h"
@@ -62,6 +63,16 @@ private slots:
         LocalServiceHost = QStringLiteral("10.0.0.5");
         folder.emplace();
         RecentWorkDirectoryForSheets = MakeFolder({"Б.tvk", "а.tvk", "В.TVK", "notes.txt", "x.tvk.bak"});
+    }
+
+    void readableAtTheDefaultSize()
+    {
+        WANMode = true;
+        WhenDialogShown(form, [&] {
+            QVERIFY_READABLE(form);
+            form->actCancel->trigger();
+        });
+        form->exec();
     }
 
     void captionsAndServerNote_data()

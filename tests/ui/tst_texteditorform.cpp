@@ -1,3 +1,4 @@
+#include "support/ReadableTexts.h"
 #include "support/ModalDialog.h"
 #include "support/TypeText.h"
 #include "ui/dialogs/TextEditorForm.h"
@@ -38,6 +39,16 @@ private slots:
         mainWindow.setGeometry(100, 80, 900, 700);
         mainWindow.show();
         form = new TfrmTextEditor(&mainWindow);
+    }
+
+    void readableAtTheDefaultSize()
+    {
+        QStringList lines = notes;
+        WhenDialogShown(form, [&] {
+            QVERIFY_READABLE(form);
+            cancelButton()->click();
+        });
+        form->EditList(lines, QStringLiteral("Каждое новое примечание размещайте на отдельной строке"));
     }
 
     void windowShowsTheLinesAndTheHint()

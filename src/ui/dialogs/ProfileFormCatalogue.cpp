@@ -27,9 +27,12 @@ void TfrmProfile::LoadSortament()
     for (qsizetype g = 0; g < FSortament.size(); ++g) {
         const TSortamentGroup &group = FSortament.at(g);
         auto *groupNode = new QTreeWidgetItem(tvSortaments, {group.Name});
+        // A long name is cut to the tree's width; its hint shows it whole.
+        groupNode->setToolTip(0, group.Name);
         for (qsizetype i = 0; i < group.Items.size(); ++i) {
             const TSortamentItem &item = group.Items.at(i);
             auto *itemNode = new QTreeWidgetItem(groupNode, {item.Name});
+            itemNode->setToolTip(0, item.Name);
             itemNode->setIcon(0, QIcon(ProfilePicture(item.Kind)));
             itemNode->setData(0, GroupIndexRole, int(g));
             itemNode->setData(0, ItemIndexRole, int(i));

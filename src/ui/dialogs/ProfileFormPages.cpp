@@ -2,6 +2,7 @@
 
 #include "model/Records.h"
 #include "ui/dialogs/ProfilePictures.h"
+#include "ui/dialogs/ReadableSizes.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -66,6 +67,8 @@ QTableWidget *reportView(QWidget *parent, const char *name, const QList<QPair<QS
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    WidenColumnsToCaptions(view->horizontalHeader());
+    KeepColumnsInView(view, view->horizontalHeader());
     return view;
 }
 
@@ -112,9 +115,11 @@ QWidget *TfrmProfile::CreateProfilePage()
     auto *curvedLayout = new QVBoxLayout(panCurvedSection);
     curvedLayout->addWidget(CreateCurvedPanel());
     curvedLayout->addStretch();
-    // The two panels share one place; one of them is shown at a time.
+    // The two panels share one place; one of them is shown at a time. With
+    // neither shown (a bent profile without its kind) the fields stay on top.
     layout->addWidget(panSection, 1);
     layout->addWidget(panCurvedSection, 1);
+    layout->addStretch();
     return page;
 }
 

@@ -6,6 +6,7 @@
 #include "sheets/SheetsExport.h"
 #include "ui/dialogs/DialogForm.h"
 #include "ui/dialogs/ProfilePictures.h"
+#include "ui/dialogs/ReadableSizes.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -157,6 +158,8 @@ QTableWidget *TfrmListMaker::CreateList(QWidget *page, const QList<QPair<QString
     list->verticalHeader()->hide();
     list->verticalHeader()->setDefaultSectionSize(qMax(18, fontMetrics().height() + 4));
     list->horizontalHeader()->setStretchLastSection(false);
+    WidenColumnsToCaptions(list->horizontalHeader());
+    KeepColumnsInView(list, list->horizontalHeader());
     list->setShowGrid(true);
     list->setWordWrap(false);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -33,6 +33,17 @@ QStringList Headers(const QTableWidget *list)
     return captions;
 }
 
+// The captions with their designed widths, wider where a caption needs more.
+QStringList Designed(const QTableWidget *list, const QList<QPair<QString, int>> &columns)
+{
+    QStringList captions;
+    for (int column = 0; column < columns.size(); ++column)
+        captions << columns.at(column).first + " "
+                        + QString::number(qMax(columns.at(column).second,
+                                               list->horizontalHeader()->sectionSizeHint(column)));
+    return captions;
+}
+
 // Two drawings, two indexes, metal of two kinds and one fastener.
 QByteArray FullReply()
 {
@@ -74,16 +85,19 @@ private slots:
         for (int i = 0; i < form->pcMain->count(); ++i)
             pages << form->pcMain->tabText(i);
         QCOMPARE(pages, QStringList({"Чертежи", "Марки", "Металл", "Метизы", "Текст"}));
-        QCOMPARE(Headers(form->lvDrawings), QStringList({"Чертеж 70", "Наименование 350", "Вес 100", "Примечание 120"}));
-        const QStringList marks{"Марка 75",   "Кол-во 50",    "Наименование 150", "Вес, шт. 70",
-                                "Общий вес 80", "Чертеж 70", "Примечание 150"};
-        QCOMPARE(Headers(form->lvDrawing), marks);
-        QCOMPARE(Headers(form->lvSheet), marks);
-        QCOMPARE(Headers(form->lvSheets), QStringList({"Индекс 100", "Вес 100", "Примечание 250"}));
-        QCOMPARE(Headers(form->lvMetals),
-                 QStringList({"Профиль 130", "ГОСТ 150", "Вес, кг 85", "Марка стали 130", "ГОСТ стали 150"}));
-        QCOMPARE(Headers(form->lvMetizes), QStringList({"Наименование 100", "ГОСТ 150", "Вес 1 шт., кг 80", "Кол-во 60",
-                                                        "Вес, кг 75", "Марка стали 80", "ГОСТ стали 130"}));
+        QCOMPARE(Headers(form->lvDrawings), Designed(form->lvDrawings, {{"Чертеж", 70}, {"Наименование", 350},
+                                                                       {"Вес", 100}, {"Примечание", 120}}));
+        const QList<QPair<QString, int>> marks{{"Марка", 75},     {"Кол-во", 50}, {"Наименование", 150},
+                                               {"Вес, шт.", 70},  {"Общий вес", 80}, {"Чертеж", 70},
+                                               {"Примечание", 150}};
+        QCOMPARE(Headers(form->lvDrawing), Designed(form->lvDrawing, marks));
+        QCOMPARE(Headers(form->lvSheet), Designed(form->lvSheet, marks));
+        QCOMPARE(Headers(form->lvSheets), Designed(form->lvSheets, {{"Индекс", 100}, {"Вес", 100}, {"Примечание", 250}}));
+        QCOMPARE(Headers(form->lvMetals), Designed(form->lvMetals, {{"Профиль", 130}, {"ГОСТ", 150}, {"Вес, кг", 85},
+                                                                   {"Марка стали", 130}, {"ГОСТ стали", 150}}));
+        QCOMPARE(Headers(form->lvMetizes),
+                 Designed(form->lvMetizes, {{"Наименование", 100}, {"ГОСТ", 150}, {"Вес 1 шт., кг", 80}, {"Кол-во", 60},
+                                            {"Вес, кг", 75}, {"Марка стали", 80}, {"ГОСТ стали", 130}}));
         QCOMPARE(form->lvDrawings->editTriggers(), QAbstractItemView::NoEditTriggers);
         for (QAction *action : {form->actGetDrawingsToText, form->actGetDrawingToText, form->actGetSheetsToText,
                                 form->actGetSheetToText, form->actGetMetalsToText, form->actGetMetizesToText})

@@ -84,7 +84,8 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), count());
             QCOMPARE(grid()->horizontalHeaderItem(0)->text(), QStringLiteral("Примаркировки"));
             QCOMPARE(grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Кол-во"));
-            QCOMPARE(grid()->columnWidth(0), 108);
+            // The designed widths, the first wider where its bold caption needs it.
+            QCOMPARE(grid()->columnWidth(0), qMax(108, grid()->horizontalHeader()->sectionSizeHint(0)));
             QCOMPARE(grid()->columnWidth(1), 67);
             QCOMPARE(count()->value(), 3);
             QCOMPARE(rows(), (QStringList{"Б1-1=2", "Б1-2=1", "Б1-3=3"}));

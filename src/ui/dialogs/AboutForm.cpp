@@ -85,5 +85,5 @@ TfrmAbout::TfrmAbout(QWidget *mainWindow)
     layout->addLayout(title);
     layout->addWidget(Memo1);
     layout->addLayout(buttons);
-    setFixedSize(440, 300);
+    SetDesignedSize(QSize(440, 300));
 }

@@ -66,7 +66,7 @@ TfrmCreateFewMarks::TfrmCreateFewMarks(QWidget *mainWindow)
     layout->addWidget(new QLabel(QStringLiteral("Список создаваемых марок:"), this));
     layout->addWidget(lbMarksList, 1);
     layout->addLayout(buttons);
-    setFixedSize(471, 323);
+    SetDesignedSize(QSize(471, 323));
     actCreateMarks->setEnabled(false);
 
     connect(edMarksPrefix, &QLineEdit::textChanged, this, &TfrmCreateFewMarks::edMarksPrefixChange);

@@ -3,6 +3,7 @@
 #include "model/Common.h"
 #include "model/Logger.h"
 #include "model/Specification2.h"
+#include "ui/dialogs/ReadableSizes.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,6 +31,8 @@ QTreeWidget *makePositionList(QWidget *parent, const QString &name)
     list->setColumnWidth(2, 40);
     list->headerItem()->setTextAlignment(1, Qt::AlignCenter);
     list->headerItem()->setTextAlignment(2, Qt::AlignCenter);
+    WidenColumnsToCaptions(list->header());
+    KeepColumnsInView(list, list->header());
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     return list;
@@ -113,7 +116,7 @@ TfrmEnumPositionsEditor::TfrmEnumPositionsEditor(QWidget *mainWindow, TSpecifica
     layout->addWidget(textGroup);
     layout->addWidget(positionsGroup, 1);
     layout->addLayout(buttons);
-    setFixedSize(594, 467);
+    SetDesignedSize(QSize(594, 467));
 
     connect(cbMarkNames, &QComboBox::activated, this, &TfrmEnumPositionsEditor::cbMarkNamesSelect);
     connect(chbInverseMark, &QCheckBox::clicked, this, [this](bool checked) {

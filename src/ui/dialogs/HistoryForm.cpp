@@ -24,5 +24,5 @@ TfrmHistory::TfrmHistory(QWidget *mainWindow)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(lbHistory);
-    setFixedSize(781, 568);
+    SetDesignedSize(QSize(781, 568));
 }

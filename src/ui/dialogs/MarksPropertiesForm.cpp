@@ -5,6 +5,7 @@
 #include "model/Mark.h"
 #include "model/Specification2.h"
 #include "model/TextListFile.h"
+#include "ui/dialogs/ReadableSizes.h"
 #include "ui/dialogs/TextEditorForm.h"
 
 #include <QComboBox>
@@ -59,6 +60,8 @@ TfrmMarksPoperties::TfrmMarksPoperties(QWidget *mainWindow, TSpecification *spec
     lvMarks->setHeaderLabels({QStringLiteral("Марка"), QStringLiteral("Описание"), QStringLiteral("Примечание")});
     for (int column = NameColumn; column <= NoteColumn; ++column)
         lvMarks->setColumnWidth(column, 90);
+    WidenColumnsToCaptions(lvMarks->header());
+    KeepColumnsInView(lvMarks, lvMarks->header());
     lvMarks->setRootIsDecorated(false);
     lvMarks->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lvMarks->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -103,7 +106,7 @@ TfrmMarksPoperties::TfrmMarksPoperties(QWidget *mainWindow, TSpecification *spec
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(lvMarks, 1);
     layout->addLayout(right, 1);
-    setFixedSize(554, 359);
+    SetDesignedSize(QSize(554, 359));
 
     // Only what the user types or chooses is an edit; filling is not.
     connect(edDrawingNumber, &QLineEdit::textEdited, this, [this](const QString &text) {

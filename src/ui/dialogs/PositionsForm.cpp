@@ -3,6 +3,7 @@
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
 #include "ui/dialogs/ProfilePictures.h"
+#include "ui/dialogs/ReadableSizes.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -75,6 +76,8 @@ TfrmPositions::TfrmPositions(QWidget *mainWindow)
     lvPositions->setColumnWidth(0, 100);
     lvPositions->setColumnWidth(1, 120);
     lvPositions->setColumnWidth(2, 80);
+    WidenColumnsToCaptions(lvPositions->horizontalHeader());
+    KeepColumnsInView(lvPositions, lvPositions->horizontalHeader());
     lvPositions->verticalHeader()->hide();
     lvPositions->verticalHeader()->setDefaultSectionSize(qMax(18, fontMetrics().height() + 4));
     lvPositions->setShowGrid(true);
@@ -111,7 +114,7 @@ TfrmPositions::TfrmPositions(QWidget *mainWindow)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lvPositions);
     layout->addLayout(buttons);
-    setFixedSize(443, 491);
+    SetDesignedSize(QSize(443, 491));
 
     connect(lvPositions, &QTableWidget::itemSelectionChanged, this, &TfrmPositions::UpdateApply);
     connect(lvPositions, &QTableWidget::doubleClicked, this, &TfrmPositions::ApplyOnDoubleClick);

@@ -1,6 +1,7 @@
 #include "ui/dialogs/PseudoMarksForm.h"
 
 #include "model/Common.h"
+#include "ui/dialogs/ReadableSizes.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -90,6 +91,7 @@ TfrmPseudoMarks::TfrmPseudoMarks(QWidget *mainWindow)
     header->setDefaultAlignment(Qt::AlignCenter);
     dgPseudoMarks->setColumnWidth(0, 108);
     dgPseudoMarks->setColumnWidth(1, 67);
+    WidenColumnsToCaptions(header);
     dgPseudoMarks->verticalHeader()->hide();
     dgPseudoMarks->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     dgPseudoMarks->verticalHeader()->setDefaultSectionSize(RowHeight);
@@ -117,7 +119,8 @@ TfrmPseudoMarks::TfrmPseudoMarks(QWidget *mainWindow)
     layout->addLayout(count);
     layout->addWidget(dgPseudoMarks, 1);
     layout->addLayout(buttons);
-    setFixedSize(331, 396);
+    KeepColumnsInView(dgPseudoMarks, header);
+    SetDesignedSize(QSize(331, 396));
 
     for (int i = 0; i < MaxPseudoMarks; ++i)
         FPseudoMarkList.append(QStringLiteral("1"));

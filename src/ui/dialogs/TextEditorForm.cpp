@@ -37,7 +37,7 @@ TfrmTextEditor::TfrmTextEditor(QWidget *mainWindow)
     layout->addWidget(memText);
     layout->addWidget(panHint);
     layout->addLayout(buttons);
-    setFixedSize(526, 366);
+    SetDesignedSize(QSize(526, 366));
 
     connect(memText, &QPlainTextEdit::textChanged, this, &TfrmTextEditor::memTextChange);
     connect(actApply, &QAction::triggered, this, &QDialog::accept);

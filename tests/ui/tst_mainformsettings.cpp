@@ -4,6 +4,7 @@
 #include "platform/Registry.h"
 #include "support/DocumentFixture.h"
 #include "support/MainFormFixture.h"
+#include "support/ReadableTexts.h"
 #include "ui/dialogs/AboutForm.h"
 #include "ui/main/DrawGrid.h"
 #include "ui/main/MainForm.h"
@@ -131,6 +132,45 @@ private slots:
         QCOMPARE(f.form.edUserPass->text(), QStringLiteral("plain"));
         QVERIFY(f.form.chbRememberPass->isChecked());
         QCOMPARE(f.form.frameGeometry().size(), QSize(700, 500));
+    }
+
+    // The settings and output pages at the window's default size, in both
+    // service modes: every text whole, and the edits of one number as wide
+    // as a number, not as the window.
+    void pagesReadableAtTheDefaultSize_data()
+    {
+        QTest::addColumn<bool>("wanMode");
+        QTest::newRow("local network") << false;
+        QTest::newRow("Internet") << true;
+    }
+
+    void pagesReadableAtTheDefaultSize()
+    {
+        QFETCH(bool, wanMode);
+        MainFormFixture f(true, wanMode ? "[System]\nWANMode=1\n" : "[System]\nWANMode=0\n");
+        f.form.NewFile();
+        f.form.chbProxyUse->setChecked(true);
+        f.form.chbProxyAuth->setChecked(true);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+        for (QWidget *page : {f.form.tsParameters, f.form.tsSpecification}) {
+            f.form.pcMain->setCurrentWidget(page);
+            QVERIFY_READABLE(&f.form);
+        }
+        const QList<QPair<QLineEdit *, QString>> numbers{{f.form.edCommonlWeldRatio, "100.25"},
+                                                         {f.form.edCommonExpenseRatio, "100.25"},
+                                                         {f.form.edDrawingScale, "1.234568"},
+                                                         {f.form.edDrawingMainStampHeight, "125.5"},
+                                                         {f.form.edProxyPort, "65535"}};
+        for (const auto &[edit, widest] : numbers) {
+            const QFontMetrics metrics = edit->fontMetrics();
+            QVERIFY2(edit->width() >= metrics.horizontalAdvance(widest), qPrintable(edit->text()));
+            QVERIFY2(edit->width() <= metrics.horizontalAdvance(QStringLiteral("0")) * 16, qPrintable(edit->text()));
+            // Beside its caption, not apart from it.
+            const QList<QLabel *> labels = edit->parentWidget()->findChildren<QLabel *>();
+            const auto caption = std::find_if(labels.begin(), labels.end(), [edit](QLabel *l) { return l->buddy() == edit; });
+            QVERIFY(caption != labels.end());
+            QVERIFY(edit->x() <= (*caption)->x() + (*caption)->width() + 30);
+        }
     }
 
     void weldRatioTypedWithCommaChangesTheDocument()

@@ -5,12 +5,14 @@
 #include "model/Settings.h"
 #include "model/Specification2.h"
 #include "ui/dialogs/DialogForm.h"
+#include "ui/dialogs/ReadableSizes.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,19 +66,37 @@ struct TGridRow {
 };
 
 // A row of the grid: the caption, the control and, when given, its unit.
+// A control narrower than its column (an edit for one number) keeps beside
+// its caption, with its unit right after it.
 TGridRow addRow(QGridLayout *grid, const QString &caption, QWidget *control, const QString &unit = QString())
 {
     const int row = grid->rowCount();
     TGridRow labels{new QLabel(caption, grid->parentWidget()), nullptr};
     labels.Caption->setBuddy(control);
     grid->addWidget(labels.Caption, row, 0);
-    grid->addWidget(control, row, 1);
-    if (!unit.isEmpty()) {
+    // The controls take the room that the captions leave.
+    grid->setColumnStretch(1, 1);
+    const bool narrow = control->maximumWidth() < QWIDGETSIZE_MAX;
+    if (!unit.isEmpty())
         labels.Unit = new QLabel(unit, grid->parentWidget());
-        grid->addWidget(labels.Unit, row, 2);
+    if (narrow && labels.Unit) {
+        auto *controlAndUnit = new QHBoxLayout;
+        controlAndUnit->addWidget(control);
+        controlAndUnit->addWidget(labels.Unit);
+        controlAndUnit->addStretch();
+        grid->addLayout(controlAndUnit, row, 1, 1, 2);
+        return labels;
     }
+    grid->addWidget(control, row, 1, narrow ? Qt::AlignLeft : Qt::Alignment());
+    if (labels.Unit)
+        grid->addWidget(labels.Unit, row, 2);
     return labels;
 }
+
+// The edits of a ratio, scale or height: room for ten digits.
+constexpr int NumberDigits = 10;
+// A port has at most five.
+constexpr int PortDigits = 6;
 
 void addWideRow(QGridLayout *grid, QWidget *control)
 {
@@ -99,11 +119,14 @@ void TfrmMain::CreateSettingsPage()
     auto *calculation = new QGroupBox(QStringLiteral("Расчет спецификации"), panParameters);
     auto *calculationGrid = new QGridLayout(calculation);
     edCommonlWeldRatio = new QLineEdit(calculation);
+    FitEditToDigits(edCommonlWeldRatio, NumberDigits);
     addRow(calculationGrid, QStringLiteral("На сварку:"), edCommonlWeldRatio, QStringLiteral("%"));
     edCommonExpenseRatio = new QLineEdit(calculation);
+    FitEditToDigits(edCommonExpenseRatio, NumberDigits);
     addRow(calculationGrid, QStringLiteral("Перерасход металла по чертежам КМД:"), edCommonExpenseRatio,
            QStringLiteral("%"));
     edHeavierRatio = new QLineEdit(calculation);
+    FitEditToDigits(edHeavierRatio, NumberDigits);
     const TGridRow heavier = addRow(calculationGrid, QStringLiteral("Утяжелить в"), edHeavierRatio, QStringLiteral("раз"));
     for (QWidget *hidden : {static_cast<QWidget *>(heavier.Caption), static_cast<QWidget *>(edHeavierRatio),
                             static_cast<QWidget *>(heavier.Unit)}) {
@@ -130,6 +153,7 @@ void TfrmMain::CreateSettingsPage()
     QLabel *hostLabel = addRow(networkGrid, QStringLiteral("Сервер:"), edProxyHost).Caption;
     edProxyPort = new QLineEdit(panNetwork);
     edProxyPort->setToolTip(QStringLiteral("Число от 1 до 65535"));
+    FitEditToDigits(edProxyPort, PortDigits);
     // A validator limits typing only: a port read from the file is shown whole.
     edProxyPort->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), edProxyPort));
@@ -187,8 +211,10 @@ void TfrmMain::CreateDrawingOptions()
     auto *drawing = new QGroupBox(panSpecification);
     auto *drawingGrid = new QGridLayout(drawing);
     edDrawingScale = new QLineEdit(drawing);
+    FitEditToDigits(edDrawingScale, NumberDigits);
     addRow(drawingGrid, QStringLiteral("Масштаб:"), edDrawingScale);
     edDrawingMainStampHeight = new QLineEdit(drawing);
+    FitEditToDigits(edDrawingMainStampHeight, NumberDigits);
     addRow(drawingGrid, QStringLiteral("Высота штампа в мм:"), edDrawingMainStampHeight);
     cbSheetFormat = comboWith(drawing, {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")});
     addRow(drawingGrid, QStringLiteral("Вписать в формат:"), cbSheetFormat);

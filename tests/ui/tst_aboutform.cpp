@@ -1,6 +1,6 @@
 #include "model/Settings.h"
-#include "support/ReadableTexts.h"
 #include "support/ModalDialog.h"
+#include "support/ReadableTexts.h"
 #include "ui/dialogs/AboutForm.h"
 
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "support/ReadableTexts.h"
 #include "support/ModalDialog.h"
+#include "support/ReadableTexts.h"
 #include "support/TypeText.h"
 #include "ui/dialogs/CreateNewMarksForm.h"
 

@@ -1,7 +1,7 @@
-#include "support/ReadableTexts.h"
 #include "support/DocumentFixture.h"
 #include "support/MessageRecorder.h"
 #include "support/ModalDialog.h"
+#include "support/ReadableTexts.h"
 #include "ui/dialogs/EnumPositionsEditor.h"
 
 #include <QAbstractItemView>

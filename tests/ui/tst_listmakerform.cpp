@@ -1,6 +1,6 @@
 #include "sheets/ListMakerForm.h"
-#include "support/ReadableTexts.h"
 #include "support/MessageRecorder.h"
+#include "support/ReadableTexts.h"
 #include "support/SheetsReply.h"
 
 #include <QAction>

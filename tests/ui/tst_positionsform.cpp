@@ -1,7 +1,7 @@
 #include "model/Common.h"
-#include "support/ReadableTexts.h"
 #include "support/ModalDialog.h"
 #include "support/ModelFixtures.h"
+#include "support/ReadableTexts.h"
 #include "ui/dialogs/PositionsForm.h"
 #include "ui/dialogs/ProfilePictures.h"
 

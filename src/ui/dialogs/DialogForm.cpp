@@ -36,14 +36,8 @@ void TDialogForm::CenterOverMainWindow()
 
 void TDialogForm::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow()) {
-            DialogActivated(FMainWindow, this);
-            FormActivate();
-        } else {
-            DialogDeactivated(FMainWindow, this);
-        }
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
     QDialog::changeEvent(event);
 }
 

@@ -105,6 +105,8 @@ TfrmMain::TfrmMain(QWidget *parent)
 
 void TfrmMain::StartTicking()
 {
+    // The network mode shows at once, not a second after the window.
+    UpdateNetModeUI();
     Timer1->start();
 }
 

@@ -10,6 +10,7 @@
 #include "ui/main/DrawGrid.h"
 #include "ui/main/MainForm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -193,6 +194,50 @@ private slots:
 
         // An I-beam, not two channels back to back: the web fills the middle.
         QVERIFY(ProfilePicture(3).toImage().pixelColor(8, 8).alpha() > 0);
+    }
+
+    // The 1,276 seamless pipes: typing jumps, the filter narrows, and a size
+    // reached by the keyboard is chosen as a clicked one.
+    void largeSizeListJumpsAndFilters()
+    {
+        ShippedFixture s;
+        QVERIFY(s.active);
+        AddGlobalPosition(MakeUsual("1", 0, 0, 1000, 0, QString()));
+        s.f.form.Recalculate();
+
+        QStringList seen;
+        s.editSection(1, [&] {
+            auto *sizes = ShippedFixture::control<QTableWidget>("lvSections");
+            auto *name = ShippedFixture::control<QLineEdit>("edProfileName");
+            auto *filter = ShippedFixture::control<QLineEdit>("edSectionsFilter");
+            ShippedFixture::pickSize("Трубы", "Труба бесшовная горячедеформированная ГОСТ 8732-78", "108x4");
+            seen << QString::number(sizes->rowCount()) << name->text();
+            QTest::keyClick(sizes, Qt::Key_Down);
+            seen << name->text();
+            // A pause longer than the keyboard interval starts a new search.
+            QTest::qWait(QApplication::keyboardInputInterval() + 100);
+            QTest::keyClicks(sizes, "57");
+            seen << name->text();
+
+            // Cyrillic "х" and a decimal comma find the Latin "x" and the point.
+            filter->setText(QStringLiteral("х3,5"));
+            seen << QString::number(sizes->rowCount());
+            bool allMatch = sizes->rowCount() > 0;
+            for (int row = 0; row < sizes->rowCount(); ++row)
+                allMatch = allMatch && sizes->item(row, 0)->text().contains("x3.5");
+            seen << (allMatch ? "x3.5 only" : "others too");
+            QTest::qWait(QApplication::keyboardInputInterval() + 100);
+            sizes->setFocus();
+            QTest::keyClicks(sizes, "89");
+            seen << name->text();
+            filter->clear();
+            seen << QString::number(sizes->rowCount());
+            ShippedFixture::apply();
+        });
+        QCOMPARE(seen.mid(0, 4), QStringList({"1276", "108x4", "108x4.5", "57x3"}));
+        QCOMPARE(seen.mid(4), QStringList({"19", "x3.5 only", "89x3.5", "1276"}));
+        QCOMPARE(FindGlobalPosition("1")->Profile.Usual.Name, QStringLiteral("89x3.5"));
+        QCOMPARE(FindGlobalPosition("1")->Profile.Usual.Kind, quint8(4));
     }
 
     // Documents made before I-beams had a kind keep their sections as stored.

@@ -37,7 +37,8 @@ QString SizeSearchText(QStringView text)
 
 void TSizeListView::keyboardSearch(const QString &search)
 {
-    if (!FSinceLastKey.isValid() || FSinceLastKey.elapsed() > QApplication::keyboardInputInterval())
+    // As in Qt's own views, an empty search starts the next one anew.
+    if (search.isEmpty() || !FSinceLastKey.isValid() || FSinceLastKey.elapsed() > QApplication::keyboardInputInterval())
         FTyped.clear();
     FSinceLastKey.start();
     FTyped += search;
@@ -45,7 +46,7 @@ void TSizeListView::keyboardSearch(const QString &search)
     if (typed.isEmpty())
         return;
     for (int row = 0; row < rowCount(); ++row) {
-        if (isRowHidden(row) || !beginsAtWord(SizeSearchText(item(row, 0)->text()), typed))
+        if (!beginsAtWord(SizeSearchText(item(row, 0)->text()), typed))
             continue;
         setCurrentCell(row, 0);
         scrollTo(currentIndex());

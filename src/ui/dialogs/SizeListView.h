@@ -11,7 +11,7 @@
 QString SizeSearchText(QStringView text);
 
 // The catalogue's list of sizes. Letters typed within the keyboard interval
-// of each other jump to the first shown size that begins with them, or one
+// of each other jump to the first listed size that begins with them, or one
 // of whose words does ("м16" finds "Болт М16x40").
 class TSizeListView : public QTableWidget {
     Q_OBJECT

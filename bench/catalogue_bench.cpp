@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -145,6 +146,7 @@ int main(int argc, char *argv[])
         return msSince(timer);
     });
     check(messages.isEmpty(), "the dialog is made without a message");
+    form->findChild<QTabWidget *>(QStringLiteral("pcSections"))->setCurrentIndex(0);
     form->show();
 
     auto *tree = form->findChild<QTreeWidget *>(QStringLiteral("tvSortaments"));
@@ -203,7 +205,7 @@ int main(int argc, char *argv[])
             bar->setValue(value);
             QElapsedTimer timer;
             timer.start();
-            list->viewport()->repaint();
+            list->viewport()->grab();
             slowest = qMax(slowest, msSince(timer));
             ++pages;
         }
@@ -224,7 +226,7 @@ int main(int argc, char *argv[])
         out() << "| " << step << " | " << QString::number(timing.First, 'f', 2) << " | "
               << QString::number(timing.Median, 'f', 2) << " |\n";
     };
-    row("reading the catalogue (read, inflate, parse)", read);
+    row("reading the catalogue (version check, read, inflate, parse)", read);
     row("making the dialog (catalogue tree, steel grades, notes, favourites)", making);
     row("showing the 1,276 seamless pipes", showing);
     row("filtering them, per typed character", filtering);

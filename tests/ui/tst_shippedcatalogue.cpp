@@ -165,7 +165,7 @@ private slots:
         bool sizePicture = false;
         bool kindBoxPicture = false;
         s.editSection(1, [&] {
-            ShippedFixture::pickSize("Двутавры", "Двутавр нормальный Б ГОСТ 26020-83 с параллельными гранями полок", "20");
+            ShippedFixture::pickSize("Двутавры", "Двутавр нормальный Б ГОСТ 26020-83", "20");
             auto *tree = ShippedFixture::control<QTreeWidget>("tvSortaments");
             auto *sizes = ShippedFixture::control<QTableWidget>("lvSections");
             auto *kinds = ShippedFixture::control<QComboBox>("cbProfiles");

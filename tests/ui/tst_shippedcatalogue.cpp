@@ -70,6 +70,14 @@ public:
         return frmProfile->findChild<T *>(QLatin1String(name));
     }
 
+    // Positions shown as after loading: calculated and redrawn.
+    void add(std::initializer_list<PPosition> positions)
+    {
+        for (PPosition p : positions)
+            AddGlobalPosition(p);
+        f.form.Recalculate();
+    }
+
     // Opens the dialog on the section of the position in the grid's row and
     // plays the steps in it.
     void editSection(int row, std::function<void()> steps)
@@ -112,8 +120,7 @@ private slots:
     {
         ShippedFixture s;
         QVERIFY(s.active);
-        AddGlobalPosition(MakeUsual("1", 0, 0, 0, 0, QString()));
-        s.f.form.Recalculate();
+        s.add({MakeUsual("1", 0, 0, 0, 0, QString())});
 
         QString typedSize;
         s.editSection(1, [&] {
@@ -155,11 +162,8 @@ private slots:
     {
         ShippedFixture s;
         QVERIFY(s.active);
-        AddGlobalPosition(MakeUsual("1", 0, 0, 6000, 0, QString()));
-        AddGlobalPosition(MakeUsual("2", 2, 18.4, 1000, 0, "20У"));
-        AddGlobalPosition(MakeUsual("3", 1, 3.77, 1000, 0, "50x5"));
-        AddGlobalPosition(MakeUsual("4", 6, 78.5, 1000, 200, "10"));
-        s.f.form.Recalculate();
+        s.add({MakeUsual("1", 0, 0, 6000, 0, QString()), MakeUsual("2", 2, 18.4, 1000, 0, "20У"),
+               MakeUsual("3", 1, 3.77, 1000, 0, "50x5"), MakeUsual("4", 6, 78.5, 1000, 200, "10")});
 
         bool treePicture = false;
         bool sizePicture = false;
@@ -202,8 +206,7 @@ private slots:
     {
         ShippedFixture s;
         QVERIFY(s.active);
-        AddGlobalPosition(MakeUsual("1", 0, 0, 1000, 0, QString()));
-        s.f.form.Recalculate();
+        s.add({MakeUsual("1", 0, 0, 1000, 0, QString())});
 
         QStringList seen;
         s.editSection(1, [&] {

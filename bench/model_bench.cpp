@@ -13,6 +13,7 @@
 //   model_bench --smoke          one run at 100 positions; checks results, not times
 
 #include "DocumentGenerator.h"
+#include "MachineLoad.h"
 
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
@@ -166,15 +167,6 @@ double FreshMemoryMsPerMb()
     timer.start();
     const QByteArray block(megabytes * 1048576, '\1');
     return double(timer.nsecsElapsed()) / 1e6 / megabytes;
-}
-
-// The machine's load average over the last minute: on a shared machine it
-// says how far the times can be trusted.
-QString LoadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().split(' ').value(0))
-                                          : QStringLiteral("unknown");
 }
 
 // Freed memory stays with the process, so that the model and its floors are

@@ -257,6 +257,7 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan)
 
     figures.Positions = GlobalPositionsCount();
     figures.Marks = document.Marks_GetCount();
+    Expect(figures.Marks == std::max(positionCount / 5, 1), QStringLiteral("two generated marks share a name"));
     figures.SnapshotBytes = double(text.size());
     figures.FileBytes = double(ReadFile(path).size());
 

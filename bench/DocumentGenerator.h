@@ -146,7 +146,9 @@ private:
 
     static QString MarkName(int j)
     {
-        static const QStringList prefixes{QStringLiteral("М"), QStringLiteral("М"), QStringLiteral("Б"),
+        // Four prefixes of their own: two alike gave two marks one name, and
+        // the repeating mark then copied a mark into itself.
+        static const QStringList prefixes{QStringLiteral("М"), QStringLiteral("С"), QStringLiteral("Б"),
                                           QStringLiteral("К")};
         return prefixes[j % 4] + QString::number(j / 4 + 1);
     }

@@ -13,6 +13,7 @@
 //   model_bench --smoke          one run at 100 positions; checks results, not times
 
 #include "DocumentGenerator.h"
+#include "MachineLoad.h"
 
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
@@ -168,15 +169,6 @@ double FreshMemoryMsPerMb()
     return double(timer.nsecsElapsed()) / 1e6 / megabytes;
 }
 
-// The machine's load average over the last minute: on a shared machine it
-// says how far the times can be trusted.
-QString LoadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().split(' ').value(0))
-                                          : QStringLiteral("unknown");
-}
-
 // Freed memory stays with the process, so that the model and its floors are
 // timed alike however the allocator would hand pages back and forth.
 void KeepFreedMemory()
@@ -265,6 +257,7 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan)
 
     figures.Positions = GlobalPositionsCount();
     figures.Marks = document.Marks_GetCount();
+    Expect(figures.Marks == std::max(positionCount / 5, 1), QStringLiteral("two generated marks share a name"));
     figures.SnapshotBytes = double(text.size());
     figures.FileBytes = double(ReadFile(path).size());
 

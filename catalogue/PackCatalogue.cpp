@@ -1,11 +1,12 @@
-// Makes the shipped Sortament.dat from its readable source: the source must
-// read as the program reads the catalogue, and is then stored as one zlib
-// stream (level 9).
+// Makes the shipped Sortament.dat from the catalogue's layout and tables: the
+// text built must read back as the program reads the catalogue, and is then
+// stored as one zlib stream (level 9).
+
+#include "CatalogueSource.h"
 
 #include "model/Common.h"
 #include "model/Sortament.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -13,21 +14,22 @@
 int main(int argc, char *argv[])
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s SOURCE.xml TARGET.dat\n", argv[0]);
+        std::fprintf(stderr, "usage: %s LAYOUT.xml TARGET.dat\n", argv[0]);
         return 2;
     }
-    const QString sourcePath = QString::fromLocal8Bit(argv[1]);
+    const QString layoutPath = QString::fromLocal8Bit(argv[1]);
     const QString targetPath = QString::fromLocal8Bit(argv[2]);
 
-    QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "%s: cannot be read\n", argv[1]);
+    QByteArray xml;
+    try {
+        xml = BuildCatalogueXml(layoutPath);
+    } catch (const ECatalogueSourceError &error) {
+        std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
-    const QByteArray xml = source.readAll();
     TSortamentCatalogue catalogue;
     if (!ParseSortament(xml, catalogue) || catalogue.isEmpty()) {
-        std::fprintf(stderr, "%s: not a catalogue the program can read\n", argv[1]);
+        std::fprintf(stderr, "%s: gives no catalogue the program can read\n", argv[1]);
         return 1;
     }
 

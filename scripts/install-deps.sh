@@ -8,7 +8,10 @@ PACKAGES=(
   qt6-base-dev qt6-qpa-plugins
   libpugixml-dev zlib1g-dev libssl-dev openssl
   locales
+  qt6-translations-l10n  # Qt's own texts in Russian
   shared-mime-info desktop-file-utils xdg-utils
+  libfile-mimeinfo-perl libglib2.0-bin  # document types as xdg-open and gio find them
+  xvfb openbox xdotool x11-utils x11-apps  # the desktop tests: a real X server and window manager
   libbenchmark-dev
   microsocks  # a real SOCKS5 proxy for the exchange tests
   clang libclang-rt-14-dev  # the fuzz targets of tests/fuzz (clang builds only)

@@ -30,8 +30,12 @@ QString GetProfileDisplayName(const TPosition *p)
     if (profile.Usual.Kind != ProfileKind::Sheet)
         return name;
     const QString width = FloatToStrDot(p->Width);
-    if (name.contains(QStringLiteral("Риф. ")))
-        return QString(name).replace(QLatin1Char(' '), width + QLatin1Char('x'));
+    // Only the blank after "Риф." takes the width: the catalogue's checker
+    // plates name their pattern after another blank ("Риф. 4 ромб").
+    static const QString checkerPlate = QStringLiteral("Риф. ");
+    const qsizetype checker = name.indexOf(checkerPlate);
+    if (checker >= 0)
+        return QString(name).replace(checker + checkerPlate.size() - 1, 1, width + QLatin1Char('x'));
     if (name.contains(QStringLiteral("ПВ")))
         return name + QLatin1Char('x') + width;
     return width + QLatin1Char('x') + name;

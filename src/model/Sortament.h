@@ -24,8 +24,9 @@ struct TSortamentGroup {
 
 using TSortamentCatalogue = QList<TSortamentGroup>;
 
-// The catalogue version that the shipped Sortament.dat carries.
-inline constexpr int CurrentSortamentVersion = 1;
+// The catalogue version that the shipped Sortament.dat carries. Raising it
+// replaces every user's copy with the shipped one at the next start.
+inline constexpr int CurrentSortamentVersion = 2;
 
 // The standard that an item's "name" holds between its first two "|"
 // characters; empty when it has fewer than two.

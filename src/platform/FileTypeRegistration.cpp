@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -70,18 +72,30 @@ QByteArray desktopEntry(const QString &programFilePath)
 
 QString desktopExecLine(const QString &programFilePath)
 {
-    // Inside double quotes the desktop-entry rules escape " ` $ and \ with a
-    // backslash; the value itself then doubles every backslash, and a
-    // literal percent sign is written twice.
-    QString quoted;
+    // The path is quoted only when it holds a character that the desktop
+    // entry rules reserve: xdg-open without a desktop environment takes the
+    // first word of the line as the program, quotes and all.
+    static const QString reserved = QStringLiteral(" \t\n\r\"'\\><~|&;$*?#()`");
+    const bool quoted = std::any_of(programFilePath.begin(), programFilePath.end(),
+                                    [](QChar c) { return reserved.contains(c); });
+    QString argument;
     for (const QChar c : programFilePath) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
-            quoted += QLatin1Char('\\');
-        quoted += c;
+        // Inside double quotes " ` $ and \ take a backslash.
+        if (quoted && (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\')))
+            argument += QLatin1Char('\\');
+        argument += c;
     }
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
-    return QLatin1Char('"') + quoted + QStringLiteral("\" %f");
+    // Then the rules of every value: a backslash doubled, line breaks and
+    // tabs escaped (a raw line break would end the line), and a literal
+    // percent sign written twice.
+    argument.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    argument.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    argument.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    argument.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    argument.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    if (quoted)
+        argument = QLatin1Char('"') + argument + QLatin1Char('"');
+    return argument + QStringLiteral(" %f");
 }
 
 void RegisterFileType(const QString &programFilePath)

@@ -241,6 +241,7 @@ void PositionsListTest::displayNames_data()
     QTest::newRow("sheet") << 6 << "-10" << 300.0 << "300x-10";
     QTest::newRow("sheet, fractional width") << 6 << "-10" << 12.5 << "12.5x-10";
     QTest::newRow("checker plate") << 6 << "Риф. 5" << 300.0 << "Риф.300x5";
+    QTest::newRow("checker plate with its pattern") << 6 << "Риф. 4 ромб" << 300.0 << "Риф.300x4 ромб";
     QTest::newRow("expanded metal") << 6 << "ПВ 506" << 300.0 << "ПВ 506x300";
     QTest::newRow("angle") << 1 << "L50x5" << 300.0 << "L50x5";
     QTest::newRow("piece item") << 13 << "Болт М20" << 0.0 << "Болт М20";

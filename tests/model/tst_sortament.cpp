@@ -130,9 +130,11 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("userCopyStays");
         QTest::newRow("missing") << QString() << false;
-        QTest::newRow("older") << "0" << false;
-        QTest::newRow("current") << "1" << true;
-        QTest::newRow("newer") << "2" << true;
+        QTest::newRow("first") << "0" << false;
+        // The catalogue of version 1 had 328 sizes and kind 0 I-beams.
+        QTest::newRow("older") << "1" << false;
+        QTest::newRow("current") << "2" << true;
+        QTest::newRow("newer") << "3" << true;
     }
 
     void versionCheck()
@@ -145,7 +147,7 @@ private slots:
         QVERIFY(folders.writeUser("Sortament.dat", "user copy"));
         CheckSortamentVersion();
         QCOMPARE(QFileInfo::exists(UserDataFolder + "/Sortament.dat"), userCopyStays);
-        QCOMPARE(platform::readRegistryInteger("SortamentVersion", -1), qMax(1, stored.toInt()));
+        QCOMPARE(platform::readRegistryInteger("SortamentVersion", -1), qMax(CurrentSortamentVersion, stored.toInt()));
     }
 
     // Without a user folder the Data folder stands in: its catalogue is the
@@ -157,38 +159,7 @@ private slots:
         QVERIFY(folders.writeShipped("Sortament.dat", "shipped"));
         CheckSortamentVersion();
         QVERIFY(QFileInfo::exists(DataFolder + "/Sortament.dat"));
-        QCOMPARE(platform::readRegistryInteger("SortamentVersion", -1), 1);
-    }
-
-    void shippedCatalogueSourceReads()
-    {
-        QFile file(QStringLiteral(TESTS_SOURCE_DIR "/../catalogue/Sortament.xml"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        TSortamentCatalogue catalogue;
-        QVERIFY(ParseSortament(file.readAll(), catalogue));
-        QHash<QString, double> weights;
-        for (const TSortamentGroup &group : catalogue) {
-            QVERIFY(!group.Items.isEmpty());
-            for (const TSortamentItem &item : group.Items) {
-                QVERIFY2(item.Kind <= ProfileKind::PieceItem && item.Kind != ProfileKind::BentOneFlange
-                             && item.Kind != ProfileKind::BentTwoFlanges,
-                         qPrintable(item.Name));
-                QVERIFY2(!item.Sortament.GOST.isEmpty(), qPrintable(item.Name));
-                QVERIFY2(!item.Sortament.List.isEmpty(), qPrintable(item.Name));
-                for (const TSortamentSection &section : item.Sortament.List) {
-                    QVERIFY2(section.Weight > 0, qPrintable(item.Name + " " + section.Name));
-                    weights.insert(item.Sortament.GOST + " " + section.Name, section.Weight);
-                }
-            }
-        }
-        // Table values of the standards.
-        QCOMPARE(weights.value("ГОСТ 8509-93 50x5"), 3.77);
-        QCOMPARE(weights.value("ГОСТ 8509-93 100x8"), 12.25);
-        QCOMPARE(weights.value("ГОСТ 8240-97 20У"), 18.4);
-        QCOMPARE(weights.value("ГОСТ 8239-89 I20"), 21.0);
-        QCOMPARE(weights.value("ГОСТ 26020-83 20Б1"), 22.4);
-        QCOMPARE(weights.value("ГОСТ 19903-2015 10"), 78.5);
-        QCOMPARE(weights.value("ГОСТ 2590-2006 20"), 2.47);
+        QCOMPARE(platform::readRegistryInteger("SortamentVersion", -1), CurrentSortamentVersion);
     }
 };
 

@@ -32,7 +32,7 @@ private slots:
         QVERIFY(mime.contains(QStringLiteral("<comment>Документ Тервалин</comment>").toUtf8()));
         QVERIFY(mime.contains(platform::DocumentMimeType));
         const QString desktop = QString::fromUtf8(readFile(xdg.dataHome() + "/applications/tervalin.desktop"));
-        QVERIFY(desktop.contains("\nExec=\"/opt/Tervalin/tervalin\" %f\n"));
+        QVERIFY(desktop.contains("\nExec=/opt/Tervalin/tervalin %f\n"));
         QVERIFY(desktop.contains(QStringLiteral("MimeType=") + platform::DocumentMimeType + ";"));
     }
 
@@ -57,22 +57,71 @@ private slots:
         QCOMPARE(QFileInfo(mimePath).lastModified(), old);
     }
 
-    void execLineQuotesThePath_data()
+    void execLineQuotesOnlyWhereNeeded_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("exec");
-        QTest::newRow("plain") << "/opt/t/tervalin" << "\"/opt/t/tervalin\" %f";
+        QTest::newRow("plain") << "/opt/t/tervalin" << "/opt/t/tervalin %f";
+        QTest::newRow("cyrillic") << "/home/user/Тервалин/tervalin" << "/home/user/Тервалин/tervalin %f";
         QTest::newRow("blank") << "/opt/my programs/tervalin" << "\"/opt/my programs/tervalin\" %f";
         QTest::newRow("quote") << "/opt/a\"b/tervalin" << "\"/opt/a\\\\\"b/tervalin\" %f";
         QTest::newRow("dollar and backtick") << "/opt/$x`y`/t" << "\"/opt/\\\\$x\\\\`y\\\\`/t\" %f";
         QTest::newRow("backslash") << "/opt/a\\b/t" << "\"/opt/a\\\\\\\\b/t\" %f";
-        QTest::newRow("percent") << "/opt/100%/t" << "\"/opt/100%%/t\" %f";
+        QTest::newRow("percent") << "/opt/100%/t" << "/opt/100%%/t %f";
+        QTest::newRow("percent and blank") << "/opt/100 %/t" << "\"/opt/100 %%/t\" %f";
+        QTest::newRow("line break") << "/opt/a\nExec=x/t" << "\"/opt/a\\nExec=x/t\" %f";
     }
-    void execLineQuotesThePath()
+    void execLineQuotesOnlyWhereNeeded()
     {
         QFETCH(QString, path);
         QFETCH(QString, exec);
         QCOMPARE(platform::desktopExecLine(path), exec);
+    }
+
+    // The registered entry as the desktop uses it: a stand-in program that
+    // notes its arguments is registered, and the opener is asked to open a
+    // document with it. xdg-open without a desktop environment takes the
+    // first word of the line as the program, so it is tried with a path
+    // without blanks; gio follows the quoting rules in full.
+    void openerStartsTheRegisteredProgram_data()
+    {
+        QTest::addColumn<QString>("programFolder");
+        QTest::addColumn<QStringList>("opener");
+        QTest::newRow("xdg-open") << "bin" << QStringList{"xdg-open"};
+        QTest::newRow("gio, blank in the path") << "my programs" << QStringList{"gio", "launch", "@desktop"};
+    }
+    void openerStartsTheRegisteredProgram()
+    {
+        QFETCH(QString, programFolder);
+        QFETCH(QStringList, opener);
+        if (QStandardPaths::findExecutable(opener.first()).isEmpty())
+            QSKIP("the opener is not installed");
+        TempXdg xdg;
+        QTemporaryDir work;
+        QVERIFY(QDir(work.path()).mkpath(programFolder));
+        const QString program = work.path() + "/" + programFolder + "/tervalin";
+        const QString noted = work.path() + "/arguments";
+        QVERIFY(writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + noted.toUtf8() + "'\n"));
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        platform::RegisterFileType(program);
+        const QString document = work.path() + "/Рама 1.tvk";
+        QVERIFY(writeFile(document, "x"));
+
+        QStringList arguments = opener.mid(1);
+        arguments.replaceInStrings("@desktop", xdg.dataHome() + "/applications/tervalin.desktop");
+        arguments.append(document);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                                 "BROWSER"})
+            environment.remove(name);
+        // xdg-open looks up the document's type only with a display named.
+        environment.insert("DISPLAY", ":1999");
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(opener.first(), arguments);
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(noted); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return readFile(noted) == document.toUtf8() + "\n"; }, 2000));
     }
 
     void registryValuesPersist()

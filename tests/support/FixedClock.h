@@ -14,7 +14,9 @@ public:
     FixedClock(const FixedClock &) = delete;
     FixedClock &operator=(const FixedClock &) = delete;
 
-    std::uint64_t tickCount() const override { return ticks; }
+    // Each reading of the tick counter moves it by stepPerReading first: every
+    // step then seems to take that long, as on a large document.
+    std::uint64_t tickCount() const override { return ticks += stepPerReading; }
     QDateTime localNow() const override { return now; }
 
     void advance(std::uint64_t milliseconds)
@@ -23,6 +25,7 @@ public:
         now = now.addMSecs(qint64(milliseconds));
     }
 
-    std::uint64_t ticks = 1000000;
+    mutable std::uint64_t ticks = 1000000;
+    std::uint64_t stepPerReading = 0;
     QDateTime now;
 };

@@ -17,8 +17,8 @@
 #include <QTimer>
 
 // A main window in its own folders, with every prompt and file dialog
-// answered by the test, on a clock that the test moves. The real timer is
-// stopped; tests run its tick by hand. The settings start from their initial
+// answered by the test, on a clock that the test moves. The real timer does
+// not run (the program starts it); tests run its tick by hand. The settings start from their initial
 // values and the window reads them from the given settings file text (an
 // empty file by default; none for nullptr).
 class MainFormFixture {
@@ -48,7 +48,6 @@ public:
     {
         QDir::setCurrent(documents.path());
         StartupFileName.clear();
-        form.Timer1->stop();
         form.FileDialog = [this](QFileDialog &dialog, const QString &presetName) {
             dialogCalls.append({dialog.windowTitle(), dialog.acceptMode() == QFileDialog::AcceptSave, presetName});
             return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();

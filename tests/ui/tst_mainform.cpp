@@ -117,7 +117,8 @@ private slots:
                                             std::pair{Command::Open, "open"}}) {
             QTest::addRow("%s cancel", name) << command << QuestionAnswer::Cancel << QString() << true;
             QTest::addRow("%s no", name) << command << QuestionAnswer::No << QString() << false;
-            QTest::addRow("%s yes, dialog cancelled", name) << command << QuestionAnswer::Yes << QString() << false;
+            // Yes asked to keep the changes: the cancelled dialog stops the command.
+            QTest::addRow("%s yes, dialog cancelled", name) << command << QuestionAnswer::Yes << QString() << true;
             QTest::addRow("%s yes, saved", name) << command << QuestionAnswer::Yes << "saved.tvk" << false;
         }
     }
@@ -148,7 +149,8 @@ private slots:
             QCOMPARE(f.form.windowTitle(), UntitledCaption);
             QCOMPARE(f.markNames(), QStringList({"М1"}));
             QCOMPARE(CanClose, command != Command::Close);
-            QVERIFY(f.dialogCalls.isEmpty());
+            // Only the save dialog of Yes was shown, never the open dialog.
+            QCOMPARE(f.dialogCalls.size(), int(answer == QuestionAnswer::Yes));
             return;
         }
         QVERIFY(CanClose);

@@ -104,18 +104,28 @@ private slots:
         QVERIFY(QFileInfo::exists(renamed));
     }
 
-    // Files older than 15 whole days go when the window is shown and after
-    // each copy; nothing else in or outside the folder is touched.
+    // Copies older than 15 whole days go when the window is shown and after
+    // each copy. Only the program's own copies: the folder may be shared, or
+    // a link to a folder of the user's, and nothing else in or outside it is
+    // touched, however old.
     void oldCopiesAreDeleted()
     {
         MainFormFixture f(false);
         const QDateTime now = f.clock.now;
         const QString folder = AutosaveFolder + "/";
+        const QString sixteenDays = "2026-01-01_10-00-00_Рама.tvk.autosave";
+        const QString fifteenDaysAndHours = "2026-01-02_10-00-00_Рама.tvk.autosave";
+        const QString future = "2026-02-01_10-00-00_Новый.tvk.autosave";
+        const QString young = "2026-01-20_10-00-00_Рама.tvk.autosave";
+        QVERIFY(writeAgedFile(folder + sixteenDays, now.addDays(-16)));
+        QVERIFY(writeAgedFile(folder + fifteenDaysAndHours, now.addDays(-15).addSecs(-23 * 3600)));
+        QVERIFY(writeAgedFile(folder + future, now.addDays(17)));
+        QVERIFY(writeAgedFile(folder + young, now.addDays(-1)));
+        // Not copies of the program's, although old.
         QVERIFY(writeAgedFile(folder + "sixteen-days", now.addDays(-16)));
-        QVERIFY(writeAgedFile(folder + "fifteen-days-and-hours.autosave", now.addDays(-15).addSecs(-23 * 3600)));
         QVERIFY(writeAgedFile(folder + ".hidden-old", now.addDays(-40)));
-        QVERIFY(writeAgedFile(folder + "future", now.addDays(17)));
-        QVERIFY(writeAgedFile(folder + "young.tvk.autosave", now.addDays(-1)));
+        QVERIFY(writeAgedFile(folder + "Рама.tvk.autosave", now.addDays(-40)));
+        QVERIFY(writeAgedFile(folder + "2026-01-01_10-00-00_Рама.tvk", now.addDays(-40)));
         QVERIFY(QDir().mkpath(folder + "old-folder"));
         QVERIFY(writeAgedFile(folder + "old-folder/inside", now.addDays(-30)));
         const QString outside = f.documentPath("outside-old.tvk");
@@ -125,17 +135,35 @@ private slots:
         f.form.show();
         QStringList left = QDir(AutosaveFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
         left.sort();
-        QCOMPARE(left, QStringList({"fifteen-days-and-hours.autosave", "link-to-outside", "young.tvk.autosave"}));
+        QStringList expected = {fifteenDaysAndHours, young, "sixteen-days", ".hidden-old", "Рама.tvk.autosave",
+                                "2026-01-01_10-00-00_Рама.tvk", "link-to-outside"};
+        expected.sort();
+        QCOMPARE(left, expected);
         QVERIFY(QFileInfo::exists(folder + "old-folder/inside"));
         QVERIFY(QFileInfo::exists(outside));
 
-        // A day later the 15-day file goes with the next copy.
+        // A day later the 15-day copy goes with the next copy.
         f.form.NewFile();
         f.clock.advance(24 * 3600 * 1000);
         ticks(f.form, 600);
-        QVERIFY(!QFileInfo::exists(folder + "fifteen-days-and-hours.autosave"));
-        QVERIFY(QFileInfo::exists(folder + "young.tvk.autosave"));
-        QCOMPARE(autosaveFiles().size(), 3);  // the young one, the link and the new copy
+        QVERIFY(!QFileInfo::exists(folder + fifteenDaysAndHours));
+        QVERIFY(QFileInfo::exists(folder + young));
+        QVERIFY(QFileInfo::exists(folder + "sixteen-days"));
+        QVERIFY(QFileInfo::exists(folder + copyName(f, "Новый.tvk")));
+    }
+
+    // The autosave folder is a link to a folder of the user's: one start
+    // must not delete the user's own old files there.
+    void userFilesBehindALinkedFolderStay()
+    {
+        MainFormFixture f(false);
+        QTemporaryDir userFolder;
+        const QString userFile = userFolder.path() + "/old report.txt";
+        QVERIFY(writeAgedFile(userFile, f.clock.now.addDays(-100)));
+        QVERIFY(QDir(AutosaveFolder).removeRecursively());
+        QVERIFY(QFile::link(userFolder.path(), AutosaveFolder));
+        f.form.show();
+        QVERIFY(QFileInfo::exists(userFile));
     }
 };
 

@@ -217,6 +217,49 @@ private slots:
         QVERIFY(!Modified);
     }
 
+    // Making or opening a document shows its ratios and stores them back
+    // rounded, but as no edit: after it the history holds the one snapshot,
+    // Undo is disabled, and the figures are those of the stored ratios.
+    void openingStoresTheRatiosWithoutAnEditStep()
+    {
+        MainFormFixture f;
+        f.form.NewFile();
+        f.addMark("М1");
+        f.form.Specification()->SetCommonWeldRatio(0.123456);
+        ExpenseRatio = 0.05;
+        SetHeavierRatio(1.5);
+        const QString path = f.documentPath("ratios.tvk");
+        QVERIFY(f.form.SaveDocument(path));
+        f.form.CloseDocument();
+        ExpenseRatio = 0;
+        SetHeavierRatio(1);
+        f.form.RefreshRatioEdits();  // the edits show other values than the file's
+
+        // Every step seems to take a second, so no two snapshots would merge.
+        f.clock.stepPerReading = 1000;
+        QVERIFY(f.form.OpenDocument(path));
+        QCOMPARE(f.form.Specification()->RedoUndo_Count(), 1);
+        QVERIFY(!f.form.actUndo->isEnabled());
+        QVERIFY(!Modified);
+        QCOMPARE(f.form.Specification()->CommonWeldRatio(), 0.1235);
+        QCOMPARE(f.form.Specification()->Marks_GetMarkByIndex(1)->WeldRatio(), 0.1235);
+        QCOMPARE(f.form.edCommonlWeldRatio->text(), FloatToStrBlank(12.3456));
+        QCOMPARE(f.form.edHeavierRatio->text(), QStringLiteral("1.5"));
+        QCOMPARE(GetHeavierRatio(), 1.5);
+
+        // The same for a new document.
+        f.form.CloseDocument();
+        f.form.NewDocument();
+        QCOMPARE(f.form.Specification()->RedoUndo_Count(), 1);
+        QVERIFY(!f.form.actUndo->isEnabled());
+        QVERIFY(!Modified);
+
+        // Typing into an edit is an edit.
+        retype(f.form.edCommonExpenseRatio, "7");
+        QVERIFY(Modified);
+        QVERIFY(f.form.actUndo->isEnabled());
+    }
+
     void drawingOptionsNeitherModifyNorRecalculate()
     {
         MainFormFixture f;
@@ -326,12 +369,33 @@ private slots:
     {
         MainFormFixture f(false, "[System]\nRememberPass=0\nPass=abc\n");
         QCOMPARE(f.form.edUserPass->text(), QStringLiteral("abc"));
-        // The account page shows the settings; its check box changes none.
-        f.form.actRememberPass->trigger();
-        QVERIFY(f.form.chbRememberPass->isChecked());
-        QVERIFY(!RememberPass);
         f.form.WriteParams();
         QCOMPARE(valueOf(paramsText(), "Pass"), QString());
+    }
+
+    // In the Internet mode the user types the account on the output page;
+    // the requests send it, and the file keeps the password only when asked.
+    void accountIsTypedOnTheOutputPage()
+    {
+        MainFormFixture f(true, "[System]\nWANMode=1\nRememberPass=0\n");
+        f.form.UpdateNetModeUI();
+        f.form.NewFile();
+        f.form.pcMain->setCurrentWidget(f.form.tsSpecification);
+        QVERIFY(f.form.edUserLogin->isEnabled() && f.form.edUserPass->isEnabled());
+        QVERIFY(f.form.chbRememberPass->isEnabled());
+        QTest::keyClicks(f.form.edUserLogin, "ivanov");
+        QTest::keyClicks(f.form.edUserPass, "secret");
+        QCOMPARE(Login, QStringLiteral("ivanov"));
+        QCOMPARE(Pass, QStringLiteral("secret"));
+        f.form.WriteParams();
+        QCOMPARE(valueOf(paramsText(), "Login"), QStringLiteral("ivanov"));
+        QCOMPARE(valueOf(paramsText(), "Pass"), QString());
+
+        QTest::mouseClick(f.form.chbRememberPass, Qt::LeftButton);
+        QVERIFY(RememberPass);
+        f.form.WriteParams();
+        QVERIFY(!valueOf(paramsText(), "Pass").isEmpty());
+        QVERIFY(!paramsText().contains("secret"));
     }
 
     void transparencyOfTheInactiveWindow_data()
@@ -409,8 +473,8 @@ private slots:
         f.form.UpdateNetModeUI();
         QVERIFY(!f.form.panNetwork->isHidden());
         QVERIFY(!f.form.pcNetParams->isHidden());
-        QVERIFY(!f.form.pcNetParams->isEnabled());
-        QVERIFY(f.form.edUserLogin->isEnabledTo(f.form.pcNetParams));
+        QVERIFY(f.form.edUserLogin->isEnabledTo(&f.form));
+        QVERIFY(f.form.edUserPass->isEnabledTo(&f.form));
         QVERIFY(f.form.actRememberPass->isEnabled());
         QVERIFY(manual->isVisible());
         QCOMPARE(draw->toolTip(), QStringLiteral("Для вычерчивания потребуется подключение к ") + InternetServiceHost);

@@ -1,7 +1,5 @@
 #include "platform/widgets/WindowPlacement.h"
 
-#include "model/Settings.h"
-
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -35,20 +33,4 @@ void SetWindowTopmost(QWidget *window, bool topmost)
     window->overrideWindowFlags(flags);
     if (QWindow *handle = window->windowHandle())
         handle->setFlags(flags);
-}
-
-void DialogActivated(QWidget *mainWindow, QWidget *dialog)
-{
-    if (!TopOfAllWindows)
-        return;
-    SetWindowTopmost(mainWindow, false);
-    SetWindowTopmost(dialog, true);
-}
-
-void DialogDeactivated(QWidget *mainWindow, QWidget *dialog)
-{
-    if (!TopOfAllWindows)
-        return;
-    SetWindowTopmost(dialog, false);
-    SetWindowTopmost(mainWindow, true);
 }

@@ -52,14 +52,8 @@ void TDialogForm::SetDesignedSize(const QSize &designed, const QString &caption)
 
 void TDialogForm::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow()) {
-            DialogActivated(FMainWindow, this);
-            FormActivate();
-        } else {
-            DialogDeactivated(FMainWindow, this);
-        }
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
     QDialog::changeEvent(event);
 }
 

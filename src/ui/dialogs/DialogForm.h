@@ -10,8 +10,7 @@ class QBoxLayout;
 class QCheckBox;
 class QPushButton;
 
-// A modal window of the main window. While it is the active window it holds
-// the topmost place that the main window has with the always-on-top setting.
+// A modal window of the main window.
 class TDialogForm : public QDialog {
     Q_OBJECT
 

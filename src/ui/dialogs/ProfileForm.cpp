@@ -111,6 +111,9 @@ void TfrmProfile::ConnectHandlers()
 
     connect(tvSortaments, &QTreeWidget::currentItemChanged, this, &TfrmProfile::tvSortamentsChange);
     connect(lvSections, &QTableWidget::cellClicked, this, &TfrmProfile::lvSectionsClick);
+    // A size reached by the keyboard is chosen as a clicked one.
+    connect(lvSections, &QTableWidget::currentCellChanged, this, &TfrmProfile::lvSectionsClick);
+    connect(edSectionsFilter, &QLineEdit::textChanged, this, &TfrmProfile::tvSortamentsChange);
     connect(lvFavorites, &QTableWidget::cellClicked, this, &TfrmProfile::lvFavoritesClick);
     connect(lvFavorites, &QTableWidget::cellDoubleClicked, this, &TfrmProfile::lvFavoritesDblClick);
     lvFavorites->installEventFilter(this);

@@ -144,6 +144,7 @@ private:
     QWidget *panSection = nullptr;
     QTabWidget *pcSections = nullptr;
     QTreeWidget *tvSortaments = nullptr;
+    QLineEdit *edSectionsFilter = nullptr;
     QTableWidget *lvSections = nullptr;
     QComboBox *cbProfilesFilter = nullptr;
     QTableWidget *lvFavorites = nullptr;

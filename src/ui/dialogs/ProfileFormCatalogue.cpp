@@ -2,6 +2,7 @@
 
 #include "model/Common.h"
 #include "ui/dialogs/ProfilePictures.h"
+#include "ui/dialogs/SizeListView.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -60,13 +61,17 @@ void TfrmProfile::tvSortamentsChange()
     lvSections->setRowCount(0);
     if (const TSortamentItem *item = SelectedSortamentItem()) {
         const QIcon picture(ProfilePicture(item->Kind));
+        const QString filter = SizeSearchText(edSectionsFilter->text());
         lvSections->setRowCount(int(item->Sortament.List.size()));
-        for (int row = 0; row < lvSections->rowCount(); ++row) {
-            const TSortamentSection &section = item->Sortament.List.at(row);
-            auto *caption = new QTableWidgetItem(picture, section.Name);
-            lvSections->setItem(row, 0, caption);
+        int row = 0;
+        for (const TSortamentSection &section : item->Sortament.List) {
+            if (!filter.isEmpty() && !SizeSearchText(section.Name).contains(filter))
+                continue;
+            lvSections->setItem(row, 0, new QTableWidgetItem(picture, section.Name));
             lvSections->setItem(row, 1, new QTableWidgetItem(FloatToStrBlank(section.Weight)));
+            ++row;
         }
+        lvSections->setRowCount(row);
     }
     lvSections->clearSelection();
     lvSections->setCurrentItem(nullptr);

@@ -3,6 +3,7 @@
 #include "model/Records.h"
 #include "ui/dialogs/ProfilePictures.h"
 #include "ui/dialogs/ReadableSizes.h"
+#include "ui/dialogs/SizeListView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -52,9 +53,10 @@ QLabel *header(QWidget *parent, const QString &text)
 }
 
 // A read-only list of rows with grid lines, selected by whole rows.
-QTableWidget *reportView(QWidget *parent, const char *name, const QList<QPair<QString, int>> &columns)
+template <typename View = QTableWidget>
+View *reportView(QWidget *parent, const char *name, const QList<QPair<QString, int>> &columns)
 {
-    auto *view = named(new QTableWidget(0, int(columns.size()), parent), name);
+    auto *view = named(new View(0, int(columns.size()), parent), name);
     for (int i = 0; i < columns.size(); ++i) {
         view->setHorizontalHeaderItem(i, new QTableWidgetItem(columns.at(i).first));
         view->setColumnWidth(i, columns.at(i).second);
@@ -178,9 +180,19 @@ QWidget *TfrmProfile::CreateCataloguePanel()
     tvSortaments->setIconSize(QSize(16, 16));
     tvSortaments->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvSortaments->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvSections = reportView(splitter, "lvSections", {{QStringLiteral("Профиль"), 90}, {QStringLiteral("Вес, кг"), 70}});
+    // The size list with its filter: a standard may have over a thousand sizes.
+    auto *sizes = new QWidget(splitter);
+    edSectionsFilter = named(new QLineEdit(sizes), "edSectionsFilter");
+    edSectionsFilter->setPlaceholderText(QStringLiteral("Фильтр"));
+    edSectionsFilter->setClearButtonEnabled(true);
+    lvSections = reportView<TSizeListView>(sizes, "lvSections",
+                                           {{QStringLiteral("Профиль"), 90}, {QStringLiteral("Вес, кг"), 70}});
+    auto *sizesLayout = new QVBoxLayout(sizes);
+    sizesLayout->setContentsMargins(0, 0, 0, 0);
+    sizesLayout->addWidget(edSectionsFilter);
+    sizesLayout->addWidget(lvSections, 1);
     splitter->addWidget(tvSortaments);
-    splitter->addWidget(lvSections);
+    splitter->addWidget(sizes);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
     pcSections->addTab(splitter, QStringLiteral("Каталог"));

@@ -25,9 +25,9 @@ void drawShape(QPainter &p, quint8 kind)
     case 2:  // channel
         p.drawPolygon(QPolygon({{3, 2}, {13, 2}, {13, 5}, {6, 5}, {6, 11}, {13, 11}, {13, 14}, {3, 14}}));
         break;
-    case 3:  // two channels back to back
-        p.drawPolygon(QPolygon({{1, 2}, {7, 2}, {7, 14}, {1, 14}, {1, 12}, {5, 12}, {5, 4}, {1, 4}}));
-        p.drawPolygon(QPolygon({{9, 2}, {15, 2}, {15, 4}, {11, 4}, {11, 12}, {15, 12}, {15, 14}, {9, 14}}));
+    case 3:  // I-beam
+        p.drawPolygon(QPolygon({{2, 2}, {14, 2}, {14, 5}, {9, 5}, {9, 11}, {14, 11}, {14, 14}, {2, 14}, {2, 11}, {7, 11},
+                                {7, 5}, {2, 5}}));
         break;
     case 4:  // pipe
         p.setPen(QPen(Outline, 3));

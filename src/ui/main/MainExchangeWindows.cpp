@@ -2,6 +2,7 @@
 
 #include "model/Common.h"
 #include "sheets/ListMakerForm.h"
+#include "ui/main/MessageBoxSink.h"
 
 #include <QMessageBox>
 
@@ -17,13 +18,13 @@ void TMainExchangeWindows::ShowSheets(const QByteArray &data)
 
 bool TMainExchangeWindows::AskNewVersion(const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, ProgramCaption, text, QMessageBox::Yes | QMessageBox::No, FMainWindow);
+    QMessageBox box(QMessageBox::Warning, ProgramCaption, text, QMessageBox::Yes | QMessageBox::No, MessageBoxOwner(FMainWindow));
     return box.exec() == QMessageBox::Yes;
 }
 
 void TMainExchangeWindows::ShowOutdatedVersion(const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, ProgramCaption, text, QMessageBox::Ok, FMainWindow);
+    QMessageBox box(QMessageBox::Warning, ProgramCaption, text, QMessageBox::Ok, MessageBoxOwner(FMainWindow));
     box.exec();
 }
 

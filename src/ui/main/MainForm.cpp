@@ -8,6 +8,7 @@
 #include "sheets/ListMakerForm.h"
 #include "ui/main/DrawGrid.h"
 #include "ui/main/MainExchangeWindows.h"
+#include "ui/main/TopmostHandOver.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -62,7 +63,9 @@ QString RunFileDialog(QFileDialog &dialog, const QString &presetName)
 }
 
 TfrmMain::TfrmMain(QWidget *parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent),
+      FSpecification(std::make_unique<TSpecification>(std::make_unique<pugi::xml_document>())),
+      FNetAgent(std::make_unique<TNetAgent>())
 {
     setWindowTitle(ProgramCaption);
     resize(824, 640);
@@ -75,6 +78,9 @@ TfrmMain::TfrmMain(QWidget *parent)
     CreateMarksPage();
     CreateMetizesPage();
     CreateEditingCommands();
+    CreateOutputCommands();
+    CreateMainMenu();
+    new TTopmostHandOver(this);
 
     OpenDialog = new QFileDialog(this);
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
@@ -91,11 +97,17 @@ TfrmMain::TfrmMain(QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
-    Timer1->start();
 
+    // Last: its box about a missing settings file runs an event loop, which
+    // may reach anything made above.
     FormCreate();
-    CreateOutputCommands();
-    CreateMainMenu();
+}
+
+void TfrmMain::StartTicking()
+{
+    // The network mode shows at once, not a second after the window.
+    UpdateNetModeUI();
+    Timer1->start();
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -155,11 +167,9 @@ void TfrmMain::FormCreate()
     FileOpened = false;
     IsNewFile = false;
     Modified = false;
-    FSpecification = std::make_unique<TSpecification>(std::make_unique<pugi::xml_document>());
-    FNetAgent = std::make_unique<TNetAgent>();
-    ReadParams();
     dgPositions->Tag = PositionsGridTag;
     dgMarks->Tag = MarksGridTag;
+    ReadParams();
 }
 
 void TfrmMain::showEvent(QShowEvent *event)

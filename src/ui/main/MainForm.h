@@ -67,6 +67,9 @@ class TfrmMain : public QMainWindow {
 public:
     explicit TfrmMain(QWidget *parent = nullptr);
     ~TfrmMain() override;
+    // Starts the once-a-second tick (autosave, network mode); the program
+    // does so once every window of it is made and shown.
+    void StartTicking();
 
     // File commands.
     void NewFile();

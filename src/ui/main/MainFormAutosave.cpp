@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdlib>
 
@@ -16,6 +17,14 @@ namespace {
 constexpr unsigned AutoSaveIntervalTicks = 600;
 constexpr qint64 MillisecondsPerDay = 86400000;
 constexpr qint64 AutosaveKeepDays = 15;
+
+// The names AutoSaveTick gives its copies: date, time, the document's name.
+bool isAutosaveCopyName(const QString &name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}_.+\\.autosave$"));
+    return pattern.match(name).hasMatch();
+}
 
 }  // namespace
 
@@ -61,6 +70,10 @@ void TfrmMain::CleanupAutosave()
         QDir(AutosaveFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
     QStringList expired;
     for (const QFileInfo &entry : entries) {
+        // The folder may be shared with other files, or be a link to a
+        // folder of the user's: only the program's own copies are its to delete.
+        if (!isAutosaveCopyName(entry.fileName()))
+            continue;
         const QDateTime written = entry.lastModified();
         if (written.isValid() && std::llabs(written.msecsTo(now)) / MillisecondsPerDay > AutosaveKeepDays)
             expired.append(entry.absoluteFilePath());

@@ -24,9 +24,10 @@ bool TfrmMain::PromptSaveChanges()
             Modified = false;
             return true;
         }
-        // A cancelled save dialog closes the document unsaved.
+        // The user asked to keep the changes: a cancelled save dialog stops
+        // the command like Cancel, and the document stays open.
         const QString path = ChooseSavePath();
-        return path.isEmpty() || SaveDocument(path);
+        return !path.isEmpty() && SaveDocument(path);
     }
     // The document stays open when it could not be saved: closing it would
     // lose the changes the user asked to keep.

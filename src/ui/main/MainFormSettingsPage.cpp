@@ -2,6 +2,7 @@
 
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
+#include "model/Mark.h"
 #include "model/Settings.h"
 #include "model/Specification2.h"
 #include "ui/dialogs/DialogForm.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -103,6 +105,34 @@ void addWideRow(QGridLayout *grid, QWidget *control)
     grid->addWidget(control, grid->rowCount(), 0, 1, 3);
 }
 
+// The ratio edits store their text as these do; each gives whether that
+// changed a figure the calculation uses.
+bool storeWeldRatio(TSpecification &document, const QString &text)
+{
+    const double ratio = StrToFloatRounded(text, -2) * 0.01;
+    bool changed = ratio != document.CommonWeldRatio();
+    for (int i = 1; i <= document.Marks_GetCount() && !changed; ++i)
+        changed = document.Marks_GetMarkByIndex(i)->WeldRatio() != ratio;
+    document.SetCommonWeldRatio(ratio);
+    return changed;
+}
+
+bool storeExpenseRatio(const QString &text)
+{
+    const double ratio = StrToFloatRounded(text, -2) * 0.01;
+    const bool changed = ratio != ExpenseRatio;
+    ExpenseRatio = ratio;
+    return changed;
+}
+
+bool storeHeavierRatio(const QString &text)
+{
+    const double ratio = StrToFloatRounded(text, -4);
+    const bool changed = ratio != GetHeavierRatio();
+    SetHeavierRatio(ratio);
+    return changed;
+}
+
 QVBoxLayout *panelLayout(QWidget *panel)
 {
     if (auto *layout = qobject_cast<QVBoxLayout *>(panel->layout()))
@@ -176,15 +206,15 @@ void TfrmMain::CreateSettingsPage()
     for (QLineEdit *edit : {edCommonlWeldRatio, edCommonExpenseRatio, edHeavierRatio})
         edit->installEventFilter(keyFilter);
     connect(edCommonlWeldRatio, &QLineEdit::textChanged, this, [this](const QString &text) {
-        FSpecification->SetCommonWeldRatio(StrToFloatRounded(text, -2) * 0.01);
+        storeWeldRatio(*FSpecification, text);
         SetModified();
     });
     connect(edCommonExpenseRatio, &QLineEdit::textChanged, this, [this](const QString &text) {
-        ExpenseRatio = StrToFloatRounded(text, -2) * 0.01;
+        storeExpenseRatio(text);
         SetModified();
     });
     connect(edHeavierRatio, &QLineEdit::textChanged, this, [this](const QString &text) {
-        SetHeavierRatio(StrToFloatRounded(text, -4));
+        storeHeavierRatio(text);
         SetModified();
     });
     connect(cbRoundingType, &QComboBox::activated, actRounding, &QAction::trigger);
@@ -230,7 +260,8 @@ void TfrmMain::CreateDrawingOptions()
     lblInternetAccess = new QLabel(QStringLiteral("Для получения спецификации требуется подключение к Интернет."),
                                    panSpecification);
 
-    // The account page shows the stored account and changes nothing.
+    // The account of the Internet mode: what is typed here is what the
+    // requests send and, with "Запомнить пароль", what the settings file keeps.
     pcNetParams = new QTabWidget(panSpecification);
     auto *account = new QWidget(pcNetParams);
     auto *accountGrid = new QGridLayout(account);
@@ -243,7 +274,6 @@ void TfrmMain::CreateDrawingOptions()
     BindCheckBoxToAction(chbRememberPass, actRememberPass);
     addWideRow(accountGrid, chbRememberPass);
     pcNetParams->addTab(account, QStringLiteral("Учетная запись"));
-    pcNetParams->setEnabled(false);
     FAccountControls = {loginLabel, edUserLogin, passLabel, edUserPass};
 
     QVBoxLayout *layout = panelLayout(panSpecification);
@@ -253,6 +283,9 @@ void TfrmMain::CreateDrawingOptions()
 
     for (QLineEdit *edit : {edDrawingScale, edDrawingMainStampHeight})
         edit->installEventFilter(keyFilter);
+    connect(edUserLogin, &QLineEdit::textChanged, this, [](const QString &text) { Login = text; });
+    connect(edUserPass, &QLineEdit::textChanged, this, [](const QString &text) { Pass = text; });
+    connect(actRememberPass, &QAction::toggled, this, [](bool checked) { RememberPass = checked; });
     connect(edDrawingScale, &QLineEdit::textChanged, this, [](const QString &text) { Scale = StrToFloatSafe(text); });
     connect(edDrawingMainStampHeight, &QLineEdit::textChanged, this,
             [](const QString &text) { HeightMainStamp = StrToFloatSafe(text); });
@@ -274,9 +307,23 @@ void TfrmMain::actProxyUpdate()
 
 void TfrmMain::RefreshRatioEdits()
 {
-    edCommonlWeldRatio->setText(FloatToStrBlank(FSpecification->CommonWeldRatio() * 100));
-    edCommonExpenseRatio->setText(FloatToStrBlank(ExpenseRatio * 100));
+    // A document is being made or opened: a text that differs from the one
+    // shown is stored back as typing it would store it (rounded), but it is
+    // no edit of the document. The first snapshot, taken next, holds it.
+    bool changed = false;
+    const auto show = [&changed](QLineEdit *edit, const QString &text, const std::function<bool(const QString &)> &store) {
+        if (edit->text() == text)
+            return;
+        const QSignalBlocker blocker(edit);
+        edit->setText(text);
+        changed = store(text) || changed;
+    };
+    show(edCommonlWeldRatio, FloatToStrBlank(FSpecification->CommonWeldRatio() * 100),
+         [this](const QString &text) { return storeWeldRatio(*FSpecification, text); });
+    show(edCommonExpenseRatio, FloatToStrBlank(ExpenseRatio * 100), storeExpenseRatio);
     if (edCommonExpenseRatio->text().isEmpty())
-        edCommonExpenseRatio->setText(QStringLiteral("0"));
-    edHeavierRatio->setText(FloatToStrBlank(GetHeavierRatio()));
+        show(edCommonExpenseRatio, QStringLiteral("0"), storeExpenseRatio);
+    show(edHeavierRatio, FloatToStrBlank(GetHeavierRatio()), storeHeavierRatio);
+    if (changed)
+        Recalculate();
 }

@@ -3,8 +3,16 @@
 #include "model/Common.h"
 #include "model/Logger.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+
+QWidget *MessageBoxOwner(QWidget *mainWindow)
+{
+    if (QWidget *dialog = QApplication::activeModalWidget())
+        return dialog;
+    return mainWindow;
+}
 
 void InstallMessageBoxSink(QWidget *owner)
 {
@@ -15,14 +23,14 @@ void InstallMessageBoxSink(QWidget *owner)
             icon = QMessageBox::Warning;
         else if (kind == MessageKind::Error)
             icon = QMessageBox::Critical;
-        QMessageBox box(icon, ProgramCaption, text, QMessageBox::Ok, guardedOwner.data());
+        QMessageBox box(icon, ProgramCaption, text, QMessageBox::Ok, MessageBoxOwner(guardedOwner.data()));
         box.exec();
     });
     SetQuestionSink([guardedOwner](const QString &text, QuestionButtons buttons) {
         QMessageBox::StandardButtons shown = QMessageBox::Yes | QMessageBox::No;
         if (buttons == QuestionButtons::YesNoCancel)
             shown |= QMessageBox::Cancel;
-        QMessageBox box(QMessageBox::Question, ProgramCaption, text, shown, guardedOwner.data());
+        QMessageBox box(QMessageBox::Question, ProgramCaption, text, shown, MessageBoxOwner(guardedOwner.data()));
         switch (box.exec()) {
         case QMessageBox::Yes:
             return QuestionAnswer::Yes;

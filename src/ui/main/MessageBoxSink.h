@@ -5,3 +5,7 @@ class QWidget;
 // Makes the message and question functions show modal message boxes owned
 // by the given window (none before the main window exists).
 void InstallMessageBoxSink(QWidget *owner);
+
+// The window a box belongs to: the modal dialog that is open, if any (so
+// that the box comes up above it), otherwise the main window.
+QWidget *MessageBoxOwner(QWidget *mainWindow);

@@ -1,0 +1,225 @@
+#!/usr/bin/env bash
+# The program as a new user meets it, as a process under a real X server with
+# a window manager: the first start and its box, a new document saved, the
+# close through the window manager, a second start without a box, the
+# windows and boxes that must come up above the always-on-top main window,
+# and a document opened by xdg-open.
+#
+#   first_start.sh PROGRAM SERVICE OUTPUT_FOLDER
+#
+# A screenshot of every step is kept in OUTPUT_FOLDER. Exits 77 (skipped)
+# only when no X server can be started here.
+set -uo pipefail
+
+program_built="$1"
+service="$2"
+output="$3"
+rm -rf "$output"
+mkdir -p "$output"
+work="$(mktemp -d)"
+pids=()
+
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+step=0
+shot() {
+  step=$((step + 1))
+  local name
+  name="$(printf '%02d-%s' "$step" "$1")"
+  if command -v import >/dev/null; then
+    import -window root "$output/$name.png" 2>/dev/null
+  else
+    xwd -root -silent -out "$output/$name.xwd"
+  fi
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  shot failure
+  echo "Screenshots: $output" >&2
+  exit 1
+}
+
+for tool in Xvfb openbox xdotool xprop xdg-open; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"; exit 77; }
+done
+
+# ---- The X server and the window manager ----
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$output/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+exec 3>&-
+if [ ! -s "$work/display" ]; then
+  echo "SKIP: Xvfb could not start here:"
+  cat "$output/xvfb.log"
+  exit 77
+fi
+export DISPLAY=":$(cat "$work/display")"
+unset QT_QPA_PLATFORM XDG_CURRENT_DESKTOP DESKTOP_SESSION
+openbox >"$output/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+
+# ---- A new user: empty folders, the program in a folder of its own ----
+home="$work/home"
+mkdir -p "$home" "$work/program" "$work/documents" "$work/sheets"
+export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
+       XDG_STATE_HOME="$home/.local/state" XDG_CACHE_HOME="$home/.cache"
+cp "$program_built" "$work/program/tervalin"
+cp -r "$(dirname "$program_built")/Data" "$work/program/Data"
+program="$work/program/tervalin"
+params="$XDG_DATA_HOME/Tervalin/Data/Params.ini"
+document="$work/documents/rama.tvk"
+caption="Тервалин 2.17"
+
+# The visible windows with the given name, one id a line.
+windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null | sort; }
+
+# Waits up to $2 seconds (default 10) for a visible window whose name
+# matches $1 and is not among the ids in $3; prints its id.
+wait_window() {
+  local deadline=$((SECONDS + ${2:-10})) id
+  while [ $SECONDS -lt $deadline ]; do
+    for id in $(windows "$1"); do
+      if ! grep -qx "$id" <<<"${3:-}"; then echo "$id"; return 0; fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# Stacking order of the managed windows, lowest first, as decimal ids.
+stacking() {
+  xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g' | while read -r hex; do printf '%d\n' "$hex"; done
+}
+above() {  # true when window $1 is stacked above window $2
+  local order
+  order="$(stacking)"
+  [ "$(grep -nx "$1" <<<"$order" | cut -d: -f1)" -gt "$(grep -nx "$2" <<<"$order" | cut -d: -f1)" ]
+}
+
+# Closes the window through the window manager, as its close button does.
+close_window() { xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4; }
+
+wait_exit() {  # waits for the process $1 to end; fails unless its status is 0
+  local deadline=$((SECONDS + 15))
+  while kill -0 "$1" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+  kill -0 "$1" 2>/dev/null && fail "$2: the program did not end after its window was closed"
+  wait "$1"
+  local status=$?
+  [ "$status" -eq 0 ] || fail "$2: the program ended with status $status"
+}
+
+# A menu item, by keys as a user without a mouse reaches it: the first menu
+# is opened by a click, then Right $2 times and Down $3 times.
+menu_item() {
+  xdotool mousemove --window "$1" 20 10 click 1
+  sleep 0.3
+  for _ in $(seq "$2"); do xdotool key Right; sleep 0.05; done
+  for _ in $(seq "$3"); do xdotool key Down; sleep 0.05; done
+  xdotool key Return
+}
+
+# "Получить ведомости..." of the source dialog: a click into the empty part of
+# the file list, then the next control.
+request_sheets() {
+  xdotool mousemove --window "$1" 230 300 click 1
+  sleep 0.2
+  xdotool key Tab space
+}
+
+# ---- First start ----
+"$program" >"$output/first-start.log" 2>&1 &
+first=$!
+box="$(wait_window "^$caption\$" 15)" || fail "first start: no box about the missing settings file"
+shot first-box
+sleep 1.5  # the box stays up for a while: the program must live through its ticks
+kill -0 "$first" 2>/dev/null || fail "first start: the program died while its first box was up"
+xdotool windowactivate --sync "$box" key Return
+main="$(wait_window "^$caption\$" 15 "$box")" || fail "first start: the main window did not appear"
+sleep 2
+kill -0 "$first" 2>/dev/null || fail "first start: the program died after its first box"
+shot first-main-window
+
+xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+n
+wait_window "^Новый.tvk - $caption\$" 10 >/dev/null || fail "Ctrl+N made no new document"
+shot new-document
+# An untouched document is saved with "Сохранить как...".
+xdotool key --clearmodifiers ctrl+shift+s
+save="$(wait_window "^Сохранить спецификацию как" 10)" || fail "Ctrl+Shift+S showed no save dialog"
+shot save-dialog
+xdotool windowactivate --sync "$save" key --clearmodifiers ctrl+a
+xdotool type --delay 15 "$document"
+xdotool key Return
+wait_window "^rama.tvk - $caption\$" 10 >/dev/null || fail "the saved document's name is not in the caption"
+[ -f "$document" ] || fail "the document was not saved"
+shot saved
+close_window "$main"
+wait_exit "$first" "first start"
+[ -f "$params" ] || fail "Params.ini was not written at close"
+
+# ---- Second start: no box; windows above the always-on-top main window ----
+"$service" --port 0 >"$output/service.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do grep -q 'Listening on' "$output/service.log" && break; sleep 0.1; done
+port="$(sed -n 's/.*Listening on 127.0.0.1:\([0-9]*\).*/\1/p' "$output/service.log" | head -1)"
+[ -n "$port" ] || fail "the stand-in service did not start"
+"$service" --port "$port" --write-client-settings "$work/program/Data/Service.ini" >/dev/null \
+  || fail "the stand-in service wrote no client settings"
+cp "$document" "$work/sheets/"
+sed -i "s|^RecentWorkDirectoryForSheets=.*|RecentWorkDirectoryForSheets=$work/sheets|" "$params"
+
+"$program" >"$output/second-start.log" 2>&1 &
+second=$!
+main="$(wait_window "^$caption\$" 15)" || fail "second start: the main window did not appear"
+sleep 2
+[ "$(windows "^$caption\$" | wc -l)" -eq 1 ] || fail "second start: a box came up"
+shot second-start
+
+# The local network, where the stand-in's account is the program's own.
+xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+alt+w
+info="$(wait_window "^$caption\$" 10 "$main")" || fail "Ctrl+Alt+W showed no box"
+xdotool windowactivate --sync "$info" key Return
+
+# The sheet lists of the folder: the sheet-list window comes up above the main window.
+menu_item "$main" 6 2
+sources="$(wait_window "^Выбор спецификаций для получения ведомостей\$" 10)" || fail "no sheet-list source dialog"
+sleep 0.5
+shot sheets-source
+request_sheets "$sources"
+sheets="$(wait_window "^Ведомости" 30)" || fail "the sheet-list window did not appear"
+sleep 1
+shot sheet-list-window
+above "$sheets" "$main" || fail "the sheet-list window opened behind the main window"
+close_window "$sheets"
+
+# A box raised from a dialog comes up above the dialog.
+menu_item "$main" 6 2
+sources="$(wait_window "^Выбор спецификаций для получения ведомостей\$" 10)" || fail "no sheet-list source dialog"
+sleep 0.5
+rm -rf "$work/sheets"
+request_sheets "$sources"
+warning="$(wait_window "^$caption\$" 10 "$main")" || fail "the source dialog raised no box for a missing folder"
+sleep 0.5
+shot box-over-dialog
+above "$warning" "$sources" || fail "the box opened under the dialog that raised it"
+xdotool windowactivate --sync "$warning" key Return
+sleep 0.3
+xdotool windowactivate --sync "$sources" key Escape
+close_window "$main"
+wait_exit "$second" "second start"
+
+# ---- A document opened by xdg-open, without a desktop environment ----
+xdg-open "$document" >"$output/xdg-open.log" 2>&1 &
+opener=$!
+opened="$(wait_window "^rama.tvk - $caption\$" 20)" || fail "xdg-open did not start the program with the document"
+shot opened-by-xdg-open
+close_window "$opened"
+wait_exit "$opener" "xdg-open"
+echo "PASS"

@@ -10,7 +10,7 @@ PACKAGES=(
   locales
   shared-mime-info desktop-file-utils xdg-utils
   libbenchmark-dev
-  microsocks  # a real SOCKS5 proxy for the exchange tests
+  microsocks tinyproxy  # real SOCKS5 and HTTP proxies for the exchange tests
   clang libclang-rt-14-dev  # the fuzz targets of tests/fuzz (clang builds only)
 )
 

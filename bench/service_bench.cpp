@@ -1,6 +1,7 @@
 // The stand-in drawing service as a server users share: how long a valid
 // request waits while 50 clients hold idle connections and one more sends a
-// byte a second, and whether 1,000 valid requests at once are all answered.
+// byte a second, and whether 1,000 valid requests at once are all answered,
+// in four rounds, with the service's resident memory after each.
 //
 //   service_bench            both cases, their figures and targets
 //   service_bench --idle     the idle-connection case only; the exit status
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextStream>
 #include <QThread>
 
@@ -32,6 +34,7 @@ namespace {
 constexpr int IdleClients = 50;
 constexpr qint64 IdleTargetMs = 1000;
 constexpr int ConcurrentClients = 1000;
+constexpr int ConcurrentRounds = 4;
 constexpr qint64 ConcurrentTargetMs = 10000;
 // Beyond these the case stops waiting and counts what is missing.
 constexpr qint64 IdleWaitMs = 10000;
@@ -217,6 +220,20 @@ bool ConcurrentCase(quint16 port, const QByteArray &request)
     return answered == ConcurrentClients && reset == 0 && slowestMs <= ConcurrentTargetMs;
 }
 
+// The resident and the peak resident memory of a process, as /proc shows them.
+QString MemoryOf(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    QStringList figures;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:") || line.startsWith("VmHWM:"))
+            figures.append(QString::fromLatin1(line.simplified()));
+    }
+    return figures.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -240,8 +257,10 @@ int main(int argc, char *argv[])
     out() << QThread::idealThreadCount() << " cores; request of " << request.size() << " bytes\n";
 
     bool met = IdleCase(service.port, request);
-    if (!idleOnly)
+    for (int round = 0; round < ConcurrentRounds && !idleOnly; ++round) {
         met = ConcurrentCase(service.port, request) && met;
+        out() << "  service memory: " << MemoryOf(service.process.processId()) << '\n';
+    }
     service.Stop();
     return met ? 0 : 1;
 }

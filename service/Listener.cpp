@@ -212,6 +212,9 @@ private:
             return false;
         connection.Held = wanted;
         FHeldBytes += wanted;
+        // Room for the whole request at once: growing by steps would take
+        // up to twice as much for a while.
+        connection.Request.Bytes.reserve(wanted);
         return true;
     }
 

@@ -18,6 +18,8 @@ public:
     StandIn()
     {
         const QString state = folder.path() + QStringLiteral("/state");
+        // Its log would fill the pipe that nobody reads and stop it.
+        process.setStandardErrorFile(QProcess::nullDevice());
         process.start(QStringLiteral(SERVICE_PROGRAM), {QStringLiteral("--state-dir"), state, QStringLiteral("--port"),
                                                         QStringLiteral("0")});
         while (port == 0 && process.waitForReadyRead(10000)) {

@@ -61,10 +61,10 @@ QString HostWithPort(quint16 port)
 }
 
 // Points the program at the stand-in: the first port is the local-network
-// service, the second (or the first again) the Internet one. The file holds
-// the account password, so it is made for its owner alone from the start: a
-// new file under a temporary name, with the umask narrowed while QSettings
-// writes it, then renamed over the old one.
+// service, the second (or the first again) the Internet one; the file's other
+// keys stay. The file holds the account password, so it is made for its
+// owner alone from the start: a new file under a temporary name, with the
+// umask narrowed while QSettings writes it, then renamed over the old one.
 bool WriteClientSettings(const QString &path, const QList<quint16> &ports, const ServiceAccount &account,
                          const ServiceKeys &keys)
 {
@@ -76,6 +76,10 @@ bool WriteClientSettings(const QString &path, const QList<quint16> &ports, const
     const auto restoreUmask = qScopeGuard([previousUmask] { ::umask(previousUmask); });
     {
         QSettings settings(file.fileName(), QSettings::IniFormat);
+        // What the deployment set besides (the help addresses) stays.
+        const QSettings old(path, QSettings::IniFormat);
+        for (const QString &key : old.allKeys())
+            settings.setValue(key, old.value(key));
         const quint16 internetPort = ports.value(1, ports.first());
         settings.beginGroup(QStringLiteral("Service"));
         settings.setValue(QStringLiteral("InternetServiceHost"), HostWithPort(internetPort));

@@ -420,7 +420,8 @@ private slots:
         const QString path = target.filePath(QStringLiteral("Service.ini"));
         if (replacing) {
             QFile old(path);
-            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("[Service]\n") > 0);
+            QVERIFY(old.open(QIODevice::WriteOnly)
+                    && old.write("[Service]\nManualAddress=https://example.org/manual\n") > 0);
             old.close();
             QVERIFY(old.setPermissions(old.permissions() | QFileDevice::ReadOther));
         }
@@ -459,6 +460,7 @@ private slots:
         QVERIFY(!(QFile::permissions(path) & others));
         LoadServiceSettings(path);
         QVERIFY(!LocalServicePassword.isEmpty());
+        QCOMPARE(ManualAddress, replacing ? QStringLiteral("https://example.org/manual") : QString());
     }
 
     void keysSurviveARestart()

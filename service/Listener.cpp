@@ -1,107 +1,324 @@
 #include "Listener.h"
 
+#include "RequestFraming.h"
 #include "RequestHandler.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <map>
+#include <vector>
 
 namespace {
 
-constexpr qsizetype MaxHeadSize = 16 * 1024;
-// A client that stalls gives up its turn after this.
-constexpr auto RequestTimeout = std::chrono::seconds(30);
-constexpr int PollStepMs = 200;
-
 using Clock = std::chrono::steady_clock;
 
-// Waits for the events in steps, so that a stop request is seen soon.
-bool WaitFor(int socket, short events, Clock::time_point deadline, const volatile std::sig_atomic_t &stop)
+// All a connection may take, from connecting to the end of its reply.
+constexpr auto ConnectionTime = std::chrono::seconds(30);
+// After the reply, what the client still sends is read and dropped, so that
+// closing does not reset the connection before the client has read the
+// reply; but not for long.
+constexpr auto DrainTime = std::chrono::seconds(2);
+// The longest wait, so that a stop request is seen soon.
+constexpr int PollStepMs = 200;
+// Request bytes all connections may hold at once: a request whose length
+// does not fit waits, unread, until others have been answered.
+constexpr qsizetype MaxHeldBytes = qsizetype(256) * 1024 * 1024;
+constexpr int MaxConnections = 4096;
+// Descriptors left for the listening sockets, the wake pipe and the files.
+constexpr int SpareDescriptors = 64;
+
+struct Connection {
+    enum class Phase { Reading, Handling, Writing, Draining };
+
+    int Socket = -1;  // -1: closed, kept only while its request is handled
+    Phase Step = Phase::Reading;
+    Clock::time_point Deadline;
+    RequestBytes Request;
+    qsizetype Held = 0;  // request bytes counted against MaxHeldBytes
+    QByteArray Reply;
+    qsizetype Sent = 0;
+};
+
+// As many connections as the descriptors allow: the soft limit is raised to
+// the hard one first.
+int ConnectionLimit()
 {
-    while (!stop && Clock::now() < deadline) {
-        pollfd entry{socket, events, 0};
-        const int ready = ::poll(&entry, 1, PollStepMs);
-        if (ready > 0)
-            return true;
-        if (ready < 0 && errno != EINTR)
-            return false;
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return 256;
+    if (files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+        ::getrlimit(RLIMIT_NOFILE, &files);
     }
-    return false;
+    const rlim_t usable = files.rlim_cur > rlim_t(SpareDescriptors) ? files.rlim_cur - SpareDescriptors : 16;
+    return int(std::clamp<rlim_t>(usable, 16, MaxConnections));
 }
 
-// The length the head names; -1 when absent or no number.
-qsizetype ContentLength(const QByteArray &head)
-{
-    for (const QByteArray &line : head.split('\n')) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0 || line.left(colon).trimmed().compare("Content-Length", Qt::CaseInsensitive) != 0)
-            continue;
-        bool ok = false;
-        const qlonglong length = line.mid(colon + 1).trimmed().toLongLong(&ok);
-        return ok && length >= 0 ? qsizetype(length) : -1;
+// The connections of one Run and their steps, driven by poll.
+class ConnectionLoop {
+public:
+    ConnectionLoop(const QList<int> &listening, const HandlerPool::Handler &handler, const Listener::Log &log)
+        : FListening(listening)
+        , FLog(log)
+        , FPool(handler)
+        , FLimit(ConnectionLimit())
+    {
     }
-    return -1;
-}
+    ~ConnectionLoop()
+    {
+        for (auto &[id, connection] : FConnections)
+            Close(connection);
+    }
+    ConnectionLoop(const ConnectionLoop &) = delete;
+    ConnectionLoop &operator=(const ConnectionLoop &) = delete;
 
-enum class ReadResult { Complete, Malformed, TooLarge, Failed };
+    bool IsReady() const { return FPool.IsReady(); }
 
-ReadResult ReadRequest(int peer, Clock::time_point deadline, const volatile std::sig_atomic_t &stop,
-                       QByteArray &request)
-{
-    char buffer[65536];
-    qsizetype wanted = -1;  // whole size, once the head is known
-    while (wanted < 0 || request.size() < wanted) {
-        if (!WaitFor(peer, POLLIN, deadline, stop))
-            return ReadResult::Failed;
-        const qsizetype room = wanted < 0 ? qsizetype(sizeof buffer) : qMin<qsizetype>(sizeof buffer, wanted - request.size());
-        const ssize_t got = ::recv(peer, buffer, size_t(room), 0);
-        if (got <= 0)
-            return ReadResult::Failed;
-        request.append(buffer, got);
-        if (wanted < 0) {
-            const qsizetype headEnd = request.indexOf("\r\n\r\n");
-            if (headEnd < 0) {
-                if (request.size() > MaxHeadSize)
-                    return ReadResult::TooLarge;
-                continue;
+    // One wait for events and everything they allow.
+    void Step()
+    {
+        std::vector<pollfd> entries{{FPool.WakeDescriptor(), POLLIN, 0}};
+        std::vector<quint64> ids{0};
+        if (qsizetype(FConnections.size()) < FLimit) {
+            for (const int socket : FListening) {
+                entries.push_back({socket, POLLIN, 0});
+                ids.push_back(0);
             }
-            const qsizetype length = ContentLength(request.left(headEnd));
-            if (length < 0)
-                return ReadResult::Malformed;
-            if (length > MaxRequestSize - headEnd - 4)
-                return ReadResult::TooLarge;
-            wanted = headEnd + 4 + length;
+        }
+        Clock::time_point wakeAt = Clock::now() + std::chrono::milliseconds(PollStepMs);
+        for (const auto &[id, connection] : FConnections) {
+            if (connection.Socket < 0)
+                continue;
+            wakeAt = std::min(wakeAt, connection.Deadline);
+            const short events = WantedEvents(connection);
+            if (events) {
+                entries.push_back({connection.Socket, events, 0});
+                ids.push_back(id);
+            }
+        }
+        const auto waitMs =
+            std::chrono::ceil<std::chrono::milliseconds>(wakeAt - Clock::now()).count();
+        if (::poll(entries.data(), nfds_t(entries.size()), int(std::max<qint64>(waitMs, 0))) > 0) {
+            for (size_t i = 0; i < entries.size(); ++i) {
+                if (!entries[i].revents)
+                    continue;
+                if (ids[i] == 0 && entries[i].fd != FPool.WakeDescriptor())
+                    Accept(entries[i].fd);
+                else if (ids[i] != 0)
+                    Serve(ids[i], FConnections.at(ids[i]));
+            }
+        }
+        CollectAnswers();
+        const Clock::time_point now = Clock::now();
+        for (auto &[id, connection] : FConnections) {
+            if (connection.Socket >= 0 && now >= connection.Deadline)
+                Close(connection);
+        }
+        HoldWaitingRequests();
+        std::erase_if(FConnections, [](const auto &entry) {
+            return entry.second.Socket < 0 && entry.second.Step != Connection::Phase::Handling;
+        });
+    }
+
+private:
+    static short WantedEvents(const Connection &connection)
+    {
+        switch (connection.Step) {
+        case Connection::Phase::Reading:
+            // A request waiting for room to be held is not read on.
+            return connection.Request.Wanted < 0 || connection.Held > 0 ? POLLIN : 0;
+        case Connection::Phase::Handling:
+            return 0;
+        case Connection::Phase::Writing:
+            return POLLOUT;
+        case Connection::Phase::Draining:
+            return POLLIN;
+        }
+        return 0;
+    }
+
+    void Accept(int listening)
+    {
+        while (qsizetype(FConnections.size()) < FLimit) {
+            const int peer = ::accept4(listening, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (peer < 0)
+                return;
+            Connection connection;
+            connection.Socket = peer;
+            connection.Deadline = Clock::now() + ConnectionTime;
+            FConnections.emplace(FNextId++, std::move(connection));
         }
     }
-    return request.size() == wanted ? ReadResult::Complete : ReadResult::Failed;
-}
 
-void SendAll(int peer, const QByteArray &bytes, Clock::time_point deadline, const volatile std::sig_atomic_t &stop)
-{
-    qsizetype sent = 0;
-    while (sent < bytes.size() && WaitFor(peer, POLLOUT, deadline, stop)) {
-        const ssize_t taken = ::send(peer, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
-        if (taken <= 0)
+    void Serve(quint64 id, Connection &connection)
+    {
+        switch (connection.Step) {
+        case Connection::Phase::Reading:
+            Read(id, connection);
+            break;
+        case Connection::Phase::Writing:
+            Write(connection);
+            break;
+        case Connection::Phase::Draining:
+            Drain(connection);
+            break;
+        case Connection::Phase::Handling:
+            break;
+        }
+    }
+
+    void Read(quint64 id, Connection &connection)
+    {
+        const ssize_t got = ::recv(connection.Socket, FBuffer, sizeof FBuffer, 0);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
             return;
-        sent += taken;
+        if (got <= 0) {  // gone before the request was whole: no one to answer
+            Close(connection);
+            return;
+        }
+        switch (connection.Request.Append(FBuffer, got)) {
+        case Framing::NoLength:
+            StartReply(connection, {DamagedReply(), "damaged request: no length"});
+            break;
+        case Framing::TooLong:
+            StartReply(connection, {DamagedReply(), "damaged request: more bytes than its length"});
+            break;
+        case Framing::TooLarge:
+            StartReply(connection, {TooLargeReply(), "request too large"});
+            break;
+        case Framing::Incomplete:
+        case Framing::Complete:
+            if (connection.Request.Wanted >= 0 && (connection.Held > 0 || Hold(connection)))
+                HandleIfComplete(id, connection);
+            break;
+        }
     }
-}
 
-// Reads and drops what the client still sends, so that closing does not
-// reset the connection before it has read the reply.
-void Drain(int peer, const volatile std::sig_atomic_t &stop)
-{
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(2);
-    char buffer[65536];
-    while (WaitFor(peer, POLLIN, deadline, stop) && ::recv(peer, buffer, sizeof buffer, 0) > 0) {
+    bool Hold(Connection &connection)
+    {
+        const qsizetype wanted = connection.Request.Wanted;
+        // One request alone may always be held, however large.
+        if (FHeldBytes > 0 && FHeldBytes + wanted > MaxHeldBytes)
+            return false;
+        connection.Held = wanted;
+        FHeldBytes += wanted;
+        // Room for the whole request at once: growing by steps would take
+        // up to twice as much for a while.
+        connection.Request.Bytes.reserve(wanted);
+        return true;
     }
-}
+
+    void Release(Connection &connection)
+    {
+        FHeldBytes -= connection.Held;
+        connection.Held = 0;
+    }
+
+    void HandleIfComplete(quint64 id, Connection &connection)
+    {
+        if (connection.Request.Bytes.size() != connection.Request.Wanted)
+            return;
+        connection.Step = Connection::Phase::Handling;
+        FPool.Submit(id, std::exchange(connection.Request.Bytes, {}));
+    }
+
+    // In the order they came, the requests that waited for room.
+    void HoldWaitingRequests()
+    {
+        for (auto &[id, connection] : FConnections) {
+            if (connection.Socket >= 0 && connection.Step == Connection::Phase::Reading
+                && connection.Request.Wanted >= 0 && connection.Held == 0) {
+                if (!Hold(connection))
+                    return;
+                HandleIfComplete(id, connection);
+            }
+        }
+    }
+
+    void CollectAnswers()
+    {
+        for (auto &[id, answer] : FPool.TakeAnswers()) {
+            const auto found = FConnections.find(id);
+            if (found == FConnections.end())
+                continue;
+            Connection &connection = found->second;
+            if (connection.Socket < 0) {
+                FLog(answer.Outcome + ", but the client's time was up");
+                Release(connection);
+                FConnections.erase(found);
+                continue;
+            }
+            StartReply(connection, answer);
+        }
+    }
+
+    void StartReply(Connection &connection, const Answer &answer)
+    {
+        FLog(answer.Outcome);
+        Release(connection);
+        connection.Request = {};
+        connection.Reply = answer.Reply;
+        connection.Sent = 0;
+        connection.Step = Connection::Phase::Writing;
+        Write(connection);
+    }
+
+    void Write(Connection &connection)
+    {
+        const ssize_t taken = ::send(connection.Socket, connection.Reply.constData() + connection.Sent,
+                                     size_t(connection.Reply.size() - connection.Sent), MSG_NOSIGNAL);
+        if (taken < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (taken <= 0) {
+            Close(connection);
+            return;
+        }
+        connection.Sent += taken;
+        if (connection.Sent < connection.Reply.size())
+            return;
+        connection.Reply.clear();
+        ::shutdown(connection.Socket, SHUT_WR);
+        connection.Step = Connection::Phase::Draining;
+        connection.Deadline = std::min(connection.Deadline, Clock::now() + DrainTime);
+    }
+
+    void Drain(Connection &connection)
+    {
+        const ssize_t got = ::recv(connection.Socket, FBuffer, sizeof FBuffer, 0);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
+            Close(connection);
+    }
+
+    void Close(Connection &connection)
+    {
+        if (connection.Socket < 0)
+            return;
+        ::close(connection.Socket);
+        connection.Socket = -1;
+        // A request still being handled keeps its room until its answer is in.
+        if (connection.Step != Connection::Phase::Handling)
+            Release(connection);
+    }
+
+    const QList<int> &FListening;
+    const Listener::Log &FLog;
+    HandlerPool FPool;
+    const qsizetype FLimit;
+    std::map<quint64, Connection> FConnections;  // in the order they came
+    quint64 FNextId = 1;
+    qsizetype FHeldBytes = 0;
+    char FBuffer[65536];
+};
 
 }  // namespace
 
@@ -114,7 +331,7 @@ Listener::~Listener()
 bool Listener::Listen(const QList<quint16> &ports, QString &error)
 {
     for (const quint16 port : ports) {
-        const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         const int reuse = 1;
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -123,7 +340,7 @@ bool Listener::Listen(const QList<quint16> &ports, QString &error)
         socklen_t size = sizeof address;
         if (socket < 0 || ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0
             || ::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-            || ::listen(socket, 8) != 0
+            || ::listen(socket, SOMAXCONN) != 0
             || ::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &size) != 0) {
             error = QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(port).arg(QString::fromLocal8Bit(std::strerror(errno)));
             if (socket >= 0)
@@ -141,44 +358,12 @@ QList<quint16> Listener::Ports() const
     return FPorts;
 }
 
-void Listener::Run(const Handler &handler, const volatile std::sig_atomic_t &stop)
+bool Listener::Run(const HandlerPool::Handler &handler, const Log &log, const volatile std::sig_atomic_t &stop)
 {
-    QList<pollfd> entries;
-    for (const int socket : FSockets)
-        entries.append(pollfd{socket, POLLIN, 0});
-    while (!stop) {
-        const int ready = ::poll(entries.data(), nfds_t(entries.size()), PollStepMs);
-        if (ready <= 0)
-            continue;
-        for (pollfd &entry : entries) {
-            if (!(entry.revents & POLLIN))
-                continue;
-            const int peer = ::accept4(entry.fd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (peer < 0)
-                continue;
-            Serve(peer, handler, stop);
-            ::close(peer);
-        }
-    }
-}
-
-void Listener::Serve(int peer, const Handler &handler, const volatile std::sig_atomic_t &stop)
-{
-    const Clock::time_point deadline = Clock::now() + RequestTimeout;
-    QByteArray request;
-    QByteArray reply;
-    switch (ReadRequest(peer, deadline, stop, request)) {
-    case ReadResult::Complete:
-    case ReadResult::Malformed:  // the handler answers it as damaged
-        reply = handler(request);
-        break;
-    case ReadResult::TooLarge:
-        reply = TooLargeReply();
-        break;
-    case ReadResult::Failed:
-        return;
-    }
-    SendAll(peer, reply, deadline, stop);
-    ::shutdown(peer, SHUT_WR);
-    Drain(peer, stop);
+    ConnectionLoop loop(FSockets, handler, log);
+    if (!loop.IsReady())
+        return false;
+    while (!stop)
+        loop.Step();
+    return true;
 }

@@ -1,21 +1,22 @@
 #pragma once
 
-#include <QByteArray>
+#include "HandlerPool.h"
+
 #include <QList>
 #include <QString>
 
 #include <csignal>
 #include <functional>
 
-// Largest request the stand-in reads (head and body).
-inline constexpr qsizetype MaxRequestSize = qsizetype(48) * 1024 * 1024;
-
-// Serves HTTP requests on 127.0.0.1, one at a time: reads each whole request
-// (bounded in size and time), hands it to the handler, sends the reply and
-// closes the connection.
+// Serves HTTP requests on 127.0.0.1 to many clients at once: one thread
+// waits on every connection, reads each whole request (bounded in size and,
+// from the moment of connecting to the end of the reply, in time), has a
+// HandlerPool answer it, sends the reply and closes the connection. A client
+// that is slow or idle holds back no one but itself.
 class Listener {
 public:
-    using Handler = std::function<QByteArray(const QByteArray &request)>;
+    // Called on the waiting thread with the outcome of every request answered.
+    using Log = std::function<void(const QByteArray &outcome)>;
 
     Listener() = default;
     ~Listener();
@@ -27,12 +28,11 @@ public:
     // The ports bound, in the order given.
     QList<quint16> Ports() const;
 
-    // Runs until stop becomes non-zero.
-    void Run(const Handler &handler, const volatile std::sig_atomic_t &stop);
+    // Runs until stop becomes non-zero; the handler runs on the pool's
+    // threads. False when it cannot run at all.
+    bool Run(const HandlerPool::Handler &handler, const Log &log, const volatile std::sig_atomic_t &stop);
 
 private:
-    void Serve(int peer, const Handler &handler, const volatile std::sig_atomic_t &stop);
-
     QList<int> FSockets;
     QList<quint16> FPorts;
 };

@@ -68,13 +68,18 @@ QByteArray TooLargeReply()
     return ReplyText(ReplyError, TooLargeText);
 }
 
+QByteArray DamagedReply()
+{
+    return ReplyText(ReplyError, DamagedText);
+}
+
 QByteArray HandleRequest(const QByteArray &httpRequest, const ServiceKeys &keys, const ServiceAccount &account,
                          QByteArray &outcome)
 {
     DecodedRequest request;
     if (!DecodeRequest(httpRequest, keys, request)) {
         outcome = "damaged request";
-        return ReplyText(ReplyError, DamagedText);
+        return DamagedReply();
     }
     if (!account.Accepts(request.Header.value(QStringLiteral("user")), request.Header.value(QStringLiteral("pass")))) {
         outcome = "account refused";

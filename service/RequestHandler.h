@@ -21,6 +21,9 @@ QByteArray ReplyText(int code, const QString &message, const QByteArray &data = 
 // The error reply for a request too large to be read.
 QByteArray TooLargeReply();
 
+// The error reply for a damaged request.
+QByteArray DamagedReply();
+
 // Answers one whole HTTP request by its data kind: 0 drawing instructions
 // (a zlib DXF drawing), 1 sheets text (zlib sheets text), 2 HTML page
 // (zlib page). A damaged request, an unknown account or kind get an error

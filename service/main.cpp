@@ -10,7 +10,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QTemporaryFile>
+
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
@@ -48,17 +52,38 @@ QString DefaultStateFolder()
     return stateHome + QStringLiteral("/Tervalin/service");
 }
 
+// A host as the program's request names it: with the port unless it is
+// HTTP's own, so that an HTTP proxy reaches the service too.
+QString HostWithPort(quint16 port)
+{
+    const QString host = QStringLiteral("127.0.0.1");
+    return port == 80 ? host : host + QLatin1Char(':') + QString::number(port);
+}
+
 // Points the program at the stand-in: the first port is the local-network
-// service, the second (or the first again) the Internet one. The file holds
-// the account password, so only its owner may read it.
+// service, the second (or the first again) the Internet one; the file's other
+// keys stay. The file holds the account password, so it is made for its
+// owner alone from the start: a new file under a temporary name, with the
+// umask narrowed while QSettings writes it, then renamed over the old one.
 bool WriteClientSettings(const QString &path, const QList<quint16> &ports, const ServiceAccount &account,
                          const ServiceKeys &keys)
 {
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        return false;
+    file.close();
+    const mode_t previousUmask = ::umask(S_IRWXG | S_IRWXO);
+    const auto restoreUmask = qScopeGuard([previousUmask] { ::umask(previousUmask); });
     {
-        QSettings settings(path, QSettings::IniFormat);
+        QSettings settings(file.fileName(), QSettings::IniFormat);
+        // What the deployment set besides (the help addresses) stays.
+        const QSettings old(path, QSettings::IniFormat);
+        for (const QString &key : old.allKeys())
+            settings.setValue(key, old.value(key));
+        const quint16 internetPort = ports.value(1, ports.first());
         settings.beginGroup(QStringLiteral("Service"));
-        settings.setValue(QStringLiteral("InternetServiceHost"), QStringLiteral("127.0.0.1"));
-        settings.setValue(QStringLiteral("InternetServicePort"), ports.value(1, ports.first()));
+        settings.setValue(QStringLiteral("InternetServiceHost"), HostWithPort(internetPort));
+        settings.setValue(QStringLiteral("InternetServicePort"), internetPort);
         settings.setValue(QStringLiteral("LocalServiceHost"), QStringLiteral("127.0.0.1"));
         settings.setValue(QStringLiteral("LocalServicePort"), ports.first());
         settings.setValue(QStringLiteral("LocalServiceLogin"), account.Login);
@@ -69,7 +94,10 @@ bool WriteClientSettings(const QString &path, const QList<quint16> &ports, const
         if (settings.status() != QSettings::NoError)
             return false;
     }
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
 }
 
 }  // namespace
@@ -160,15 +188,19 @@ int main(int argc, char *argv[])
     for (const quint16 port : listener.Ports())
         Print(stdout, QStringLiteral("Listening on 127.0.0.1:%1").arg(port));
 
-    listener.Run(
-        [&](const QByteArray &request) {
-            QByteArray outcome;
-            const QByteArray reply = HandleRequest(request, keys, account, outcome);
-            Print(stderr, QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ')
-                              + QString::fromLatin1(outcome));
-            return reply;
-        },
-        stopRequested);
+    const auto handle = [&](const QByteArray &request) {
+        Answer answer;
+        answer.Reply = HandleRequest(request, keys, account, answer.Outcome);
+        return answer;
+    };
+    const auto log = [](const QByteArray &outcome) {
+        Print(stderr, QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ')
+                          + QString::fromLatin1(outcome));
+    };
+    if (!listener.Run(handle, log, stopRequested)) {
+        Print(stderr, QStringLiteral("tervalin-service: cannot start serving"));
+        return 1;
+    }
     Print(stderr, QStringLiteral("tervalin-service: stopped"));
     return 0;
 }

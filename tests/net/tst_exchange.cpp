@@ -8,14 +8,12 @@
 #include "support/ExchangeFakes.h"
 #include "support/FixedClock.h"
 #include "support/MessageRecorder.h"
+#include "support/RealProxies.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <optional>
 
@@ -39,48 +37,6 @@ QString PublicKeyBlobBase64()
 }
 
 using Messages = QList<std::pair<MessageKind, QString>>;
-
-// The microsocks SOCKS5 server on a free loopback port, stopped with the object.
-class RealSocks5Proxy {
-public:
-    RealSocks5Proxy(const QString &user, const QString &password)
-    {
-        {
-            const LoopbackServer free(false);
-            proxyPort = free.port();
-        }
-        QStringList arguments{QStringLiteral("-i"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
-                              QString::number(proxyPort)};
-        if (!user.isEmpty())
-            arguments << QStringLiteral("-u") << user << QStringLiteral("-P") << password;
-        process.start(QStringLiteral("microsocks"), arguments);
-        if (!process.waitForStarted(5000))
-            return;
-        for (int attempt = 0; attempt < 50 && !listening; ++attempt) {
-            TMyTCPSocket probe;
-            listening = probe.Connect(QStringLiteral("127.0.0.1"), proxyPort, false);
-            if (!listening)
-                QThread::msleep(100);
-        }
-    }
-    ~RealSocks5Proxy()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-    RealSocks5Proxy(const RealSocks5Proxy &) = delete;
-    RealSocks5Proxy &operator=(const RealSocks5Proxy &) = delete;
-
-    quint16 port() const { return proxyPort; }
-    bool isListening() const { return listening; }
-
-private:
-    QProcess process;
-    quint16 proxyPort = 0;
-    bool listening = false;
-};
 
 }  // namespace
 
@@ -636,7 +592,7 @@ private slots:
         QFETCH(QString, proxyUser);
         QFETCH(QString, password);
         QFETCH(Messages, expected);
-        if (QStandardPaths::findExecutable(QStringLiteral("microsocks")).isEmpty())
+        if (!RealSocks5Proxy::installed())
             QSKIP("microsocks is not installed (scripts/install-deps.sh)");
         const RealSocks5Proxy proxy(proxyUser, QStringLiteral("pass"));
         QVERIFY(proxy.isListening());

@@ -5,15 +5,19 @@
 #include "model/Common.h"
 #include "model/Settings.h"
 #include "net/NetAgent.h"
+#include "net/ServiceRoute.h"
 #include "platform/AnsiCodePage.h"
 #include "sheets/Sheets.h"
 #include "support/ExchangeFakes.h"
 #include "support/MessageRecorder.h"
+#include "support/RealProxies.h"
 #include "support/StandInService.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +27,9 @@
 #include <unistd.h>
 
 #include <optional>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -97,28 +104,14 @@ private:
     std::optional<QTemporaryDir> drawings;
     WindowsRecorder windows;
 
-    TDataHeader Header(quint8 kind, const QByteArray &data) const
-    {
-        TDataHeader header;
-        header.HostId = TNetAgent::GetRandomMD5Hash();
-        header.HostName = QStringLiteral("PC-1");
-        header.FileName = QStringLiteral("/home/ivanov/Док 1.tvk");
-        header.FileID = QStringLiteral("-");
-        header.User = LocalServiceLogin;
-        header.Pass = TNetAgent::GetUserPassMD5(LocalServicePassword);
-        header.DataSize = quint32(data.size());
-        header.HTTPDataType = kind;
-        return header;
-    }
+    TDataHeader Header(quint8 kind, const QByteArray &data) const { return StandInHeader(kind, data); }
 
+    // An exchange as the program runs it, by the settings of the current mode.
     void Exchange(const QByteArray &data, const TDataHeader &header)
     {
-        TNetSettings settings;
-        settings.Server = LocalServiceHost;
-        settings.Port = service->port;
         TNetAgent agent;
         agent.SetWindows(&windows);
-        agent.ProcessData(data, header, settings);
+        agent.ProcessData(data, header, RequestNetSettings());
     }
 
     QStringList Shown() const
@@ -143,7 +136,7 @@ private slots:
         WANMode = false;
         service.emplace();
         QVERIFY(service->Ready());
-        LoadServiceSettings(service->ClientSettings());
+        service->ConfigureClient();
         recorder.emplace();
         opener.emplace();
         drawings.emplace();
@@ -164,8 +157,11 @@ private slots:
 
     void clientSettingsPointAtTheStandIn()
     {
+        const QString port = QString::number(service->port);
         QCOMPARE(LocalServiceHost, QStringLiteral("127.0.0.1"));
-        QCOMPARE(InternetServiceHost, QStringLiteral("127.0.0.1"));
+        QCOMPARE(LocalServicePort, service->port);
+        QCOMPARE(InternetServiceHost, QStringLiteral("127.0.0.1:") + port);
+        QCOMPARE(InternetServicePort, service->port);
         QVERIFY(!LocalServiceLogin.isEmpty());
         QVERIFY(LocalServicePassword.size() >= 16);
         QCOMPARE(QByteArray::fromBase64(ServicePublicKey.toLatin1()).size(), 20 + 256);
@@ -174,6 +170,44 @@ private slots:
         for (const QString &secret : {service->ClientSettings(), service->StateFile(QStringLiteral("service_key.pem")),
                                       service->StateFile(QStringLiteral("service.ini"))})
             QVERIFY2(!(QFile::permissions(secret) & others), qPrintable(secret));
+    }
+
+    // The request's address names the Internet port unless it is HTTP's own.
+    void clientSettingsNameTheInternetPort_data()
+    {
+        QTest::addColumn<QStringList>("ports");
+        QTest::addColumn<QString>("internetHost");
+        QTest::addColumn<int>("internetPort");
+        QTest::addColumn<int>("localPort");
+        QTest::newRow("two ports") << QStringList{QStringLiteral("10101"), QStringLiteral("10180")}
+                                   << QStringLiteral("127.0.0.1:10180") << 10180 << 10101;
+        QTest::newRow("one port for both") << QStringList{QStringLiteral("10202")} << QStringLiteral("127.0.0.1:10202")
+                                           << 10202 << 10202;
+        QTest::newRow("HTTP's port") << QStringList{QStringLiteral("10101"), QStringLiteral("80")}
+                                     << QStringLiteral("127.0.0.1") << 80 << 10101;
+    }
+
+    void clientSettingsNameTheInternetPort()
+    {
+        QFETCH(QStringList, ports);
+        QFETCH(QString, internetHost);
+        QFETCH(int, internetPort);
+        QFETCH(int, localPort);
+        QTemporaryDir target;
+        const QString path = target.filePath(QStringLiteral("Service.ini"));
+        QStringList arguments{QStringLiteral("--state-dir"), service->StateFile(QString()),
+                              QStringLiteral("--write-client-settings"), path};
+        for (const QString &port : ports)
+            arguments << QStringLiteral("--port") << port;
+        QProcess writer;
+        writer.start(QStringLiteral(SERVICE_PROGRAM), arguments);
+        QVERIFY(writer.waitForFinished(30000));
+        QCOMPARE(writer.exitCode(), 0);
+        LoadServiceSettings(path);
+        QCOMPARE(InternetServiceHost, internetHost);
+        QCOMPARE(int(InternetServicePort), internetPort);
+        QCOMPARE(LocalServiceHost, QStringLiteral("127.0.0.1"));
+        QCOMPARE(int(LocalServicePort), localPort);
     }
 
     void drawingInstructionsGiveDxf()
@@ -298,6 +332,135 @@ private slots:
         Exchange(page, Header(2, page));
         QCOMPARE(Shown(), QStringList());
         QCOMPARE(SavedFile(QStringLiteral(".html")), page);
+    }
+
+    // A request is exactly as long as its head says; one byte more makes it
+    // damaged, like any other broken envelope.
+    void requestLengthMustMatch_data()
+    {
+        QTest::addColumn<QByteArray>("appended");
+        QTest::addColumn<QStringList>("expected");  // code and message of the reply line
+        QTest::newRow("exact") << QByteArray() << QStringList{QStringLiteral("200"), QString()};
+        QTest::newRow("one byte more") << QByteArray("x") << QStringList{QStringLiteral("101"), Damaged};
+        QTest::newRow("a second request") << QByteArray("GET / HTTP/1.0\r\n\r\n")
+                                          << QStringList{QStringLiteral("101"), Damaged};
+    }
+
+    void requestLengthMustMatch()
+    {
+        QFETCH(QByteArray, appended);
+        QFETCH(QStringList, expected);
+        const QByteArray request = ClientRequestBytes(Instructions, Header(0, Instructions));
+        QVERIFY(!request.isEmpty());
+        const QByteArray reply = RawExchange(service->port, request + appended);
+        QVERIFY2(reply.startsWith("HTTP/1.0 200 OK\r\n"), reply.left(60).constData());
+        QCOMPARE(ReplyLine(reply).mid(0, 2), expected);
+    }
+
+    // Through every route the program offers, with the settings the stand-in
+    // writes: directly and through real HTTP and SOCKS5 proxies.
+    void everyRouteReachesTheStandIn_data()
+    {
+        QTest::addColumn<bool>("useProxy");
+        QTest::addColumn<int>("proxyType");
+        QTest::addColumn<QString>("proxyUser");
+        QTest::newRow("direct") << false << 0 << QString();
+        QTest::newRow("HTTP proxy") << true << 0 << QString();
+        QTest::newRow("HTTP proxy with a login") << true << 0 << QStringLiteral("user");
+        QTest::newRow("SOCKS5 proxy") << true << 1 << QString();
+        QTest::newRow("SOCKS5 proxy with a login") << true << 1 << QStringLiteral("user");
+    }
+
+    void everyRouteReachesTheStandIn()
+    {
+        QFETCH(bool, useProxy);
+        QFETCH(int, proxyType);
+        QFETCH(QString, proxyUser);
+        std::optional<RealHttpProxy> httpProxy;
+        std::optional<RealSocks5Proxy> socksProxy;
+        if (useProxy && proxyType == 0) {
+            if (!RealHttpProxy::installed())
+                QSKIP("tinyproxy is not installed (scripts/install-deps.sh)");
+            httpProxy.emplace(proxyUser, QStringLiteral("pass"));
+            QVERIFY(httpProxy->isListening());
+            ProxyPort = httpProxy->port();
+        } else if (useProxy) {
+            if (!RealSocks5Proxy::installed())
+                QSKIP("microsocks is not installed (scripts/install-deps.sh)");
+            socksProxy.emplace(proxyUser, QStringLiteral("pass"));
+            QVERIFY(socksProxy->isListening());
+            ProxyPort = socksProxy->port();
+        }
+        WANMode = true;
+        UseProxy = useProxy;
+        ProxyType = proxyType;
+        ProxyHost = QStringLiteral("127.0.0.1");
+        ProxyUseAuth = !proxyUser.isEmpty();
+        ProxyUser = proxyUser;
+        ProxyPassword = QStringLiteral("pass");
+        const QByteArray page("<html><body>route</body></html>\r\n");
+        Exchange(page, Header(2, page));
+        QCOMPARE(Shown(), QStringList());
+        QCOMPARE(SavedFile(QStringLiteral(".html")), page);
+    }
+
+    // The settings hold the account password: they come into being with the
+    // mode that keeps others out, never narrowed after they could read them.
+    void settingsAreNeverReadableByOthers_data()
+    {
+        QTest::addColumn<bool>("replacing");
+        QTest::newRow("new file") << false;
+        QTest::newRow("replacing a file others may read") << true;
+    }
+
+    void settingsAreNeverReadableByOthers()
+    {
+        QFETCH(bool, replacing);
+        QTemporaryDir target;
+        const QString path = target.filePath(QStringLiteral("Service.ini"));
+        if (replacing) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly)
+                    && old.write("[Service]\nManualAddress=https://example.org/manual\n") > 0);
+            old.close();
+            QVERIFY(old.setPermissions(old.permissions() | QFileDevice::ReadOther));
+        }
+        const int events = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(events >= 0);
+        const auto closeEvents = qScopeGuard([events] { ::close(events); });
+        QVERIFY(::inotify_add_watch(events, QFile::encodeName(target.path()).constData(),
+                                    IN_CREATE | IN_MOVED_TO | IN_ATTRIB)
+                >= 0);
+
+        QProcess writer;
+        writer.setChildProcessModifier([] { ::umask(022); });
+        writer.start(QStringLiteral(SERVICE_PROGRAM),
+                     {QStringLiteral("--state-dir"), service->StateFile(QString()),
+                      QStringLiteral("--write-client-settings"), path});
+        QVERIFY(writer.waitForFinished(30000));
+        QCOMPARE(writer.exitCode(), 0);
+
+        // What happened to the name, in order: it appears once, complete, and
+        // its mode is not touched afterwards.
+        QStringList happened;
+        alignas(inotify_event) char buffer[16384];
+        ssize_t got = 0;
+        while ((got = ::read(events, buffer, sizeof buffer)) > 0) {
+            for (char *at = buffer; at < buffer + got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                if (event->len > 0 && QByteArray(event->name) == "Service.ini")
+                    happened.append(event->mask & IN_ATTRIB ? QStringLiteral("mode changed")
+                                                            : QStringLiteral("appeared"));
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        QCOMPARE(happened, QStringList{QStringLiteral("appeared")});
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                            | QFileDevice::WriteOther;
+        QVERIFY(!(QFile::permissions(path) & others));
+        LoadServiceSettings(path);
+        QVERIFY(!LocalServicePassword.isEmpty());
+        QCOMPARE(ManualAddress, replacing ? QStringLiteral("https://example.org/manual") : QString());
     }
 
     void keysSurviveARestart()

@@ -5,6 +5,8 @@
 // in SERVICE_PROGRAM.
 
 #include "model/Settings.h"
+#include "net/NetAgent.h"
+#include "platform/AnsiCodePage.h"
 
 #include <QProcess>
 #include <QString>
@@ -16,11 +18,8 @@ public:
     StandIn()
     {
         const QString state = folder.path() + QStringLiteral("/state");
-        QProcess setup;
-        setup.start(QStringLiteral(SERVICE_PROGRAM),
-                    {QStringLiteral("--state-dir"), state, QStringLiteral("--write-client-settings"), ClientSettings()});
-        setupDone = setup.waitForFinished(60000) && setup.exitStatus() == QProcess::NormalExit && setup.exitCode() == 0;
-
+        // Its log would fill the pipe that nobody reads and stop it.
+        process.setStandardErrorFile(QProcess::nullDevice());
         process.start(QStringLiteral(SERVICE_PROGRAM), {QStringLiteral("--state-dir"), state, QStringLiteral("--port"),
                                                         QStringLiteral("0")});
         while (port == 0 && process.waitForReadyRead(10000)) {
@@ -28,6 +27,14 @@ public:
             if (line.startsWith("Listening on 127.0.0.1:"))
                 port = quint16(line.mid(23).toUInt());
         }
+        if (port == 0)
+            return;
+        // The settings name the port taken, for both modes.
+        QProcess setup;
+        setup.start(QStringLiteral(SERVICE_PROGRAM),
+                    {QStringLiteral("--state-dir"), state, QStringLiteral("--port"), QString::number(port),
+                     QStringLiteral("--write-client-settings"), ClientSettings()});
+        setupDone = setup.waitForFinished(60000) && setup.exitStatus() == QProcess::NormalExit && setup.exitCode() == 0;
     }
     ~StandIn() { Stop(); }
     StandIn(const StandIn &) = delete;
@@ -50,11 +57,7 @@ public:
 
     // Points the program's fixed settings at the running stand-in, for both
     // the Internet and the local-network mode.
-    void ConfigureClient() const
-    {
-        LoadServiceSettings(ClientSettings());
-        InternetServicePort = LocalServicePort = port;
-    }
+    void ConfigureClient() const { LoadServiceSettings(ClientSettings()); }
     QString ClientSettings() const { return folder.path() + QStringLiteral("/Service.ini"); }
     QString StateFile(const QString &name) const { return folder.path() + QStringLiteral("/state/") + name; }
 
@@ -63,3 +66,33 @@ public:
     quint16 port = 0;
     bool setupDone = false;
 };
+
+// A request header of the stand-in's account (the settings loaded from its
+// client settings), as the program fills it in the local-network mode.
+inline TDataHeader StandInHeader(quint8 kind, const QByteArray &data)
+{
+    TDataHeader header;
+    header.HostId = TNetAgent::GetRandomMD5Hash();
+    header.HostName = QStringLiteral("PC-1");
+    header.FileName = QStringLiteral("/home/ivanov/Док 1.tvk");
+    header.FileID = QStringLiteral("-");
+    header.User = LocalServiceLogin;
+    header.Pass = TNetAgent::GetUserPassMD5(LocalServicePassword);
+    header.DataSize = quint32(data.size());
+    header.HTTPDataType = kind;
+    return header;
+}
+
+// The bytes the program sends for one request, made by its own client steps,
+// for talking to the service over a raw socket.
+inline QByteArray ClientRequestBytes(const QByteArray &data, const TDataHeader &header)
+{
+    TNetAgent agent;
+    agent.PrepareHeader(data, header, TNetSettings());
+    agent.CreateSessionKey();
+    if (!(agent.CompressData() && agent.CompressDataHeader() && agent.EncryptData() && agent.EncryptDataHeader()
+          && agent.EncryptSessionKey()))
+        return {};
+    agent.CreateHTTPRequest();
+    return platform::toAnsi(agent.HTTPRequest().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}

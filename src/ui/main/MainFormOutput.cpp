@@ -5,6 +5,7 @@
 #include "model/Settings.h"
 #include "model/Specification2.h"
 #include "net/NetAgent.h"
+#include "net/ServiceRoute.h"
 #include "platform/HostIdentity.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "sheets/ListMakerForm.h"
@@ -56,22 +57,6 @@ QString ClosingLine(quint8 kind)
     default:
         return QStringLiteral("КОНЕЦ ВЫВОДА СПЕЦИФИКАЦИИ В ФАЙЛ HTML-ФОРМАТ");
     }
-}
-
-TNetSettings RequestNetSettings()
-{
-    TNetSettings settings;
-    settings.Server = WANMode ? InternetServiceHost : LocalServiceHost;
-    settings.Port = WANMode ? InternetServicePort : LocalServicePort;
-    // The local network is always reached directly.
-    settings.ProxyUse = UseProxy && WANMode;
-    settings.ProxyType = ProxyType;
-    settings.ProxyServer = ProxyHost;
-    settings.ProxyPort = quint16(ProxyPort & 0xFFFF);
-    settings.ProxyUseAuth = ProxyUseAuth;
-    settings.ProxyUser = ProxyUser;
-    settings.ProxyPass = ProxyPassword;
-    return settings;
 }
 
 }  // namespace

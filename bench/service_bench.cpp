@@ -1,0 +1,266 @@
+// The stand-in drawing service as a server users share: how long a valid
+// request waits while 50 clients hold idle connections and one more sends a
+// byte a second, and whether 1,000 valid requests at once are all answered,
+// in four rounds, with the service's resident memory after each.
+//
+//   service_bench            both cases, their figures and targets
+//   service_bench --idle     the idle-connection case only; the exit status
+//                            is 1 when the answer misses its target
+
+#include "model/Settings.h"
+#include "support/StandInService.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int IdleClients = 50;
+constexpr qint64 IdleTargetMs = 1000;
+constexpr int ConcurrentClients = 1000;
+constexpr int ConcurrentRounds = 4;
+constexpr qint64 ConcurrentTargetMs = 10000;
+// Beyond these the case stops waiting and counts what is missing.
+constexpr qint64 IdleWaitMs = 10000;
+constexpr qint64 ConcurrentWaitMs = 60000;
+
+const QByteArray Instructions = "MyStyle|0|1|0.7|15|0|0|romand.shx|\r\n"
+                                "1|5|0:0;1850:0\r\n"
+                                "1|0|0:0;0:-150\r\n"
+                                "3|20|100:-100\r\n";
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+// A non-blocking socket connecting to the port on 127.0.0.1; -1 when the
+// connection cannot even begin.
+int ConnectTo(quint16 port)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+        && errno != EINPROGRESS) {
+        ::close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+// A drawing came back: the first field of the reply line is code 200.
+bool IsDrawing(const QByteArray &reply)
+{
+    const qsizetype bodyAt = reply.indexOf("\r\n\r\n");
+    return bodyAt > 0 && reply.startsWith("HTTP/1.0 200 ")
+           && QByteArray::fromBase64(reply.mid(bodyAt + 4).split('|').value(0)) == "200";
+}
+
+// One client of many: sends its request, reads the reply until the service
+// closes.
+struct Client {
+    int socket = -1;
+    qsizetype sent = 0;
+    QByteArray reply;
+    bool done = false;
+    bool reset = false;
+    qint64 doneMs = 0;
+};
+
+// Runs the clients together until each is done or the wait is over.
+void RunClients(std::vector<Client> &clients, const QByteArray &request, qint64 waitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<pollfd> entries;
+    std::vector<Client *> polled;
+    char buffer[65536];
+    while (clock.elapsed() < waitMs) {
+        entries.clear();
+        polled.clear();
+        for (Client &client : clients) {
+            if (client.done)
+                continue;
+            entries.push_back({client.socket, short(client.sent < request.size() ? POLLOUT : POLLIN), 0});
+            polled.push_back(&client);
+        }
+        if (entries.empty())
+            return;
+        if (::poll(entries.data(), nfds_t(entries.size()), 100) <= 0)
+            continue;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            Client &client = *polled[i];
+            if (!entries[i].revents)
+                continue;
+            ssize_t got = 0;
+            if (client.sent < request.size()) {
+                got = ::send(client.socket, request.constData() + client.sent, size_t(request.size() - client.sent),
+                             MSG_NOSIGNAL);
+                if (got > 0)
+                    client.sent += got;
+            } else {
+                got = ::recv(client.socket, buffer, sizeof buffer, 0);
+                if (got > 0)
+                    client.reply.append(buffer, got);
+            }
+            if (got < 0 && (errno == EAGAIN || errno == EINTR))
+                continue;
+            if (got <= 0) {  // the reply is whole, or the connection lost
+                client.done = true;
+                client.reset = got < 0 && (errno == ECONNRESET || errno == EPIPE);
+                client.doneMs = clock.elapsed();
+                ::close(std::exchange(client.socket, -1));
+            }
+        }
+    }
+}
+
+// Sends the request a byte a second until stopped.
+class DripClient {
+public:
+    DripClient(quint16 port, const QByteArray &request)
+        : socket(ConnectTo(port))
+        , worker([this, request] {
+            // A byte that cannot go yet (still connecting) goes a second later.
+            for (qsizetype i = 0; i < request.size() && !stop;) {
+                if (::send(socket, request.constData() + i, 1, MSG_NOSIGNAL) == 1)
+                    ++i;
+                for (int step = 0; step < 10 && !stop; ++step)
+                    QThread::msleep(100);
+            }
+        })
+    {
+    }
+    ~DripClient()
+    {
+        stop = true;
+        worker.join();
+        ::close(socket);
+    }
+    DripClient(const DripClient &) = delete;
+    DripClient &operator=(const DripClient &) = delete;
+
+private:
+    int socket;
+    std::atomic<bool> stop = false;
+    std::thread worker;
+};
+
+// True when the valid request was answered within its target.
+bool IdleCase(quint16 port, const QByteArray &request)
+{
+    std::vector<int> idle;
+    for (int i = 0; i < IdleClients; ++i)
+        idle.push_back(ConnectTo(port));
+    const DripClient drip(port, request);
+    QThread::msleep(300);  // every connection is open before the request
+
+    std::vector<Client> clients(1);
+    clients[0].socket = ConnectTo(port);
+    RunClients(clients, request, IdleWaitMs);
+    for (const int socket : idle)
+        ::close(socket);
+    if (clients[0].socket >= 0)
+        ::close(clients[0].socket);
+
+    const Client &client = clients[0];
+    const bool answered = client.done && IsDrawing(client.reply);
+    out() << "Valid request with " << IdleClients << " idle connections and one client sending a byte a second: ";
+    if (answered)
+        out() << "answered in " << client.doneMs << " ms";
+    else
+        out() << "not answered within " << IdleWaitMs << " ms";
+    out() << " (target: within " << IdleTargetMs << " ms)\n";
+    out().flush();
+    return answered && client.doneMs <= IdleTargetMs;
+}
+
+bool ConcurrentCase(quint16 port, const QByteArray &request)
+{
+    std::vector<Client> clients(ConcurrentClients);
+    for (Client &client : clients)
+        client.socket = ConnectTo(port);
+    RunClients(clients, request, ConcurrentWaitMs);
+    int answered = 0;
+    int reset = 0;
+    qint64 slowestMs = 0;
+    for (const Client &client : clients) {
+        if (client.socket >= 0)
+            ::close(client.socket);
+        if (client.done && IsDrawing(client.reply)) {
+            ++answered;
+            slowestMs = qMax(slowestMs, client.doneMs);
+        }
+        reset += client.reset ? 1 : 0;
+    }
+    out() << ConcurrentClients << " concurrent valid requests: " << answered << " answered, " << reset << " reset, "
+          << ConcurrentClients - answered << " without an answer; slowest answer after " << slowestMs
+          << " ms (target: all answered, none reset, slowest within " << ConcurrentTargetMs << " ms)\n";
+    out().flush();
+    return answered == ConcurrentClients && reset == 0 && slowestMs <= ConcurrentTargetMs;
+}
+
+// The resident and the peak resident memory of a process, as /proc shows them.
+QString MemoryOf(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    QStringList figures;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:") || line.startsWith("VmHWM:"))
+            figures.append(QString::fromLatin1(line.simplified()));
+    }
+    return figures.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const bool idleOnly = QCoreApplication::arguments().contains(QStringLiteral("--idle"));
+    // A thousand clients need more descriptors than the usual soft limit.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+
+    StandIn service;
+    if (!service.Ready()) {
+        out() << "The stand-in did not start: " << SERVICE_PROGRAM << '\n';
+        return 2;
+    }
+    service.ConfigureClient();
+    const QByteArray request = ClientRequestBytes(Instructions, StandInHeader(0, Instructions));
+    out() << QThread::idealThreadCount() << " cores; request of " << request.size() << " bytes\n";
+
+    bool met = IdleCase(service.port, request);
+    for (int round = 0; round < ConcurrentRounds && !idleOnly; ++round) {
+        met = ConcurrentCase(service.port, request) && met;
+        out() << "  service memory: " << MemoryOf(service.process.processId()) << '\n';
+    }
+    service.Stop();
+    return met ? 0 : 1;
+}

@@ -1,0 +1,42 @@
+#include "RequestFraming.h"
+
+#include <QList>
+
+namespace {
+
+constexpr qsizetype MaxHeadSize = 16 * 1024;
+
+// The length the head names; -1 when absent or no number.
+qsizetype ContentLength(const QByteArray &head)
+{
+    for (const QByteArray &line : head.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0 || line.left(colon).trimmed().compare("Content-Length", Qt::CaseInsensitive) != 0)
+            continue;
+        bool ok = false;
+        const qlonglong length = line.mid(colon + 1).trimmed().toLongLong(&ok);
+        return ok && length >= 0 ? qsizetype(length) : -1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+Framing RequestBytes::Append(const char *data, qsizetype size)
+{
+    Bytes.append(data, size);
+    if (Wanted < 0) {
+        const qsizetype headEnd = Bytes.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return Bytes.size() > MaxHeadSize ? Framing::TooLarge : Framing::Incomplete;
+        const qsizetype length = ContentLength(Bytes.left(headEnd));
+        if (length < 0)
+            return Framing::NoLength;
+        if (length > MaxRequestSize - headEnd - 4)
+            return Framing::TooLarge;
+        Wanted = headEnd + 4 + length;
+    }
+    if (Bytes.size() > Wanted)
+        return Framing::TooLong;
+    return Bytes.size() == Wanted ? Framing::Complete : Framing::Incomplete;
+}

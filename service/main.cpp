@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QThread>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 
@@ -32,6 +34,14 @@ void InstallStopHandlers()
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+// Holds a reply back, as a busy service does; a stop request cuts it short.
+void DelayReply(std::chrono::milliseconds delay)
+{
+    const auto end = std::chrono::steady_clock::now() + delay;
+    while (!stopRequested && std::chrono::steady_clock::now() < end)
+        QThread::msleep(20);
 }
 
 void Print(FILE *stream, const QString &text)
@@ -100,7 +110,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption clientOption(QStringLiteral("write-client-settings"),
                                           QStringLiteral("Write the program's Service.ini for this stand-in and exit."),
                                           QStringLiteral("file"));
-    parser.addOptions({portOption, stateOption, keyOption, configOption, clientOption});
+    const QCommandLineOption delayOption(QStringLiteral("reply-delay"),
+                                         QStringLiteral("Milliseconds to wait before each reply (default 0)."),
+                                         QStringLiteral("ms"), QStringLiteral("0"));
+    parser.addOptions({portOption, stateOption, keyOption, configOption, clientOption, delayOption});
     parser.process(application);
 
     QList<quint16> ports;
@@ -115,6 +128,12 @@ int main(int argc, char *argv[])
     }
     if (ports.isEmpty())
         ports.append(10101);
+    bool delayOk = false;
+    const std::chrono::milliseconds replyDelay(parser.value(delayOption).toUInt(&delayOk));
+    if (!delayOk) {
+        Print(stderr, QStringLiteral("tervalin-service: no delay: ") + parser.value(delayOption));
+        return 2;
+    }
 
     const QString stateFolder = parser.isSet(stateOption) ? parser.value(stateOption) : DefaultStateFolder();
     const QString keyPath =
@@ -164,6 +183,7 @@ int main(int argc, char *argv[])
         [&](const QByteArray &request) {
             QByteArray outcome;
             const QByteArray reply = HandleRequest(request, keys, account, outcome);
+            DelayReply(replyDelay);
             Print(stderr, QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ')
                               + QString::fromLatin1(outcome));
             return reply;

@@ -10,10 +10,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// The stand-in with its state in a temporary folder, stopped with the object.
+// The stand-in with its state in a temporary folder, stopped with the object;
+// the arguments go to the running service (such as a reply delay).
 class StandIn {
 public:
-    StandIn()
+    explicit StandIn(const QStringList &arguments = {})
     {
         const QString state = folder.path() + QStringLiteral("/state");
         QProcess setup;
@@ -21,8 +22,9 @@ public:
                     {QStringLiteral("--state-dir"), state, QStringLiteral("--write-client-settings"), ClientSettings()});
         setupDone = setup.waitForFinished(60000) && setup.exitStatus() == QProcess::NormalExit && setup.exitCode() == 0;
 
-        process.start(QStringLiteral(SERVICE_PROGRAM), {QStringLiteral("--state-dir"), state, QStringLiteral("--port"),
-                                                        QStringLiteral("0")});
+        process.start(QStringLiteral(SERVICE_PROGRAM), QStringList{QStringLiteral("--state-dir"), state,
+                                                                   QStringLiteral("--port"), QStringLiteral("0")}
+                                                           + arguments);
         while (port == 0 && process.waitForReadyRead(10000)) {
             const QByteArray line = process.readLine().trimmed();
             if (line.startsWith("Listening on 127.0.0.1:"))

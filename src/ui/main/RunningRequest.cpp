@@ -2,7 +2,7 @@
 
 #include "model/Logger.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QWidget>

@@ -13,9 +13,11 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryFile>
+#include <QThread>
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 
@@ -36,6 +38,14 @@ void InstallStopHandlers()
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+// Holds a reply back, as a busy service does; a stop request cuts it short.
+void DelayReply(std::chrono::milliseconds delay)
+{
+    const auto end = std::chrono::steady_clock::now() + delay;
+    while (!stopRequested && std::chrono::steady_clock::now() < end)
+        QThread::msleep(20);
 }
 
 void Print(FILE *stream, const QString &text)
@@ -128,7 +138,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption clientOption(QStringLiteral("write-client-settings"),
                                           QStringLiteral("Write the program's Service.ini for this stand-in and exit."),
                                           QStringLiteral("file"));
-    parser.addOptions({portOption, stateOption, keyOption, configOption, clientOption});
+    const QCommandLineOption delayOption(QStringLiteral("reply-delay"),
+                                         QStringLiteral("Milliseconds to wait before each reply (default 0)."),
+                                         QStringLiteral("ms"), QStringLiteral("0"));
+    parser.addOptions({portOption, stateOption, keyOption, configOption, clientOption, delayOption});
     parser.process(application);
 
     QList<quint16> ports;
@@ -143,6 +156,12 @@ int main(int argc, char *argv[])
     }
     if (ports.isEmpty())
         ports.append(10101);
+    bool delayOk = false;
+    const std::chrono::milliseconds replyDelay(parser.value(delayOption).toUInt(&delayOk));
+    if (!delayOk) {
+        Print(stderr, QStringLiteral("tervalin-service: no delay: ") + parser.value(delayOption));
+        return 2;
+    }
 
     const QString stateFolder = parser.isSet(stateOption) ? parser.value(stateOption) : DefaultStateFolder();
     const QString keyPath =
@@ -191,6 +210,7 @@ int main(int argc, char *argv[])
     const auto handle = [&](const QByteArray &request) {
         Answer answer;
         answer.Reply = HandleRequest(request, keys, account, answer.Outcome);
+        DelayReply(replyDelay);
         return answer;
     };
     const auto log = [](const QByteArray &outcome) {

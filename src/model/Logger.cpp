@@ -107,7 +107,7 @@ QuestionSink &currentQuestionSink()
 
 void showMessage(MessageKind kind, const QString &prefix, const QString &text)
 {
-    currentSink()(kind, text);
+    CallOnMainThread([kind, &text] { currentSink()(kind, text); });
     LogMessageText(prefix + text);
 }
 
@@ -189,6 +189,15 @@ void ProcessPendingMessages()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void CallOnMainThread(const std::function<void()> &call)
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread())
+        call();
+    else
+        QMetaObject::invokeMethod(application, call, Qt::BlockingQueuedConnection);
+}
+
 MessageSink SetMessageSink(MessageSink sink)
 {
     MessageSink previous = currentSink();
@@ -220,5 +229,7 @@ QuestionSink SetQuestionSink(QuestionSink sink)
 
 QuestionAnswer AskQuestion(const QString &text, QuestionButtons buttons)
 {
-    return currentQuestionSink()(text, buttons);
+    QuestionAnswer answer = QuestionAnswer::Cancel;
+    CallOnMainThread([&] { answer = currentQuestionSink()(text, buttons); });
+    return answer;
 }

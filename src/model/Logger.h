@@ -10,7 +10,8 @@ class QObject;
 // ---- The log: one file per day of start, written by a background thread ----
 
 // Set by the main window while an output request runs; every logged line is
-// then also posted to the log window.
+// then also posted to the log window. Written on the main thread only, before
+// the exchange's thread starts and after it has ended.
 extern bool RequestRunning;
 
 // Starts the writer thread after an empty line and the session line. Never
@@ -25,7 +26,8 @@ void StopLogger();
 void SetLogWindow(QObject *window);
 
 // Queues one line unchanged (control characters become blanks, so that no
-// text can forge a log line) and lets pending events run.
+// text can forge a log line) and, on the main thread, lets pending events
+// run. Any thread may log.
 void WriteLog(const QString &text);
 void AddLogLine(const QString &text);
 
@@ -46,10 +48,17 @@ public:
 
 // ---- Message boxes: every reported failure and notice goes through them ----
 
+// Runs the call on the application's main thread, where the windows live,
+// and returns when it has ended; on the main thread (or before there is an
+// application) it runs at once. From another thread the main thread must be
+// running its events meanwhile, as it does while an exchange runs.
+void CallOnMainThread(const std::function<void()> &call);
+
 enum class MessageKind { Info, Warning, Error };
 
 // Shows a message and waits until the user closes it. The program installs
 // a sink that shows a modal box; tests install one that records the message.
+// Sinks run on the main thread, whichever thread shows the message.
 using MessageSink = std::function<void(MessageKind kind, const QString &text)>;
 
 // Installs a sink; returns the previous one. An empty sink restores the
@@ -64,7 +73,7 @@ void ShowError(const QString &text);
 
 // Shown directly with the program's caption and the question icon, and not
 // logged. The program installs a sink that shows a modal box; tests install
-// one that answers as the test says.
+// one that answers as the test says. Sinks run on the main thread.
 enum class QuestionButtons { YesNo, YesNoCancel };
 enum class QuestionAnswer { Yes, No, Cancel };
 

@@ -5,7 +5,8 @@
 
 // What an exchange with the drawing service asks of the windows. The main
 // window installs its own with TNetAgent::SetWindows; without one these
-// steps are left out (the transport alone runs without windows).
+// steps are left out (the transport alone runs without windows). The agent
+// calls them on the main thread, also when the exchange runs on another.
 class TExchangeWindows {
 public:
     virtual ~TExchangeWindows() = default;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The key and initialisation vector of one request: their ASCII bytes are
 // the AES-256 key (32 hexadecimal characters) and the IV (16).
 struct TSessionKey {
@@ -28,7 +30,9 @@ public:
     TNetAgent &operator=(const TNetAgent &) = delete;
 
     // One whole exchange; every failure is reported inside. Nothing of it is
-    // kept afterwards apart from the saved files.
+    // kept afterwards apart from the saved files. It may run on a thread of
+    // its own: the windows and the message boxes are then asked on the main
+    // thread, which must keep its events running until the exchange ends.
     void ProcessData(const QByteArray &data, const TDataHeader &header, const TNetSettings &settings);
 
     // The windows that replies are handed to (nullptr: none). Not owned.
@@ -89,6 +93,8 @@ private:
     void ProcessSheetsData(const QByteArray &data);
     bool ProcessHTMLStream(const QByteArray &data);
     void ProcessNewVersionInfo(const QString &message, const QByteArray &data);
+    // Asks the windows on the main thread; without windows nothing is asked.
+    void CallWindows(const std::function<void(TExchangeWindows &windows)> &call) const;
     bool IsHttpProxyRoute() const { return FNetSettings.ProxyUse && FNetSettings.ProxyType == 0; }
     bool IsSocks5Route() const { return FNetSettings.ProxyUse && FNetSettings.ProxyType == 1; }
 

@@ -155,8 +155,7 @@ bool TNetAgent::ProcessDXFStream(const QByteArray &data)
     WriteLog(QStringLiteral("DXF-поток сохранен в файле ") + shownPath);
     if (!platform::openFileWithAssociatedProgram(path))
         ShowInfo(QStringLiteral("Готовая спецификация сохранена в файл ") + shownPath + QStringLiteral(" в формате DXF."));
-    if (FWindows)
-        FWindows->MinimizeMainWindow();
+    CallWindows([](TExchangeWindows &windows) { windows.MinimizeMainWindow(); });
     WriteLog(QStringLiteral("Получение DXF-потока успешно завершено"));
     return true;
 }
@@ -165,8 +164,7 @@ void TNetAgent::ProcessSheetsData(const QByteArray &data)
 {
     WriteLog(QStringLiteral("Получение данных ведомостей"));
     WriteLog(QStringLiteral("Данные для ведомостей получены!"));
-    if (FWindows)
-        FWindows->ShowSheets(data);
+    CallWindows([&data](TExchangeWindows &windows) { windows.ShowSheets(data); });
 }
 
 bool TNetAgent::ProcessHTMLStream(const QByteArray &data)
@@ -190,22 +188,33 @@ void TNetAgent::ProcessNewVersionInfo(const QString &message, const QByteArray &
 {
     WriteLog(QStringLiteral("Обработка информации о новой версии программы"));
     if (WANMode) {
-        if (FWindows && FWindows->AskNewVersion(message)) {
-            FWindows->MinimizeMainWindow();
+        bool wanted = false;
+        CallWindows([&](TExchangeWindows &windows) {
+            wanted = windows.AskNewVersion(message);
+            if (wanted)
+                windows.MinimizeMainWindow();
+        });
+        if (wanted) {
             const QString address = TrimControls(platform::fromAnsi(data));
             if (IsWebAddress(address))
                 OpenUrlInBrowser(address);
             else
                 ShowWarning(QStringLiteral("Адрес для загрузки новой версии программы некорректен!"));
         }
-    } else if (FWindows) {
-        FWindows->ShowOutdatedVersion(
-            QStringLiteral("Вы используете программу, версия которой является устаревшей.\r\n"
-                           "Скачайте и установите актуальную версию программы.\r\n\r\n"
-                           "Получить обновленную версию можно по адресу: ")
-            + UpdateSharePath);
+    } else {
+        const QString text = QStringLiteral("Вы используете программу, версия которой является устаревшей.\r\n"
+                                            "Скачайте и установите актуальную версию программы.\r\n\r\n"
+                                            "Получить обновленную версию можно по адресу: ")
+            + UpdateSharePath;
+        CallWindows([&text](TExchangeWindows &windows) { windows.ShowOutdatedVersion(text); });
     }
     WriteLog(QStringLiteral("Обработка информации о новой версии программы успешна завершена"));
+}
+
+void TNetAgent::CallWindows(const std::function<void(TExchangeWindows &windows)> &call) const
+{
+    if (FWindows)
+        CallOnMainThread([this, &call] { call(*FWindows); });
 }
 
 QString TNetAgent::MakeFileNameFromNow()

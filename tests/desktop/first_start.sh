@@ -31,11 +31,7 @@ shot() {
   step=$((step + 1))
   local name
   name="$(printf '%02d-%s' "$step" "$1")"
-  if command -v import >/dev/null; then
-    import -window root "$output/$name.png" 2>/dev/null
-  else
-    xwd -root -silent -out "$output/$name.xwd"
-  fi
+  import -window root "$output/$name.png" 2>/dev/null
 }
 
 fail() {
@@ -45,7 +41,7 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb openbox xdotool xprop xdg-open; do
+for tool in Xvfb openbox xdotool xprop xdg-open import convert; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"; exit 77; }
 done
 
@@ -102,6 +98,14 @@ above() {  # true when window $1 is stacked above window $2
   local order
   order="$(stacking)"
   [ "$(grep -nx "$1" <<<"$order" | cut -d: -f1)" -gt "$(grep -nx "$2" <<<"$order" | cut -d: -f1)" ]
+}
+
+# How bright the window looks on the screen, 0 (black) to 1: a window that
+# does not paint itself shows black where it was covered.
+brightness() {
+  local WINDOW X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  import -window root png:- 2>/dev/null | convert png:- -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" -format '%[fx:mean]' info:
 }
 
 # Closes the window through the window manager, as its close button does.
@@ -214,6 +218,53 @@ sleep 0.3
 xdotool windowactivate --sync "$sources" key Escape
 close_window "$main"
 wait_exit "$second" "second start"
+
+# ---- A slow reply: the window lives while it is awaited ----
+"$service" --port 0 --reply-delay 6000 >"$output/slow-service.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do grep -q 'Listening on' "$output/slow-service.log" && break; sleep 0.1; done
+port="$(sed -n 's/.*Listening on 127.0.0.1:\([0-9]*\).*/\1/p' "$output/slow-service.log" | head -1)"
+[ -n "$port" ] || fail "the slow stand-in service did not start"
+"$service" --port "$port" --write-client-settings "$work/program/Data/Service.ini" >/dev/null \
+  || fail "the slow stand-in service wrote no client settings"
+mkdir -p "$work/sheets"
+cp "$document" "$work/sheets/"
+
+"$program" >"$output/slow-reply.log" 2>&1 &
+slow=$!
+main="$(wait_window "^$caption\$" 15)" || fail "slow reply: the main window did not appear"
+sleep 2
+menu_item "$main" 6 2
+sources="$(wait_window "^Выбор спецификаций для получения ведомостей\$" 10)" || fail "no sheet-list source dialog"
+sleep 0.5
+request_sheets "$sources"
+sleep 1.5
+# The request is on its way and the reply 6 s off.
+close_window "$main"
+sleep 0.5
+kill -0 "$slow" 2>/dev/null || fail "slow reply: the program ended when its window was closed during the request"
+[ "$(windows "^$caption\$")" = "$main" ] || fail "slow reply: the main window went away during the request"
+eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/before_/')"
+xdotool windowminimize "$main"
+sleep 0.5
+xdotool windowactivate "$main"
+xdotool windowmove "$main" 120 90
+sleep 1
+shot slow-reply-moved
+[ -z "$(windows "^Ведомости")" ] || fail "slow reply: the reply came before the window was tried"
+eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/after_/')"
+[ "$after_X,$after_Y" != "$before_X,$before_Y" ] || fail "slow reply: the window did not move"
+light="$(brightness "$main")"
+awk -v light="$light" 'BEGIN { exit !(light > 0.3) }' || fail "slow reply: the window did not paint itself (brightness $light)"
+sheets="$(wait_window "^Ведомости" 30)" || fail "slow reply: the sheet-list window did not appear"
+sleep 1
+shot slow-reply-sheets
+close_window "$sheets"
+sleep 0.5
+kill -0 "$slow" 2>/dev/null || fail "slow reply: a close during the request was carried out after it"
+[ "$(windows "^$caption\$")" = "$main" ] || fail "slow reply: the main window went away after the request"
+close_window "$main"
+wait_exit "$slow" "slow reply"
 
 # ---- A document opened by xdg-open, without a desktop environment ----
 xdg-open "$document" >"$output/xdg-open.log" 2>&1 &

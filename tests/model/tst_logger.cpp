@@ -144,6 +144,49 @@ private slots:
         QCOMPARE(receiver.texts, QStringList{QStringLiteral("08:05:07   Отправка запроса")});
     }
 
+    // The exchange's thread logs, shows boxes and asks questions: the boxes
+    // come up on the main thread, which goes on with its events, and the
+    // thread waits for their answers.
+    void anotherThreadShowsItsBoxesOnTheMainThread()
+    {
+        QThread *const mainThread = QThread::currentThread();
+        QList<QThread *> shownOn;
+        QStringList shown;
+        const MessageRecorder restoresTheSinks;  // when the test ends
+        SetMessageSink([&](MessageKind, const QString &text) {
+            shownOn << QThread::currentThread();
+            shown << text;
+        });
+        SetQuestionSink([&](const QString &text, QuestionButtons) {
+            shownOn << QThread::currentThread();
+            shown << text;
+            return QuestionAnswer::No;
+        });
+        StatusReceiver receiver;
+        StartLogger();
+        SetLogWindow(&receiver);
+        RequestRunning = true;
+        QuestionAnswer answer = QuestionAnswer::Yes;
+        const std::unique_ptr<QThread> exchange(QThread::create([&] {
+            WriteLog(QStringLiteral("Отправка запроса"));
+            ShowError("line one\r\nline two");
+            answer = AskQuestion("Open?", QuestionButtons::YesNoCancel);
+        }));
+        exchange->start();
+        QVERIFY(QTest::qWaitFor([&] { return exchange->isFinished(); }, 10000));
+        StopLogger();
+
+        QCOMPARE(shownOn, (QList<QThread *>{mainThread, mainThread}));
+        QCOMPARE(shown, (QStringList{"line one\r\nline two", "Open?"}));
+        QCOMPARE(answer, QuestionAnswer::No);
+        QCoreApplication::processEvents();
+        QCOMPARE(receiver.texts, (QStringList{QStringLiteral("08:05:07   Отправка запроса"),
+                                              QStringLiteral("08:05:07   ОШИБКА! line one line two")}));
+        const QStringList lines = logLines();
+        QCOMPARE(lines.mid(2), (QStringList{QStringLiteral("2026-03-09 08:05:07.45\tОтправка запроса"),
+                                            QStringLiteral("2026-03-09 08:05:07.45\tОШИБКА! line one line two")}));
+    }
+
     void unwritableLogFolderDoesNotStopTheProgram()
     {
         QFile blocker(xdg->path() + "/blocked");

@@ -321,6 +321,35 @@ private slots:
         QVERIFY(recorder->messages.isEmpty());
     }
 
+    // The program runs the exchange on a thread of its own: the windows are
+    // asked and the boxes shown on the main thread, in the order of the lines.
+    void exchangeOnAThreadOfItsOwn()
+    {
+        QList<QThread *> shownOn;
+        const MessageSink recording = SetMessageSink([&](MessageKind kind, const QString &text) {
+            shownOn << QThread::currentThread();
+            recorder->messages.append({kind, text});
+        });
+        windows.answerYes = false;
+        const QByteArray body = ReplyLine("300", "new", "https://example.org/") + "\r\n"
+            + ReplyLine("302", "busy", "x") + "\r\n" + ReplyLine("201", "", "sheet data") + "\r\n"
+            + ReplyLine("200", "", Compressed("A"));
+        LoopbackServer service;
+        ServeReply(service, HttpReply(body));
+        const std::unique_ptr<QThread> exchange(QThread::create([&] { Exchange(Direct(service.port())); }));
+        exchange->start();
+        QVERIFY(QTest::qWaitFor([&] { return exchange->isFinished(); }, 20000));
+        service.finish();
+        SetMessageSink(recording);
+
+        QCOMPARE(windows.events, (QStringList{QStringLiteral("ask:new"), QStringLiteral("sheets:sheet data"),
+                                              QStringLiteral("minimize")}));
+        QCOMPARE(windows.threads, QList<QThread *>(3, QThread::currentThread()));
+        QCOMPARE(Shown(), (Messages{{MessageKind::Warning, Prefix + "busy"}}));
+        QCOMPARE(shownOn, QList<QThread *>{QThread::currentThread()});
+        QCOMPARE(SavedFiles(), QStringList{QStringLiteral("2021-03-23_14-05-09-7.dxf")});
+    }
+
     // ---- Damaged replies ----
 
     void damagedReplies_data()

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
+#include <QThread>
 
 // Records what would have been started instead of starting it.
 class OpenerRecorder final : public platform::ExternalOpener {
@@ -31,20 +32,28 @@ public:
     mutable QList<QStringList> calls;
 };
 
-// Records what the windows were asked, in order.
+// Records what the windows were asked, in order, and on which thread.
 class WindowsRecorder final : public TExchangeWindows {
 public:
-    void ShowSheets(const QByteArray &data) override { events.append(QStringLiteral("sheets:") + QString::fromLatin1(data)); }
+    void ShowSheets(const QByteArray &data) override { Record(QStringLiteral("sheets:") + QString::fromLatin1(data)); }
     bool AskNewVersion(const QString &text) override
     {
-        events.append(QStringLiteral("ask:") + text);
+        Record(QStringLiteral("ask:") + text);
         return answerYes;
     }
-    void ShowOutdatedVersion(const QString &text) override { events.append(QStringLiteral("outdated:") + text); }
-    void MinimizeMainWindow() override { events.append(QStringLiteral("minimize")); }
+    void ShowOutdatedVersion(const QString &text) override { Record(QStringLiteral("outdated:") + text); }
+    void MinimizeMainWindow() override { Record(QStringLiteral("minimize")); }
 
     bool answerYes = true;
     QStringList events;
+    QList<QThread *> threads;
+
+private:
+    void Record(const QString &event)
+    {
+        events.append(event);
+        threads.append(QThread::currentThread());
+    }
 };
 
 // Reads one HTTP request: the head up to its empty line and a body of the

@@ -12,16 +12,18 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// The stand-in with its state in a temporary folder, stopped with the object.
+// The stand-in with its state in a temporary folder, stopped with the object;
+// the arguments go to the running service (such as a reply delay).
 class StandIn {
 public:
-    StandIn()
+    explicit StandIn(const QStringList &arguments = {})
     {
         const QString state = folder.path() + QStringLiteral("/state");
         // Its log would fill the pipe that nobody reads and stop it.
         process.setStandardErrorFile(QProcess::nullDevice());
-        process.start(QStringLiteral(SERVICE_PROGRAM), {QStringLiteral("--state-dir"), state, QStringLiteral("--port"),
-                                                        QStringLiteral("0")});
+        process.start(QStringLiteral(SERVICE_PROGRAM), QStringList{QStringLiteral("--state-dir"), state,
+                                                                   QStringLiteral("--port"), QStringLiteral("0")}
+                                                           + arguments);
         while (port == 0 && process.waitForReadyRead(10000)) {
             const QByteArray line = process.readLine().trimmed();
             if (line.startsWith("Listening on 127.0.0.1:"))

@@ -92,6 +92,44 @@ void AnswerNextBox(QObject *context, QMessageBox::StandardButton button, QString
     poll->start();
 }
 
+// When the watched object got events of one type, in milliseconds of the clock.
+class EventTimes : public QObject {
+public:
+    EventTimes(QObject *watched, QEvent::Type type, const QElapsedTimer &clock)
+        : FType(type), FClock(clock)
+    {
+        watched->installEventFilter(this);
+    }
+
+    QList<qint64> times;
+
+    // The longest time without an event between the two moments.
+    qint64 LongestGap(qint64 from, qint64 to) const
+    {
+        qint64 last = from;
+        qint64 longest = 0;
+        for (const qint64 time : times) {
+            if (time <= from || time >= to)
+                continue;
+            longest = qMax(longest, time - last);
+            last = time;
+        }
+        return qMax(longest, to - last);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == FType)
+            times.append(FClock.elapsed());
+        return false;
+    }
+
+private:
+    QEvent::Type FType;
+    const QElapsedTimer &FClock;
+};
+
 }  // namespace
 
 class MainFormOutputTest : public QObject {
@@ -285,6 +323,75 @@ private slots:
         QVERIFY(LogTexts().contains(QStringLiteral("Данные для ведомостей получены!")));
         QCOMPARE(LogTexts().last(), QStringLiteral("КОНЕЦ ПОЛУЧЕНИЯ ДАННЫХ ДЛЯ ВЕДОМОСТЕЙ"));
         QVERIFY(service.Stop());
+    }
+
+    // The stand-in holds its reply back for 3 s. Meanwhile the window
+    // repaints, moves and shows the request log, while input to the document,
+    // closing and a second request are refused.
+    void windowLivesWhileTheReplyIsAwaited()
+    {
+        const qint64 delay = 3000;
+        StandIn service({QStringLiteral("--reply-delay"), QString::number(delay)});
+        QVERIFY(service.Ready());
+        service.ConfigureClient();
+        OpenDrawableDocument();
+        f->form.pcMain->setCurrentWidget(f->form.tsSpecification);
+        const QString title = f->form.windowTitle();
+        QPushButton *pageButton = nullptr;
+        for (QPushButton *button : f->form.tsSpecification->findChildren<QPushButton *>())
+            if (button->text() == f->form.actDrawSpecificationHTML->text())
+                pageButton = button;
+        QVERIFY(pageButton);
+
+        QElapsedTimer clock;
+        const EventTimes paints(f->form.lbLog->viewport(), QEvent::Paint, clock);
+        const EventTimes moves(&f->form, QEvent::Move, clock);
+        QTimer repaint;
+        connect(&repaint, &QTimer::timeout, f->form.lbLog->viewport(), qOverload<>(&QWidget::update));
+        repaint.start(50);
+
+        QStringList logWhileWaiting;
+        QPoint movedTo;
+        bool runningWhileWaiting = false;
+        QTimer::singleShot(delay / 2, &f->form, [&] {
+            runningWhileWaiting = RequestRunning;
+            logWhileWaiting = LogTexts();
+            movedTo = f->form.pos() + QPoint(40, 30);
+            f->form.move(movedTo);
+            QTest::keyClick(&f->form, Qt::Key_W, Qt::ControlModifier);  // would close the document
+            QTest::mouseClick(pageButton, Qt::LeftButton);
+            f->form.actDrawSpecificationHTML->trigger();
+            f->form.close();
+        });
+        clock.start();
+        f->form.actDrawSpecification->trigger();
+        const qint64 took = clock.elapsed();
+        repaint.stop();
+
+        QVERIFY2(took >= delay, qPrintable(QString::number(took)));
+        QVERIFY(runningWhileWaiting);
+        QVERIFY2(!logWhileWaiting.isEmpty(), "the request log was empty while the reply was awaited");
+        QCOMPARE(logWhileWaiting.last(), QStringLiteral("Ожидание от сервера ответа с данными"));
+        // Paints kept coming while the reply was awaited (and before the
+        // window was minimised for the drawing).
+        const qint64 longestGap = paints.LongestGap(delay / 10, delay - delay / 10);
+        QVERIFY2(longestGap < delay / 6, qPrintable(QString::number(longestGap)));
+        QVERIFY(!moves.times.isEmpty() && moves.times.first() < took);
+        QCOMPARE(f->form.pos(), movedTo);
+
+        // Nothing but the one drawing: no prompt, no second request, still open.
+        QCOMPARE(f->recorder.questions.size(), 0);
+        QCOMPARE(Shown(), QStringList());
+        QCOMPARE(f->form.windowTitle(), title);
+        QVERIFY(f->form.isVisible());
+        QCOMPARE(SavedFiles(QStringLiteral("*")).size(), 1);
+        QCOMPARE(LogTexts().count(QStringLiteral("ВЫВОД СПЕЦИФИКАЦИИ В DXF-ФАЙЛ")), 1);
+        QCOMPARE(LogTexts().last(), QStringLiteral("КОНЕЦ ВЫВОДА СПЕЦИФИКАЦИИ В DXF-ФАЙЛ"));
+        QVERIFY(service.Stop());
+
+        // Once the request has ended the window takes input again.
+        QTest::keyClick(&f->form, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(f->recorder.questions.size(), 1);
     }
 
     void cancelledSourceDialogSendsNothing()

@@ -12,6 +12,7 @@
 #include "sheets/SheetsOutputForm.h"
 #include "ui/dialogs/DialogForm.h"
 #include "ui/main/MainExchangeWindows.h"
+#include "ui/main/RunningRequest.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -25,15 +26,6 @@ namespace {
 
 // A file without an identifier is still told apart from "-" (no document).
 const QString EmptyFileID(32, QLatin1Char('6'));
-
-// RequestRunning for the life of one request, however it ends.
-class TRunningRequest {
-public:
-    TRunningRequest() { RequestRunning = true; }
-    ~TRunningRequest() { RequestRunning = false; }
-    TRunningRequest(const TRunningRequest &) = delete;
-    TRunningRequest &operator=(const TRunningRequest &) = delete;
-};
 
 QString OpeningLine(quint8 kind)
 {
@@ -135,7 +127,7 @@ void TfrmMain::actShowSheetsOutputFormExecute()
 
 void TfrmMain::ProcessRequest(quint8 kind)
 {
-    const TRunningRequest running;
+    TRunningRequest running;
     lbLog->clear();
     if (!ValidateParameters(kind))
         return;
@@ -171,7 +163,8 @@ void TfrmMain::ProcessRequest(quint8 kind)
     WriteLog(QStringLiteral("Инициализация сетевых настроек"));
     const TNetSettings settings = RequestNetSettings();
 
-    FNetAgent->ProcessData(stream, header, settings);
+    // The wait for the reply may take a minute: the window lives meanwhile.
+    running.RunExchange([&] { FNetAgent->ProcessData(stream, header, settings); });
     stream.clear();
     WriteLog(ClosingLine(kind));
 }

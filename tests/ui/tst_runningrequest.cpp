@@ -1,0 +1,88 @@
+// One output request as the main window runs it: input refused to the
+// windows but not to the boxes it shows, the exchange off the window thread.
+
+#include "model/Logger.h"
+#include "ui/main/RunningRequest.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QtTest>
+
+#include <stdexcept>
+
+class RunningRequestTest : public QObject {
+    Q_OBJECT
+
+private:
+    QWidget window;
+    QLineEdit *edit = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        edit = new QLineEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void init() { edit->clear(); }
+
+    void inputIsRefusedWhileTheRequestRuns()
+    {
+        {
+            const TRunningRequest running;
+            QVERIFY(RequestRunning);
+            QTest::keyClicks(edit, "typed");
+            QTest::mouseDClick(edit, Qt::LeftButton);
+            QCOMPARE(edit->text(), QString());
+
+            // A box the request brings up takes input, its menus too.
+            QDialog box(&window);
+            auto *boxEdit = new QLineEdit(&box);
+            QMenu menu(&box);
+            QAction *item = menu.addAction(QStringLiteral("item"));
+            bool chosen = false;
+            connect(item, &QAction::triggered, &box, [&] { chosen = true; });
+            QTimer::singleShot(0, &box, [&] {
+                QTest::keyClicks(boxEdit, "answer");
+                menu.popup(box.mapToGlobal(QPoint(0, 0)));
+                QTest::keyClick(&menu, Qt::Key_Down);
+                QTest::keyClick(&menu, Qt::Key_Return);
+                QTest::keyClick(boxEdit, Qt::Key_Escape);
+            });
+            QTimer::singleShot(5000, &box, &QDialog::accept);  // should Escape be refused
+            QCOMPARE(box.exec(), int(QDialog::Rejected));
+            QCOMPARE(boxEdit->text(), QStringLiteral("answer"));
+            QVERIFY(chosen);
+        }
+        QVERIFY(!RequestRunning);
+        QTest::keyClicks(edit, "typed");
+        QCOMPARE(edit->text(), QStringLiteral("typed"));
+    }
+
+    // The exchange runs on a thread of its own while the window's events run;
+    // what it throws reaches the command that runs the request.
+    void exchangeRunsOffTheWindowThread()
+    {
+        TRunningRequest running;
+        QThread *exchangeThread = nullptr;
+        int ticks = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, &window, [&ticks] { ++ticks; });
+        tick.start(10);
+        running.RunExchange([&] {
+            exchangeThread = QThread::currentThread();
+            QThread::msleep(300);
+        });
+        QVERIFY(exchangeThread && exchangeThread != QThread::currentThread());
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 running.RunExchange([] { throw std::runtime_error("no room for the drawing"); }));
+    }
+};
+
+QTEST_MAIN(RunningRequestTest)
+#include "tst_runningrequest.moc"

@@ -136,7 +136,7 @@ private slots:
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
-        f.focusPositionCell(1, GlobalPositionIndex("7") + 1);
+        f.focusPositionCell(1, f.document().GlobalPositionIndex("7") + 1);
         QTest::keyClick(form.dgPositions, Qt::Key_Insert, Qt::ControlModifier);
         QVERIFY(f.document().CopyPaste()->PositionIsAvailable());
         QVERIFY(!Modified);
@@ -145,12 +145,12 @@ private slots:
             QTest::keyClick(form.dgPositions, Qt::Key_V, Qt::ControlModifier);
         }
         QVERIFY(Modified);
-        const TPosition *copy = FindGlobalPosition("**7");
+        const TPosition *copy = f.document().FindGlobalPosition("**7");
         QVERIFY(copy);
-        QVERIFY(FindGlobalPosition("*7"));
+        QVERIFY(f.document().FindGlobalPosition("*7"));
         QCOMPARE(copy->Profile.Usual.Name, QStringLiteral("L100x8"));
         QCOMPARE(copy->Length, 1000.0);
-        QCOMPARE(form.dgPositions->Row(), GlobalPositionIndex("**7") + 1);
+        QCOMPARE(form.dgPositions->Row(), f.document().GlobalPositionIndex("**7") + 1);
         QCOMPARE(form.dgPositions->Col(), 1);
         QCOMPARE(form.focusWidget(), form.dgPositions);
     }
@@ -159,13 +159,13 @@ private slots:
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
-        f.focusPositionCell(1, GlobalPositionIndex("1") + 1);
+        f.focusPositionCell(1, f.document().GlobalPositionIndex("1") + 1);
         QTest::keyClick(form.dgPositions, Qt::Key_X, Qt::ControlModifier);
-        QVERIFY(!GlobalPositionExists("1"));
+        QVERIFY(!f.document().GlobalPositionExists("1"));
         QVERIFY(!f.mark("М1")->IsPositionExist("1"));
         QVERIFY(Modified);
         QTest::keyClick(form.dgPositions, Qt::Key_V, Qt::ControlModifier);
-        QVERIFY(GlobalPositionExists("1"));
+        QVERIFY(f.document().GlobalPositionExists("1"));
         // Marks keep what the cut took from them.
         for (const char *mark : {"М1", "М2", "М4"})
             QVERIFY(!f.mark(mark)->IsPositionExist("1"));
@@ -227,27 +227,27 @@ private slots:
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
-        GetGlobalPosition(1)->Note = "верх|низ";
+        f.document().GetGlobalPosition(1)->Note = "верх|низ";
         f.focusPositionCell(8, 1);
         QTest::keyClick(form.dgPositions, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(GetGlobalPosition(1)->Note, QString());
+        QCOMPARE(f.document().GetGlobalPosition(1)->Note, QString());
         QVERIFY(Modified);
-        GetGlobalPosition(2)->Note = "старое";
+        f.document().GetGlobalPosition(2)->Note = "старое";
         form.dgPositions->SetCurrentCell(8, 2);
         QTest::keyClick(form.dgPositions, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(GetGlobalPosition(2)->Note, QStringLiteral("верх|низ"));
+        QCOMPARE(f.document().GetGlobalPosition(2)->Note, QStringLiteral("верх|низ"));
     }
 
     void cutSectionAndPasteItBack()
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
-        const int row = GlobalPositionIndex("2") + 1;
-        const QString mass = PositionCellText(FindGlobalPosition("2"), 6);
+        const int row = f.document().GlobalPositionIndex("2") + 1;
+        const QString mass = PositionCellText(f.document().FindGlobalPosition("2"), 6);
         f.focusPositionCell(2, row);
         form.UpdateActions();
         form.actCutPositionField->trigger();
-        const TPosition *p = FindGlobalPosition("2");
+        const TPosition *p = f.document().FindGlobalPosition("2");
         for (int col : {2, 3, 6, 7})
             QCOMPARE(PositionCellText(p, col), QString());
         QCOMPARE(p->Profile.Usual.Steel.Name, QString());
@@ -265,15 +265,15 @@ private slots:
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
-        GetGlobalPosition(1)->Note = "верх";
-        GetGlobalPosition(2)->Note = "низ";
+        f.document().GetGlobalPosition(1)->Note = "верх";
+        f.document().GetGlobalPosition(2)->Note = "низ";
         form.dgPositions->SetCurrentCell(8, 1);
         f.focus(form.dgMarks);
         QTest::keyClick(form.dgMarks, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(f.document().CopyPaste()->PositionNoteIsAvailable());
         form.dgPositions->SetCurrentCell(8, 2);
         QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(GetGlobalPosition(2)->Note, QStringLiteral("низ"));
+        QCOMPARE(f.document().GetGlobalPosition(2)->Note, QStringLiteral("низ"));
         QVERIFY(!Modified);
     }
 };

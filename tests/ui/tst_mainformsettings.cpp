@@ -166,7 +166,7 @@ private slots:
         f.form.edCommonExpenseRatio->setText("2.344");
         QCOMPARE(ExpenseRatio, 0.0234);
         f.form.edHeavierRatio->setText("1.23456");
-        QCOMPARE(GetHeavierRatio(), 1.2346);
+        QCOMPARE(f.form.Specification()->GetHeavierRatio(), 1.2346);
         f.form.edCommonlWeldRatio->setText("0.004");
         QCOMPARE(f.form.Specification()->CommonWeldRatio(), 0.0);
         QVERIFY(Modified);
@@ -187,12 +187,12 @@ private slots:
         f.addMark("М1");
         f.form.Specification()->SetCommonWeldRatio(0.123456);
         ExpenseRatio = 0.05;
-        SetHeavierRatio(1.5);
+        f.form.Specification()->SetHeavierRatio(1.5);
         const QString path = f.documentPath("ratios.tvk");
         QVERIFY(f.form.SaveDocument(path));
         f.form.CloseDocument();
         ExpenseRatio = 0;
-        SetHeavierRatio(1);
+        f.form.Specification()->SetHeavierRatio(1);
         f.form.RefreshRatioEdits();  // the edits show other values than the file's
 
         // Every step seems to take a second, so no two snapshots would merge.
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(f.form.Specification()->Marks_GetMarkByIndex(1)->WeldRatio(), 0.1235);
         QCOMPARE(f.form.edCommonlWeldRatio->text(), FloatToStrBlank(12.3456));
         QCOMPARE(f.form.edHeavierRatio->text(), QStringLiteral("1.5"));
-        QCOMPARE(GetHeavierRatio(), 1.5);
+        QCOMPARE(f.form.Specification()->GetHeavierRatio(), 1.5);
 
         // The same for a new document.
         f.form.CloseDocument();

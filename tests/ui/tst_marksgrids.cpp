@@ -1,5 +1,4 @@
 #include "model/GlobalPositionsList.h"
-#include "model/Settings.h"
 #include "model/Specification2.h"
 #include "support/DialogAnswers.h"
 #include "support/DocumentWindowFixture.h"
@@ -19,21 +18,22 @@
 
 namespace {
 
-// The marks page of the window with the hand-worked document.
+// The marks page of the window with the hand-worked document, its weights
+// to 0.1 kg as the document has them.
 class MarksPageFixture : public DocumentWindowFixture {
 public:
-    explicit MarksPageFixture(bool withDocument = true)
-        : DocumentWindowFixture(withDocument, settingsText())
+    explicit MarksPageFixture(bool withDocument = true, bool metalByProfile = true)
+        : DocumentWindowFixture(withDocument, settingsText(metalByProfile))
     {
     }
 
     // The window reads its settings from the file, so the settings a test
     // chose go there.
-    static const char *settingsText()
+    static const char *settingsText(bool metalByProfile)
     {
         static QByteArray text;
-        text = QByteArrayLiteral("[Parameters]\r\nMetalSampleByProfile=") + (MetalSampleByProfile ? "1" : "0")
-               + "\r\nRoundingType=" + QByteArray::number(RoundingType) + "\r\n";
+        text = QByteArrayLiteral("[Parameters]\r\nMetalSampleByProfile=") + (metalByProfile ? "1" : "0")
+               + "\r\nRoundingType=1\r\n";
         return text.constData();
     }
 
@@ -101,13 +101,6 @@ class MarksGridsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        fixtures::ResetModel();
-        // The weights as the hand-worked document has them: to 0.1 kg.
-        RoundingType = 1;
-    }
-
     void emptyDocumentShowsHeadersAndZeros()
     {
         MarksPageFixture page(false);
@@ -192,8 +185,7 @@ private slots:
     void metalGridFollowsTheGrouping()
     {
         QFETCH(bool, byProfile);
-        MetalSampleByProfile = byProfile;
-        MarksPageFixture page;
+        MarksPageFixture page(true, byProfile);
         const TDrawGrid *grid = page.form.dgMetal;
         QTEST(headerText(grid, 1), "caption");
         QCOMPARE(grid->RowCount(), page.document().Metal_GetCount() + 1);
@@ -264,8 +256,8 @@ private slots:
     void markPositionsColumns()
     {
         MarksPageFixture page;
-        PPosition sheet = FindGlobalPosition(QStringLiteral("3"));
-        PPosition bent = FindGlobalPosition(QStringLiteral("4"));
+        PPosition sheet = page.document().FindGlobalPosition(QStringLiteral("3"));
+        PPosition bent = page.document().FindGlobalPosition(QStringLiteral("4"));
         bent->Note = QStringLiteral("a|b");
         bent->Profile.Curved.Note = QStringLiteral("X");
         page.form.Recalculate();

@@ -3,6 +3,7 @@
 #include "model/Logger.h"
 #include "model/Specification2.h"
 #include "net/NetAgent.h"
+#include "ui/main/OptionsFromSettings.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -128,7 +129,7 @@ void TfrmMain::NewDocument()
 
 bool TfrmMain::OpenDocument(const QString &path)
 {
-    if (!FSpecification->LoadFromFile(path))
+    if (!FSpecification->LoadFromFile(path, CalculationOptionsFromSettings()))
         return false;
     IsNewFile = false;
     FileOpened = true;
@@ -197,7 +198,7 @@ void TfrmMain::SetModified()
 
 void TfrmMain::Recalculate()
 {
-    FSpecification->Calculate();
+    FSpecification->Calculate(CalculationOptionsFromSettings());
     RefreshAll();
 }
 

@@ -11,6 +11,7 @@
 #include "sheets/SheetsOutputForm.h"
 #include "ui/dialogs/DialogForm.h"
 #include "ui/main/MainExchangeWindows.h"
+#include "ui/main/OptionsFromSettings.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -160,9 +161,9 @@ void TfrmMain::ProcessRequest(quint8 kind)
     WriteLog(QStringLiteral("Создание блока данных"));
     QByteArray stream;
     if (kind == RequestDrawing)
-        FSpecification->DrawSpecification(stream);
+        FSpecification->DrawSpecification(stream, OutputOptionsFromSettings());
     else if (kind == RequestHTML)
-        FSpecification->DrawSpecificationHTML(stream);
+        FSpecification->DrawSpecificationHTML(stream, OutputOptionsFromSettings());
     else
         BuildSheetsData(stream);
     WriteLog(QStringLiteral("Создание блока данных успешно завершено"));

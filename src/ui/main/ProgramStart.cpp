@@ -66,7 +66,7 @@ TProgram::TProgram(const QStringList &arguments, const QString &programFilePath)
     frmProfile = new TfrmProfile(owner);
     frmQuery = new TfrmQuery(owner);
     frmTextEditor = new TfrmTextEditor(owner);
-    frmPositions = new TfrmPositions(owner);
+    frmPositions = new TfrmPositions(owner, owner->Specification());
     frmEnumPositionsEditor = new TfrmEnumPositionsEditor(owner, owner->Specification());
     frmAbout = new TfrmAbout(owner);
     frmHistory = new TfrmHistory(owner);

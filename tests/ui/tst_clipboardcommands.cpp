@@ -36,12 +36,12 @@ private slots:
         f.focus(form.dgMarks);
         QTest::keyClick(form.dgMarks, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(f.document().CopyPaste()->MarkIsAvailable());
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
 
         QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
         f.clock.advance(1000);
         QTest::keyClick(form.dgMarks, Qt::Key_Insert, Qt::ShiftModifier);
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         QCOMPARE(f.document().Marks_GetCount(), 8);
         const TMark *copy = f.mark("**М1");
         QVERIFY(copy);
@@ -60,7 +60,7 @@ private slots:
         f.focus(form.dgMarks);
         QTest::keyClick(form.dgMarks, Qt::Key_X, Qt::ControlModifier);
         QVERIFY(!f.mark("М1"));
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
         QVERIFY(f.mark("М1"));
         QCOMPARE(f.mark("М1")->PositionsCount(), 3);
@@ -129,7 +129,7 @@ private slots:
         QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
         QVERIFY(!form.actPaste->isEnabled());
         QCOMPARE(f.document().Marks_GetCount(), 6);
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
     }
 
     void copyAndPastePositions()
@@ -139,12 +139,12 @@ private slots:
         f.focusPositionCell(1, f.document().GlobalPositionIndex("7") + 1);
         QTest::keyClick(form.dgPositions, Qt::Key_Insert, Qt::ControlModifier);
         QVERIFY(f.document().CopyPaste()->PositionIsAvailable());
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
         for (int i = 0; i < 2; ++i) {
             f.clock.advance(1000);
             QTest::keyClick(form.dgPositions, Qt::Key_V, Qt::ControlModifier);
         }
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         const TPosition *copy = f.document().FindGlobalPosition("**7");
         QVERIFY(copy);
         QVERIFY(f.document().FindGlobalPosition("*7"));
@@ -163,7 +163,7 @@ private slots:
         QTest::keyClick(form.dgPositions, Qt::Key_X, Qt::ControlModifier);
         QVERIFY(!f.document().GlobalPositionExists("1"));
         QVERIFY(!f.mark("М1")->IsPositionExist("1"));
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         QTest::keyClick(form.dgPositions, Qt::Key_V, Qt::ControlModifier);
         QVERIFY(f.document().GlobalPositionExists("1"));
         // Marks keep what the cut took from them.
@@ -220,7 +220,7 @@ private slots:
         form.actCopyPositionField->trigger();
         form.UpdateActions();
         QCOMPARE(form.actPastePositionField->isEnabled(), enabled);
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
     }
 
     void cutNoteAndPasteIntoAnother()
@@ -231,7 +231,7 @@ private slots:
         f.focusPositionCell(8, 1);
         QTest::keyClick(form.dgPositions, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(f.document().GetGlobalPosition(1)->Note, QString());
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         f.document().GetGlobalPosition(2)->Note = "старое";
         form.dgPositions->SetCurrentCell(8, 2);
         QTest::keyClick(form.dgPositions, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
@@ -252,7 +252,7 @@ private slots:
             QCOMPARE(PositionCellText(p, col), QString());
         QCOMPARE(p->Profile.Usual.Steel.Name, QString());
         QCOMPARE(p->Weight, 0.0);
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         form.UpdateActions();
         form.actPastePositionField->trigger();
         QCOMPARE(PositionCellText(p, 2), QStringLiteral("L63x5"));
@@ -274,7 +274,7 @@ private slots:
         form.dgPositions->SetCurrentCell(8, 2);
         QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(f.document().GetGlobalPosition(2)->Note, QStringLiteral("низ"));
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
     }
 };
 

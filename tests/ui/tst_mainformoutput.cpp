@@ -406,7 +406,7 @@ private slots:
         QVERIFY(service.decoded);
         QCOMPARE(Shown(), QStringList());
         const auto &header = request.Header;
-        QCOMPARE(header.value("file_name"), untitled ? QStringLiteral("Новый.tvk") : CurrentFileName);
+        QCOMPARE(header.value("file_name"), untitled ? QStringLiteral("Новый.tvk") : f->state().CurrentFileName());
         QCOMPARE(header.value("file_id"), fileId.isEmpty() ? QString(32, QLatin1Char('6')) : fileId);
         QCOMPARE(header.value("data_type"), QStringLiteral("2"));
         QCOMPARE(header.value("proxy_type"), QStringLiteral("-1"));

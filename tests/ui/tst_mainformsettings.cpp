@@ -140,13 +140,13 @@ private slots:
         f.addMark("М1");
         f.form.SaveDocument(f.documentPath("a.tvk"));
         QCOMPARE(f.form.edCommonlWeldRatio->text(), QStringLiteral("1"));
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
 
         retype(f.form.edCommonlWeldRatio, "12,5");
         QCOMPARE(f.form.edCommonlWeldRatio->text(), QStringLiteral("12.5"));
         QCOMPARE(f.form.Specification()->CommonWeldRatio(), 0.125);
         QCOMPARE(f.form.Specification()->Marks_GetMarkByIndex(1)->WeldRatio(), 0.125);
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
 
         QTest::keyClicks(f.form.edCommonlWeldRatio, "a -");
         QCOMPARE(f.form.edCommonlWeldRatio->text(), QStringLiteral("12.5"));
@@ -169,12 +169,12 @@ private slots:
         QCOMPARE(f.form.Specification()->GetHeavierRatio(), 1.2346);
         f.form.edCommonlWeldRatio->setText("0.004");
         QCOMPARE(f.form.Specification()->CommonWeldRatio(), 0.0);
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         // A new document shows the values again and is not modified.
         f.form.CloseDocument();
         f.form.NewDocument();
         QCOMPARE(f.form.edCommonExpenseRatio->text(), QStringLiteral("2.34"));
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
     }
 
     // Making or opening a document shows its ratios and stores them back
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(f.form.OpenDocument(path));
         QCOMPARE(f.form.Specification()->RedoUndo_Count(), 1);
         QVERIFY(!f.form.actUndo->isEnabled());
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
         QCOMPARE(f.form.Specification()->CommonWeldRatio(), 0.1235);
         QCOMPARE(f.form.Specification()->Marks_GetMarkByIndex(1)->WeldRatio(), 0.1235);
         QCOMPARE(f.form.edCommonlWeldRatio->text(), FloatToStrBlank(12.3456));
@@ -212,11 +212,11 @@ private slots:
         f.form.NewDocument();
         QCOMPARE(f.form.Specification()->RedoUndo_Count(), 1);
         QVERIFY(!f.form.actUndo->isEnabled());
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
 
         // Typing into an edit is an edit.
         retype(f.form.edCommonExpenseRatio, "7");
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         QVERIFY(f.form.actUndo->isEnabled());
     }
 
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(HeightMainStamp, 60.0);
         QVERIFY(!EnableEmptyRows);
         QVERIFY(!EnableItalicFont);
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
         QCOMPARE(f.form.Specification()->Metal_GetCount(), 0);
     }
 
@@ -264,7 +264,7 @@ private slots:
             QVERIFY(ConsiderMetizInMark);
         }
         QVERIFY(f.form.Specification()->Metal_GetCount() > 0);
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
     }
 
     void calculationChoicesNeedADocument()

@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(form.dgMarks->Col(), 1);
         QTest::keyClick(form.dgMarks, '5');
         QVERIFY(!form.dgMarks->EditorMode());
-        QVERIFY(!Modified);
+        QVERIFY(!page.state().Modified());
     }
 
     void headerCaptions()
@@ -337,7 +337,7 @@ private slots:
         QVERIFY(editor);
         QTEST(editor->text(), "shown");
         QTest::keyClick(editor, Qt::Key_Escape);
-        QVERIFY(Modified);
+        QVERIFY(page.state().Modified());
         QVERIFY(form.actUndo->isEnabled());
         QCOMPARE(form.dgMarks->Row(), row);
     }
@@ -356,7 +356,7 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
         QVERIFY(!form.dgMarks->EditorMode());
-        QVERIFY(!Modified);
+        QVERIFY(!page.state().Modified());
         MarksPageFixture::typeIntoCell(form.dgMarks, QStringLiteral("3"));
         QCOMPARE(cellText(form.dgMarks, 3, page.markRow(QStringLiteral("М2"))), QStringLiteral("155.4"));
         QCOMPARE(form.lblSpecWeight1->text(), QStringLiteral("303.5"));
@@ -373,7 +373,7 @@ private slots:
         QCOMPARE(form.dgMarks->Col(), 2);
         QTest::keyClick(form.dgMarks, '5');
         QVERIFY(!form.dgMarks->EditorMode());
-        QVERIFY(!Modified);
+        QVERIFY(!page.state().Modified());
     }
 
     void typedMarkPositionCounts_data()
@@ -403,7 +403,7 @@ private slots:
         const TMarkPosition *markPosition = page.mark(QStringLiteral("М1"))->GetMarkPositionbyName(QStringLiteral("1"));
         QTEST(markPosition->Count_T, "countT");
         QTEST(markPosition->Count_N, "countN");
-        QVERIFY(Modified);
+        QVERIFY(page.state().Modified());
         QVERIFY(form.actUndo->isEnabled());
         QCOMPARE(form.dgMarkPositions->Row(), 1);
         // The weights follow at once: 3.8 kg a piece.
@@ -473,7 +473,7 @@ private slots:
         QCOMPARE(page.recorder.messages.size(), warning.isEmpty() ? 0 : 1);
         if (!warning.isEmpty())
             QCOMPARE(page.recorder.messages.first().text, warning);
-        QCOMPARE(Modified, page.markNames() != QStringList({"А1", "Б1", "М1", "М2", "М3", "М4"}));
+        QCOMPARE(page.state().Modified(), page.markNames() != QStringList({"А1", "Б1", "М1", "М2", "М3", "М4"}));
     }
 
     void doubleClickOnNameRenames()
@@ -485,7 +485,7 @@ private slots:
         QTest::mouseDClick(form.dgMarks->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
         QVERIFY(page.mark(QStringLiteral("М9")));
         QCOMPARE(form.dgMarks->Row(), page.markRow(QStringLiteral("М9")));
-        QVERIFY(Modified);
+        QVERIFY(page.state().Modified());
     }
 
     void replaceMarkPosition_data()
@@ -517,8 +517,8 @@ private slots:
         QCOMPARE(page.recorder.messages.size(), warning.isEmpty() ? 0 : 1);
         if (!warning.isEmpty())
             QCOMPARE(page.recorder.messages.first().text, warning);
-        QCOMPARE(Modified, chosen == QStringLiteral("8"));
-        if (Modified) {
+        QCOMPARE(page.state().Modified(), chosen == QStringLiteral("8"));
+        if (page.state().Modified()) {
             // The counts go with the new position, whose row becomes current.
             QCOMPARE(form.dgMarkPositions->Row(), 3);
             QCOMPARE(rowTexts(form.dgMarkPositions, 3, 1).mid(0, 3), QStringList({"8", "2", ""}));
@@ -557,7 +557,7 @@ private slots:
         QCOMPARE(deletePosition.count(), 1);
         // Neither key opens the editor of a count cell.
         QVERIFY(!form.dgMarkPositions->EditorMode());
-        QVERIFY(!Modified);
+        QVERIFY(!page.state().Modified());
     }
 
     void marksGridTagAndHiddenStandardColumn()

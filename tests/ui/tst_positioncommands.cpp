@@ -78,8 +78,8 @@ private slots:
         QCOMPARE(f.form.pcMain->currentWidget(), f.form.tsPositions);
         QCOMPARE(positionNames(f.document()), names);
         QCOMPARE(warnings(f.recorder), warning.isEmpty() ? QStringList() : QStringList({warning}));
-        QCOMPARE(Modified, names.size() == 2);
-        if (Modified) {
+        QCOMPARE(f.state().Modified(), names.size() == 2);
+        if (f.state().Modified()) {
             const TPosition *p = f.document().FindGlobalPosition("A");
             QCOMPARE(p->Profile.Usual.Name, QString());
             QCOMPARE(p->Length, 0.0);
@@ -112,7 +112,7 @@ private slots:
         f.form.actAddFewNewPosition->trigger();
         QCOMPARE(shown.caption, QStringLiteral("Задайте количество создаваемых позиций"));
         QCOMPARE(f.document().GlobalPositionsCount(), count);
-        QCOMPARE(Modified, !selected.isEmpty());
+        QCOMPARE(f.state().Modified(), !selected.isEmpty());
         if (selected.isEmpty()) {
             QCOMPARE(warnings(f.recorder), QStringList({"Задано некорректное количество создаваемых позиций!"}));
             return;
@@ -134,7 +134,7 @@ private slots:
         QVERIFY(!f.document().GlobalPositionExists("1"));
         for (const char *mark : {"М1", "М2", "М4"})
             QVERIFY(!f.mark(mark)->IsPositionExist("1"));
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         QVERIFY(f.form.actUndo->isEnabled());
     }
 
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(shown.label, QStringLiteral("Номинальная площадь: 0.78 кв.м"));
         QVERIFY(qAbs(p->AreaReal - stored) < 1e-12);
         QVERIFY(p->AreaReal <= p->AreaNominal);
-        QCOMPARE(Modified, stored > 0);
+        QCOMPARE(f.state().Modified(), stored > 0);
         QCOMPARE(warnings(f.recorder),
                  warned ? QStringList({"Значение фактической площади не может быть больше значения номинальной площади!"})
                         : QStringList());

@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(added.count(), 0);
         QCOMPARE(deleted.count(), 0);
         QCOMPARE(asked.count(), 0);
-        QVERIFY(!Modified);
+        QVERIFY(!g.f.state().Modified());
 
         // The fixed cell of the empty row carries no number.
         const QImage image = g.picture();
@@ -355,7 +355,7 @@ private slots:
         QTRY_VERIFY(!g.grid->EditorMode());
         QCOMPARE(g.text(name, col), shown);
         QCOMPARE(g.text(name, 6), mass);
-        QVERIFY(Modified);
+        QVERIFY(g.f.state().Modified());
         QCOMPARE(g.f.form.Specification()->RedoUndo_Count(), undoSteps + 1);
     }
 
@@ -370,7 +370,7 @@ private slots:
         QVERIFY(editor);
         QCOMPARE(editor->text(), QStringLiteral("1000"));
         QTest::keyClick(editor, Qt::Key_Escape);
-        QVERIFY(!Modified);
+        QVERIFY(!g.f.state().Modified());
 
         g.select(4, g.rowOf("2"));
         QTest::keyClick(g.grid, Qt::Key_Return);
@@ -435,7 +435,7 @@ private slots:
         for (int row = 1; row < g.grid->RowCount(); ++row)
             shown << g.text(g.document().GetGlobalPosition(row)->Name, 1);
         QCOMPARE(shown, names);
-        QCOMPARE(Modified, modified);
+        QCOMPARE(g.f.state().Modified(), modified);
         QStringList warnings;
         for (const auto &message : std::as_const(g.f.recorder.messages))
             warnings << message.text;
@@ -518,7 +518,7 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Свойства позиции 4"));
         QCOMPARE(shownPage, page);
         QCOMPARE(shownNotes, QStringList({"верх", "низ"}));
-        QCOMPARE(Modified, apply);
+        QCOMPARE(g.f.state().Modified(), apply);
         QCOMPARE(g.text("4", 7), apply ? QStringLiteral("C345") : before.IsCurved ? "C255" : "C245");
         // The steel grade goes to the sub-record that counts, the other keeps its own.
         QCOMPARE(p->Profile.IsCurved ? p->Profile.Usual.Steel.Name : p->Profile.Curved.Steel.Name,

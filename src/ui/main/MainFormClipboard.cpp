@@ -41,7 +41,7 @@ void TfrmMain::CreateClipboardCommands()
 
 int TfrmMain::FocusedGridTag() const
 {
-    if (!FileOpened || pcMain->isHidden() || !pcMain->isEnabled())
+    if (!FDocumentState.FileOpened() || pcMain->isHidden() || !pcMain->isEnabled())
         return NoFocusedGrid;
     QWidget *active = focusWidget();
     if (!active)

@@ -142,7 +142,7 @@ void TfrmMain::actShowSheetsOutputFormExecute()
     // A window not yet made has no frame: its size would be off by the frame.
     frmSheetsOutput->winId();
     CenterFormOver(this, frmSheetsOutput);
-    if (FileOpened)
+    if (FDocumentState.FileOpened())
         pcMain->setCurrentWidget(tsSpecification);
     frmSheetsOutput->exec();
     if (frmSheetsOutput->flag)
@@ -175,7 +175,7 @@ void TfrmMain::ProcessRequest(quint8 kind)
     header.HostName = platform::computerName();
     header.HostUser = platform::userName();
     header.HostOS = GetWindowsVersion();
-    header.FileName = ofDocument ? CurrentFileName : QStringLiteral("-");
+    header.FileName = ofDocument ? FDocumentState.CurrentFileName() : QStringLiteral("-");
     header.FileID = ofDocument ? FSpecification->GetUniqueFileID() : QStringLiteral("-");
     if (header.FileID.isEmpty())
         header.FileID = EmptyFileID;

@@ -42,12 +42,6 @@ void TPositionsList::Remember(TPosition *p)
         first = p;
 }
 
-TPosition *TPositionsList::Lookup(const QString &name) const
-{
-    const auto found = FFirstByName.constFind(name);
-    return found != FFirstByName.cend() && found.value()->Name == name ? found.value() : nullptr;
-}
-
 void TPositionsList::Clear()
 {
     DestroyInBackground(std::exchange(FItems, {}));
@@ -103,11 +97,6 @@ void TPositionsList::Delete(int index)
 bool TPositionsList::Exists(const QString &name) const
 {
     return Lookup(name) != nullptr;
-}
-
-PPosition TPositionsList::Find(const QString &name) const
-{
-    return name.isEmpty() ? nullptr : Lookup(name);
 }
 
 int TPositionsList::IndexOf(const QString &name) const

@@ -37,7 +37,7 @@ public:
     {
         return index >= 1 && index <= Count() ? FItems[size_t(index - 1)].get() : nullptr;
     }
-    PPosition Find(const QString &name) const;
+    PPosition Find(const QString &name) const { return name.isEmpty() ? nullptr : Lookup(name); }
     int IndexOf(const QString &name) const;
     // Sets HasDuplicate on every position whose content another one repeats.
     void MarkDuplicates();
@@ -45,7 +45,11 @@ public:
 private:
     void RebuildIndex();
     void Remember(TPosition *p);
-    TPosition *Lookup(const QString &name) const;
+    TPosition *Lookup(const QString &name) const
+    {
+        const auto found = FFirstByName.constFind(name);
+        return found != FFirstByName.cend() && found.value()->Name == name ? found.value() : nullptr;
+    }
 
     std::vector<std::unique_ptr<TPosition>> FItems;
     QHash<QString, TPosition *> FFirstByName;

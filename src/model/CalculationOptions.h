@@ -10,6 +10,4 @@ struct TCalculationOptions {
     bool ConsiderMetizInMark = false;
     double ExpenseRatio = 0;
     bool MetalSampleByProfile = true;
-
-    bool operator==(const TCalculationOptions &) const = default;
 };

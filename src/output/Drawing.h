@@ -86,7 +86,6 @@ public:
     // The settings of the next drawing: its language, the metal grouping,
     // the sheet and the scale.
     void SetOptions(const TOutputOptions &options);
-    const TOutputOptions &Options() const { return FOptions; }
     // 1 Russian, 2 Ukrainian, 3 English; anything else draws Russian.
     void SetLanguage(int language);
     int Language() const { return FLanguage; }

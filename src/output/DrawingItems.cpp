@@ -70,7 +70,8 @@ void TDrawing::Marks_Container()
 void TDrawing::Metals_AddHeader()
 {
     auto header = std::make_unique<TMetalsHeader>(MetalsHeaderConst);
-    header->Captions[2] = FOptions.Calculation.MetalSampleByProfile ? MetalsHeaderStandardCaption : MetalsHeaderSteelCaption;
+    header->Captions[2] =
+        FOptions.Calculation.MetalSampleByProfile ? MetalsHeaderStandardCaption : MetalsHeaderSteelCaption;
     AppendItem(FTotals, DrawingKind::MetalsHeader, std::move(header), 28);
 }
 

@@ -404,7 +404,9 @@ void THTMLTables::Metals_AddHeader()
 
 void THTMLTables::Metals_AddMetal(const TMetal &metal)
 {
-    const QString standard = FOptions.Calculation.MetalSampleByProfile ? metal.GOST : metal.Steel.Name + QLatin1Char(' ') + metal.Steel.Info;
+    const QString standard = FOptions.Calculation.MetalSampleByProfile
+                                 ? metal.GOST
+                                 : metal.Steel.Name + QLatin1Char(' ') + metal.Steel.Info;
     AddRow({SectionCell(GetProfileKindSymbol(metal.Kind) + metal.ProfileName), Cell(HtmlText(standard)),
             Cell(FloatToStrDot(metal.Weight))});
 }

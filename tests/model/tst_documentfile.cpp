@@ -197,8 +197,8 @@ std::unique_ptr<TSpecification> DocumentFileTest::loadedFrom(const QByteArray &x
 {
     const QString fileName = path(QStringLiteral("written.tvk"));
     auto document = NewDocument();
-    return WriteCompressed(fileName, xml) && document->LoadFromFile(fileName, TCalculationOptions()) ? std::move(document)
-                                                                                                       : nullptr;
+    const bool loaded = WriteCompressed(fileName, xml) && document->LoadFromFile(fileName, TCalculationOptions());
+    return loaded ? std::move(document) : nullptr;
 }
 
 void DocumentFileTest::verifyEmptyAfterFailure(const TSpecification &document, const MessageRecorder &recorder,

@@ -54,8 +54,8 @@ inline QString Flag(bool value)
 inline QStringList StoredFields(const TSpecification &document)
 {
     QStringList lines;
-    lines << QStringList{document.GetUniqueFileID(), Exact(document.CommonWeldRatio()), Exact(document.GetHeavierRatio()),
-                         document.DrawingNumber(), document.DrawingNote()}
+    lines << QStringList{document.GetUniqueFileID(), Exact(document.CommonWeldRatio()),
+                         Exact(document.GetHeavierRatio()), document.DrawingNumber(), document.DrawingNote()}
                  .join(QLatin1Char(';'));
     for (int i = 1; i <= document.GlobalPositionsCount(); ++i) {
         const TPosition *p = document.GetGlobalPosition(i);

@@ -105,7 +105,8 @@ void TfrmMain::CopyPositionField(bool cut)
 void TfrmMain::actCopyPositionFieldUpdate()
 {
     const TPositionField field = FieldOfColumn(dgPositions->Col());
-    const bool enabled = field != TPositionField::None && FSpecification->GlobalPositionsCount() > 0 && FocusedGridTag() >= PositionsGridTag;
+    const bool enabled = field != TPositionField::None && FSpecification->GlobalPositionsCount() > 0
+                         && FocusedGridTag() >= PositionsGridTag;
     actCopyPositionField->setEnabled(enabled);
     actCutPositionField->setEnabled(enabled);
     const QString quoted = QLatin1Char('"') + FieldName(field) + QLatin1Char('"');
@@ -152,7 +153,8 @@ void TfrmMain::actPastePositionFieldUpdate()
     default:
         break;
     }
-    actPastePositionField->setEnabled(available && FSpecification->GlobalPositionsCount() > 0 && FocusedGridTag() == PositionsGridTag);
+    actPastePositionField->setEnabled(available && FSpecification->GlobalPositionsCount() > 0
+                                      && FocusedGridTag() == PositionsGridTag);
 }
 
 void TfrmMain::CopyProfileField(PPosition p, bool cut)

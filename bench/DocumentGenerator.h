@@ -58,12 +58,12 @@ public:
     {
     }
 
-    // Fills the cleared document and the current positions list.
+    // Fills the cleared document, calculated with the default options.
     void Fill(TSpecification &document)
     {
         FNames.clear();
         for (int i = 0; i < FPositionCount; ++i)
-            AddPosition(i);
+            AddPosition(document, i);
         const int markCount = FPositionCount >= 5 ? FPositionCount / 5 : 1;
         for (int j = 0; j < markCount; ++j)
             AddMark(document, j);
@@ -78,14 +78,16 @@ private:
         return grades[choice % grades.size()];
     }
 
-    void AddPosition(int i)
+    void AddPosition(TSpecification &document, int i)
     {
         // Mostly plain numbers; now and then a variant such as 36а.
         const QString name = i % 37 == 36 ? QString::number(i) + QStringLiteral("а") : QString::number(i + 1);
-        auto *p = new TPosition;
+        auto owned = std::make_unique<TPosition>();
+        PPosition p = owned.get();
         ResetPosition(p);
-        if (i % 10 == 9 && i >= 5 && !IsPieceItem(FindGlobalPosition(FNames[size_t(i - 5)]))) {
-            *p = *FindGlobalPosition(FNames[size_t(i - 5)]);  // a repeated part under its own name
+        const TPosition *earlier = i >= 5 ? document.FindGlobalPosition(FNames[size_t(i - 5)]) : nullptr;
+        if (i % 10 == 9 && earlier && !IsPieceItem(earlier)) {
+            *p = *earlier;  // a repeated part under its own name
         } else if (i % 20 == 16 || i % 20 == 17) {
             FillBent(p, i % 20 == 16 ? ProfileKind::BentOneFlange : ProfileKind::BentTwoFlanges);
         } else {
@@ -94,8 +96,8 @@ private:
         p->Name = name;
         if (i % 7 == 3)
             p->Note = i % 14 == 3 ? QStringLiteral("Гнуть по месту") : QStringLiteral("Отв. ø22|Кромки притупить");
-        CalculatePosition(p);
-        AddGlobalPosition(p);
+        CalculatePosition(p, TCalculationOptions());
+        document.AddGlobalPosition(std::move(owned));
         FNames.push_back(name);
     }
 
@@ -184,7 +186,7 @@ private:
                 continue;
             auto *markPosition = new TMarkPosition;
             markPosition->Name = name;
-            const bool pieces = IsPieceItem(FindGlobalPosition(name));
+            const bool pieces = IsPieceItem(document.FindGlobalPosition(name));
             markPosition->Count_T = pieces ? 4 + 4 * Random(5) : 1 + Random(4);
             markPosition->Count_N = pieces ? 0 : Random(3);
             mark->AddPosition2(markPosition);

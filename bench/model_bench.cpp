@@ -17,7 +17,6 @@
 
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
-#include "model/Settings.h"
 #include "model/Specification2.h"
 #include "support/FixedClock.h"
 
@@ -214,7 +213,7 @@ bool SaveFloor(const QByteArray &text)
 // What a document computes, to see that a load or an undo gives it back.
 QString Outcome(const TSpecification &document)
 {
-    return QStringList{QString::number(GlobalPositionsCount()), QString::number(document.Marks_GetCount()),
+    return QStringList{QString::number(document.GlobalPositionsCount()), QString::number(document.Marks_GetCount()),
                        QString::number(document.Metal_GetCount()), QString::number(document.Metiz_GetCount()),
                        FloatToStrDot(document.CommonWeight()), FloatToStrDot(document.CommonWeldWeight()),
                        FloatToStrDot(document.CommonMetalWeight()), FloatToStrDot(document.CommonMetizWeight())}
@@ -237,15 +236,14 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan)
 {
     TFigures figures;
     KeepFreedMemory();
-    ResetSettings();
-    SelectPositionsList(true);
+    const TCalculationOptions options;  // the settings before a settings file is read
     // The tick counter stands still unless the bench moves it: edit steps then
     // merge into one undo step as quick edits do.
     FixedClock clock;
     TSpecification document(std::make_unique<pugi::xml_document>());
     document.Clear();
     bench::TDocumentGenerator(positionCount).Fill(document);
-    document.Calculate();
+    document.Calculate(options);
     const QString generated = Outcome(document);
 
     QTemporaryDir folder;
@@ -255,7 +253,7 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan)
     QByteArray text;
     Expect(DecompressStream(ReadFile(path), text), QStringLiteral("the saved file does not inflate"));
 
-    figures.Positions = GlobalPositionsCount();
+    figures.Positions = document.GlobalPositionsCount();
     figures.Marks = document.Marks_GetCount();
     Expect(figures.Marks == std::max(positionCount / 5, 1), QStringLiteral("two generated marks share a name"));
     figures.SnapshotBytes = double(text.size());
@@ -263,36 +261,37 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan)
 
     figures.SaveMs = MedianMs(plan, [&] { document.SaveToFile(path); });
     figures.SaveFloorMs = MedianMs(plan, [&] { Expect(SaveFloor(text), QStringLiteral("deflate failed")); });
-    figures.LoadMs = MedianMs(plan, [&] { document.LoadFromFile(path); });
+    figures.LoadMs = MedianMs(plan, [&] { document.LoadFromFile(path, options); });
     Expect(Outcome(document) == generated,
            QStringLiteral("the loaded document differs: %1 instead of %2").arg(Outcome(document), generated));
     figures.LoadFloorMs = MedianMs(plan, [&] { Expect(LoadFloor(path, text.size()), QStringLiteral("parse failed")); });
-    figures.CalculateMs = MedianMs(plan, [&] { document.Calculate(); });
+    figures.CalculateMs = MedianMs(plan, [&] { document.Calculate(options); });
 
     // A length typed into the grid: the part is recalculated, the edit ends
     // with an undo snapshot and the document calculation. Quick edits merge
     // into one undo step, whose text the next snapshot replaces. The next
     // run types the old length back.
-    const QString editedName = GetGlobalPosition(GlobalPositionsCount() / 2)->Name;
-    const auto typeLength = [&editedName](double change) {
-        PPosition edited = FindGlobalPosition(editedName);
+    const QString editedName = document.GetGlobalPosition(document.GlobalPositionsCount() / 2)->Name;
+    const auto typeLength = [&](double change) {
+        PPosition edited = document.FindGlobalPosition(editedName);
         edited->Length += change;
-        CalculatePosition(edited);
+        CalculatePosition(edited, options);
     };
-    const double originalLength = FindGlobalPosition(editedName)->Length;
+    const double originalLength = document.FindGlobalPosition(editedName)->Length;
     double change = 1;
     const auto editStep = [&] {
         typeLength(change);
         change = -change;
         document.RedoUndo_SaveCopyOfData();
-        document.Calculate();
+        document.Calculate(options);
     };
     document.RedoUndo_Clear();
     document.RedoUndo_SaveCopyOfData();
     figures.EditMs = MedianMs(plan, editStep);
     if (change < 0)  // an odd number of runs: back to the opened state
         typeLength(-1);
-    Expect(FindGlobalPosition(editedName)->Length == originalLength, QStringLiteral("the edits did not cancel out"));
+    Expect(document.FindGlobalPosition(editedName)->Length == originalLength,
+           QStringLiteral("the edits did not cancel out"));
 
     // Undo of one edit, then the calculation that every undo is followed by.
     document.RedoUndo_Clear();
@@ -301,19 +300,19 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan)
     clock.advance(1000);
     typeLength(1);
     document.RedoUndo_SaveCopyOfData();
-    document.Calculate();
+    document.Calculate(options);
     const QString edited = Outcome(document);
     figures.UndoMs = MedianMs(
         plan,
         [&] {
             document.RedoUndo_Undo();
-            document.Calculate();
+            document.Calculate(options);
         },
         [&] {
-            Expect(FindGlobalPosition(editedName)->Length == originalLength && Outcome(document) == generated,
+            Expect(document.FindGlobalPosition(editedName)->Length == originalLength && Outcome(document) == generated,
                    QStringLiteral("undo did not give back the opened document"));
             document.RedoUndo_Redo();
-            document.Calculate();
+            document.Calculate(options);
             Expect(Outcome(document) == edited, QStringLiteral("redo did not give back the edit"));
         });
     figures.PeakMb = PeakResidentMb();

@@ -60,7 +60,7 @@ void TCopyPaste::CopyMark(const TMark &mark)
     copyMarkSettings(mark, FMark);
     FMark.SetWeldRatio(mark.WeldRatio());
     appendMarkPositions(mark, FMark);
-    FMark.SetCount(mark.Count());  // recalculates with the positions
+    FMark.SetCount(mark.Count());  // set again once the positions are in
     FMarkIsAvailable = true;
 }
 

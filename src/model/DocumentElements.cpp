@@ -37,7 +37,7 @@ void WriteDocumentHead(pugi::xml_node root, const TSpecification &document)
 
     pugi::xml_node parameters = root.append_child("Parameters");
     SetXmlRatio(parameters.append_child("Weld").append_attribute("ratio"), document.CommonWeldRatio());
-    SetXmlRatio(parameters.append_child("Heavier").append_attribute("ratio"), GetHeavierRatio());
+    SetXmlRatio(parameters.append_child("Heavier").append_attribute("ratio"), document.GetHeavierRatio());
 
     pugi::xml_node drawing = root.append_child("Sheets").append_child("Drawing");
     setText(drawing, "number", document.DrawingNumber());

@@ -136,7 +136,7 @@ QByteArray TDocumentText::Write(const TSpecification &document)
 {
     ++FRound;
     std::vector<QByteArray> pieces;
-    pieces.reserve(size_t(GlobalPositionsCount() + document.Marks_GetCount()) + 8);
+    pieces.reserve(size_t(document.GlobalPositionsCount() + document.Marks_GetCount()) + 8);
     QByteArray head = QByteArrayLiteral("<Specification>\n");
     pugi::xml_node root = FScratch.append_child("Specification");
     WriteDocumentHead(root, document);
@@ -144,8 +144,9 @@ QByteArray TDocumentText::Write(const TSpecification &document)
         AppendXmlText(head, child, 1);
     FScratch.remove_child(root);
     pieces.push_back(head);
-    CollectList(pieces, FPositions, "Positions", "Position", GlobalPositionsCount(), GetGlobalPosition,
-                WritePositionElement);
+    CollectList(
+        pieces, FPositions, "Positions", "Position", document.GlobalPositionsCount(),
+        [&document](int i) { return document.GetGlobalPosition(i); }, WritePositionElement);
     CollectList(
         pieces, FMarks, "Marks", "Mark", document.Marks_GetCount(),
         [&document](int i) { return document.Marks_GetMarkByIndex(i); }, WriteMarkElement);

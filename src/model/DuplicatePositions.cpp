@@ -83,11 +83,11 @@ bool SamePositionContent(const TPosition *a, const TPosition *b)
         && SameFloat(a->AreaNominal, b->AreaNominal) && SameFloat(a->AreaReal, b->AreaReal) && a->Note == b->Note;
 }
 
-void MarkDuplicatePositions()
+void TPositionsList::MarkDuplicates()
 {
-    const int count = GlobalPositionsCount();
+    const int count = Count();
     if (count == 1) {
-        GetGlobalPosition(1)->HasDuplicate = false;
+        Get(1)->HasDuplicate = false;
         return;
     }
     // Only positions of the same or neighbouring cells are compared, which
@@ -95,7 +95,7 @@ void MarkDuplicatePositions()
     std::vector<TCellEntry> sorted;
     sorted.reserve(size_t(count));
     for (int i = 1; i <= count; ++i) {
-        PPosition p = GetGlobalPosition(i);
+        PPosition p = Get(i);
         sorted.push_back({{TextHash(p), Cell(p->Length), Cell(p->Width)}, p, p->HasDuplicate});
     }
     std::sort(sorted.begin(), sorted.end(), [](const TCellEntry &a, const TCellEntry &b) { return a.Cell < b.Cell; });

@@ -1,8 +1,6 @@
 #include "model/Specification2.h"
 
 #include "model/Common.h"
-#include "model/GlobalPositionsList.h"
-#include "model/Settings.h"
 
 #include <QStringList>
 
@@ -62,10 +60,10 @@ void TSpecification::Marks_GenerateEnumerationTextInMark(PMark mark)
     for (const auto &markPosition : mark->PositionsList()) {
         if (!markPosition->IsEnumerated)
             continue;
-        const TPosition *p = FindGlobalPosition(markPosition->Name);
+        const TPosition *p = FPositions.Find(markPosition->Name);
         if (!p)
             continue;
-        if (IsPieceItem(p) && !ConsiderMetizInMark) {
+        if (IsPieceItem(p) && !FCalculationOptions.ConsiderMetizInMark) {
             markPosition->IsEnumerated = false;
             continue;
         }

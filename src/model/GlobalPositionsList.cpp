@@ -3,47 +3,12 @@
 #include "model/Common.h"
 #include "model/ParallelTasks.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// One positions list: the records in name order and, for each name, its
-// first record, so that loading and recalculating large documents stay linear.
-struct TPositionsList {
-    std::vector<std::unique_ptr<TPosition>> Items;
-    QHash<QString, TPosition *> FirstByName;
-
-    void RebuildIndex()
-    {
-        FirstByName.clear();
-        FirstByName.reserve(qsizetype(Items.size()));
-        for (const auto &item : Items)
-            Remember(item.get());
-    }
-
-    void Remember(TPosition *p)
-    {
-        TPosition *&first = FirstByName[p->Name];
-        if (!first)
-            first = p;
-    }
-
-    TPosition *Find(const QString &name) const
-    {
-        const auto found = FirstByName.constFind(name);
-        return found != FirstByName.cend() && found.value()->Name == name ? found.value() : nullptr;
-    }
-};
-
-TPositionsList DocumentList;
-TPositionsList ScratchList;
-TPositionsList *Current = &DocumentList;
-double HeavierRatio = 1.0;
 
 int sign(int value)
 {
@@ -57,97 +22,92 @@ bool NameOrderLess(const std::unique_ptr<TPosition> &a, const std::unique_ptr<TP
 
 }  // namespace
 
-void SelectPositionsList(bool documentList)
+TPositionsList::~TPositionsList()
 {
-    Current = documentList ? &DocumentList : &ScratchList;
+    Clear();
 }
 
-void ClearGlobalPositions()
+void TPositionsList::RebuildIndex()
 {
-    DestroyInBackground(std::exchange(Current->Items, {}));
-    DestroyInBackground(std::exchange(Current->FirstByName, {}));
+    FFirstByName.clear();
+    FFirstByName.reserve(qsizetype(FItems.size()));
+    for (const auto &item : FItems)
+        Remember(item.get());
 }
 
-void AddGlobalPosition(PPosition p)
+void TPositionsList::Remember(TPosition *p)
+{
+    TPosition *&first = FFirstByName[p->Name];
+    if (!first)
+        first = p;
+}
+
+void TPositionsList::Clear()
+{
+    DestroyInBackground(std::exchange(FItems, {}));
+    DestroyInBackground(std::exchange(FFirstByName, {}));
+}
+
+void TPositionsList::Add(std::unique_ptr<TPosition> p)
 {
     if (!p)
         return;
-    std::unique_ptr<TPosition> owned(p);
-    auto &items = Current->Items;
+    TPosition *added = p.get();
     // Documents are read in name order: the common case is an append.
-    if (items.empty() || ComparePositionNames(items.back().get(), p) <= 0)
-        items.push_back(std::move(owned));
+    if (FItems.empty() || ComparePositionNames(FItems.back().get(), added) <= 0)
+        FItems.push_back(std::move(p));
     else
-        items.insert(std::upper_bound(items.begin(), items.end(), owned, NameOrderLess), std::move(owned));
-    Current->Remember(p);
+        FItems.insert(std::upper_bound(FItems.begin(), FItems.end(), p, NameOrderLess), std::move(p));
+    Remember(added);
 }
 
-void AddGlobalPositions(std::vector<std::unique_ptr<TPosition>> positions)
+void TPositionsList::Add(std::vector<std::unique_ptr<TPosition>> positions)
 {
-    auto &items = Current->Items;
-    items.reserve(items.size() + positions.size());
+    FItems.reserve(FItems.size() + positions.size());
     for (auto &p : positions)
         if (p)
-            items.push_back(std::move(p));
+            FItems.push_back(std::move(p));
     // Stable: among equal names the earlier addition stays first.
-    if (!std::is_sorted(items.begin(), items.end(), NameOrderLess))
-        std::stable_sort(items.begin(), items.end(), NameOrderLess);
-    Current->RebuildIndex();
+    if (!std::is_sorted(FItems.begin(), FItems.end(), NameOrderLess))
+        std::stable_sort(FItems.begin(), FItems.end(), NameOrderLess);
+    RebuildIndex();
 }
 
-void SortGlobalPositions()
+void TPositionsList::Sort()
 {
-    std::stable_sort(Current->Items.begin(), Current->Items.end(), NameOrderLess);
-    Current->RebuildIndex();
+    std::stable_sort(FItems.begin(), FItems.end(), NameOrderLess);
+    RebuildIndex();
 }
 
-void DeleteGlobalPosition(int index)
+void TPositionsList::Delete(int index)
 {
-    auto &items = Current->Items;
-    if (index < 1 || index > int(items.size()))
+    if (index < 1 || index > Count())
         return;
-    const auto place = items.begin() + (index - 1);
+    const auto place = FItems.begin() + (index - 1);
     const QString name = (*place)->Name;
-    const bool wasFirst = Current->FirstByName.value(name) == place->get();
-    const auto next = items.erase(place);
+    const bool wasFirst = FFirstByName.value(name) == place->get();
+    const auto next = FItems.erase(place);
     if (wasFirst) {
-        Current->FirstByName.remove(name);
-        if (next != items.end() && (*next)->Name == name)
-            Current->FirstByName.insert(name, next->get());
+        FFirstByName.remove(name);
+        if (next != FItems.end() && (*next)->Name == name)
+            FFirstByName.insert(name, next->get());
     }
 }
 
-bool GlobalPositionExists(const QString &name)
+bool TPositionsList::Exists(const QString &name) const
 {
-    return Current->Find(name) != nullptr;
+    return Lookup(name) != nullptr;
 }
 
-int GlobalPositionsCount()
+int TPositionsList::IndexOf(const QString &name) const
 {
-    return int(Current->Items.size());
-}
-
-PPosition GetGlobalPosition(int index)
-{
-    const auto &items = Current->Items;
-    return index >= 1 && index <= int(items.size()) ? items[index - 1].get() : nullptr;
-}
-
-PPosition FindGlobalPosition(const QString &name)
-{
-    return name.isEmpty() ? nullptr : Current->Find(name);
-}
-
-int GlobalPositionIndex(const QString &name)
-{
-    if (name.isEmpty() || !Current->Find(name))
+    if (name.isEmpty() || !Lookup(name))
         return -1;
-    const auto &items = Current->Items;
     // Equal names sit together in the name order; the first of them counts.
-    const auto first = std::partition_point(items.begin(), items.end(), [&name](const auto &item) {
+    const auto first = std::partition_point(FItems.begin(), FItems.end(), [&name](const auto &item) {
         return CompareNames(item->Name, name) < 0;
     });
-    return first != items.end() && (*first)->Name == name ? int(first - items.begin()) : -1;
+    return first != FItems.end() && (*first)->Name == name ? int(first - FItems.begin()) : -1;
 }
 
 int CompareNames(QStringView a, QStringView b)
@@ -165,14 +125,4 @@ int CompareNames(QStringView a, QStringView b)
 int ComparePositionNames(const TPosition *a, const TPosition *b)
 {
     return CompareNames(a->Name, b->Name);
-}
-
-void SetHeavierRatio(double value)
-{
-    HeavierRatio = value;
-}
-
-double GetHeavierRatio()
-{
-    return HeavierRatio;
 }

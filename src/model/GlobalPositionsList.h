@@ -1,37 +1,59 @@
 #pragma once
 
+#include "model/CalculationOptions.h"
 #include "model/Records.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
 #include <memory>
 #include <vector>
 
-// The process-wide positions of the open document, kept in name order, and
-// the part mass. A second list takes the place of the document's while other
-// documents are read for the sheet lists; every function acts on the current
-// list. Indexes given count from 1; indexes returned count from 0.
+// The positions of one document, kept in name order, with the first record
+// of each name at hand, so that loading and recalculating large documents
+// stay linear. Indexes given count from 1; indexes returned count from 0.
 //
-// A name is looked up through an index of the list: after renaming a record
-// in place, call SortGlobalPositions before the next lookup.
+// A name is looked up through the index: after renaming a record in place,
+// call Sort before the next lookup.
+class TPositionsList {
+public:
+    TPositionsList() = default;
+    ~TPositionsList();
+    TPositionsList(const TPositionsList &) = delete;
+    TPositionsList &operator=(const TPositionsList &) = delete;
 
-// True makes the document list current, false the scratch list.
-void SelectPositionsList(bool documentList);
+    void Clear();
+    // Callers make the name unique first.
+    void Add(std::unique_ptr<TPosition> p);
+    // Many records at once, in the order a series of single additions would
+    // give them, with the name index built once.
+    void Add(std::vector<std::unique_ptr<TPosition>> positions);
+    void Sort();
+    void Delete(int index);
+    bool Exists(const QString &name) const;
+    int Count() const { return int(FItems.size()); }
+    PPosition Get(int index) const
+    {
+        return index >= 1 && index <= Count() ? FItems[size_t(index - 1)].get() : nullptr;
+    }
+    PPosition Find(const QString &name) const { return name.isEmpty() ? nullptr : Lookup(name); }
+    int IndexOf(const QString &name) const;
+    // Sets HasDuplicate on every position whose content another one repeats.
+    void MarkDuplicates();
 
-void ClearGlobalPositions();
-// The list takes ownership; callers make the name unique first.
-void AddGlobalPosition(PPosition p);
-// The same for many records at once, in the order a series of single
-// additions would give them, with the name index built once.
-void AddGlobalPositions(std::vector<std::unique_ptr<TPosition>> positions);
-void SortGlobalPositions();
-void DeleteGlobalPosition(int index);
-bool GlobalPositionExists(const QString &name);
-int GlobalPositionsCount();
-PPosition GetGlobalPosition(int index);
-PPosition FindGlobalPosition(const QString &name);
-int GlobalPositionIndex(const QString &name);
+private:
+    void RebuildIndex();
+    void Remember(TPosition *p);
+    TPosition *Lookup(const QString &name) const
+    {
+        const auto found = FFirstByName.constFind(name);
+        return found != FFirstByName.cend() && found.value()->Name == name ? found.value() : nullptr;
+    }
+
+    std::vector<std::unique_ptr<TPosition>> FItems;
+    QHash<QString, TPosition *> FFirstByName;
+};
 
 // The name order of positions, marks and mark positions: the prefix before
 // the first digit, then the first number, then the whole name (-1, 0, 1).
@@ -39,15 +61,11 @@ int CompareNames(QStringView a, QStringView b);
 int ComparePositionNames(const TPosition *a, const TPosition *b);
 
 // Area, true weight and rounded weight of one position.
-void CalculatePosition(PPosition p);
+void CalculatePosition(PPosition p, const TCalculationOptions &options);
 
 QString GetPositionNote(const TPosition *p);
 void SetPositionNote(PPosition p, const QString &text);
 void ResetPosition(PPosition p);
-
-// The factor labelled "Утяжелить в" … "раз"; kept with the document only.
-void SetHeavierRatio(double value);
-double GetHeavierRatio();
 
 QString GetProfileDisplayName(const TPosition *p);
 quint8 GetProfileKind(const TPosition *p);
@@ -63,5 +81,3 @@ QString GetPositionNoteLine(const TPosition *p);
 bool IsPieceItem(const TPosition *p);
 
 bool SamePositionContent(const TPosition *a, const TPosition *b);
-// Sets HasDuplicate on every position whose content another one repeats.
-void MarkDuplicatePositions();

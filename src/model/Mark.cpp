@@ -2,7 +2,7 @@
 
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
-#include "model/Settings.h"
+#include "model/Specification2.h"
 
 #include <algorithm>
 
@@ -77,8 +77,9 @@ bool TMark::DeletePosition(int index)
 }
 
 template <class PositionAt>
-void TMark::CalculateFrom(PositionAt positionAt)
+void TMark::CalculateFrom(PositionAt positionAt, const TCalculationOptions &options)
 {
+    const quint8 rounding = options.RoundingType;
     FPureWeight = 0;
     for (size_t i = 0; i < FPositionsList.size(); ++i) {
         TMarkPosition *markPosition = FPositionsList[i].get();
@@ -86,32 +87,38 @@ void TMark::CalculateFrom(PositionAt positionAt)
         const bool pieceItem = IsPieceItem(p);
         const qint64 pieces = qint64(markPosition->Count_T) + markPosition->Count_N;
         markPosition->CommonWeight = p ? double(pieces) * p->Weight : 0;
-        if (RoundingType == 3 && !pieceItem && !FForcedUnrounded)
+        if (rounding == 3 && !pieceItem && !FForcedUnrounded)
             markPosition->CommonWeight = RoundValue(markPosition->CommonWeight, 0);
-        if (!pieceItem || ConsiderMetizInMark)
+        if (!pieceItem || options.ConsiderMetizInMark)
             FPureWeight += markPosition->CommonWeight;
     }
 
-    const bool tenths = RoundingType == 1 || RoundingType == 2;
+    const bool tenths = rounding == 1 || rounding == 2;
     FWeldWeight = FWeldPresence ? FPureWeight * FWeldRatio : 0;
     FWeldWeight = RoundValue(FWeldWeight, tenths ? -1 : 0);
 
     FWeight = FPureWeight + FWeldWeight;
-    if (RoundingType == 1)
+    if (rounding == 1)
         FWeight = RoundValue(FWeight, -1);
-    else if (!((RoundingType == 2 || RoundingType == 3) && FForcedUnrounded))
+    else if (!((rounding == 2 || rounding == 3) && FForcedUnrounded))
         FWeight = RoundValue(FWeight, 0);
     FCommonWeight = FCount * FWeight;
 }
 
 void TMark::Calculate()
 {
-    CalculateFrom([this](size_t i) -> const TPosition * { return FindGlobalPosition(FPositionsList[i]->Name); });
+    CalculateFrom([this](size_t i) { return FindPosition(FPositionsList[i]->Name); },
+                  FDocument ? FDocument->CalculationOptions() : TCalculationOptions());
 }
 
-void TMark::Calculate(std::span<TPosition *const> positions)
+void TMark::Calculate(std::span<TPosition *const> positions, const TCalculationOptions &options)
 {
-    CalculateFrom([positions](size_t i) -> const TPosition * { return positions[i]; });
+    CalculateFrom([positions](size_t i) -> const TPosition * { return positions[i]; }, options);
+}
+
+const TPosition *TMark::FindPosition(const QString &name) const
+{
+    return FDocument ? FDocument->FindGlobalPosition(name) : nullptr;
 }
 
 bool TMark::IsPositionExist(const QString &name) const
@@ -144,8 +151,8 @@ PMarkPosition TMark::GetMarkPosition(int index) const
 
 int TMark::GetPositionAsMetizCount() const
 {
-    return int(std::count_if(FPositionsList.begin(), FPositionsList.end(), [](const auto &markPosition) {
-        return IsPieceItem(FindGlobalPosition(markPosition->Name));
+    return int(std::count_if(FPositionsList.begin(), FPositionsList.end(), [this](const auto &markPosition) {
+        return IsPieceItem(FindPosition(markPosition->Name));
     }));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CalculationOptions.h"
 #include "model/Records.h"
 
 #include <QString>
@@ -8,14 +9,18 @@
 #include <span>
 #include <vector>
 
+class TSpecification;
 struct TMarkDataForSpecificationTable;
 struct TMarkDataForRequiredToMakeTable;
+struct TOutputOptions;
 
 // The most empty rows a mark's block of the table can have.
 constexpr qint32 MaxEmptyMarkPositions = 50;
 
 // A shipping mark: positions named with two counts each, and the mark's mass.
-// Masses come from the current positions list and are valid after Calculate.
+// Masses come from the positions of the document that holds the mark, with
+// the options that document was last calculated with; they are valid after
+// Calculate. A mark that no document holds finds no positions.
 class TMark {
 public:
     using TPositions = std::vector<std::unique_ptr<TMarkPosition>>;
@@ -33,7 +38,7 @@ public:
     void Calculate();
     // The same with the position of each mark position, in list order,
     // already looked up (null for a missing one).
-    void Calculate(std::span<TPosition *const> positions);
+    void Calculate(std::span<TPosition *const> positions, const TCalculationOptions &options);
     bool IsPositionExist(const QString &name) const;
     QString GetPositionNameByIndex(int index) const;
     int GetPositionIndexByName(const QString &name) const;
@@ -44,10 +49,14 @@ public:
     void ResetEnumeration();
     void SortPositions();
 
+    // The document whose positions the mark is calculated from; set by the
+    // document that takes the mark over.
+    void SetDocument(const TSpecification *document) { FDocument = document; }
+
     // Rows of the drawn tables (made by the table output): the block of the
     // mark without geometry, nullptr when a counted position is missing; and
     // the row of the marks table.
-    std::unique_ptr<TMarkDataForSpecificationTable> GetInfoForSpecificationTable() const;
+    std::unique_ptr<TMarkDataForSpecificationTable> GetInfoForSpecificationTable(const TOutputOptions &options) const;
     std::unique_ptr<TMarkDataForRequiredToMakeTable> GetInfoForRequiredToMakeTable() const;
 
     quint32 Count() const { return FCount; }
@@ -92,8 +101,11 @@ private:
     TPositions::const_iterator LowerBound(const QString &name) const;
     void InsertInOrder(std::unique_ptr<TMarkPosition> markPosition);
     template <class PositionAt>
-    void CalculateFrom(PositionAt positionAt);
+    void CalculateFrom(PositionAt positionAt, const TCalculationOptions &options);
+    // The position of this name in the mark's document; nullptr when none.
+    const TPosition *FindPosition(const QString &name) const;
 
+    const TSpecification *FDocument = nullptr;
     TPositions FPositionsList;
     double FPureWeight = 0;
     double FWeldWeight = 0;

@@ -1,7 +1,6 @@
 #include "model/GlobalPositionsList.h"
 
 #include "model/Common.h"
-#include "model/Settings.h"
 
 // Weights are worked out in extended precision and kept as doubles; the limits
 // below are compared in extended precision too, so that a double just above or
@@ -13,7 +12,7 @@ constexpr long double TenthKilogram = 0.1L;
 constexpr long double OneGram = 0.001L;
 }  // namespace
 
-void CalculatePosition(PPosition p)
+void CalculatePosition(PPosition p, const TCalculationOptions &options)
 {
     if (!p)
         return;
@@ -33,7 +32,7 @@ void CalculatePosition(PPosition p)
         p->AreaNominal = double(static_cast<long double>(p->Width) * p->Length / 1000000);
 
     const double area = p->AreaReal > Negligible && p->AreaReal < p->AreaNominal ? p->AreaReal : p->AreaNominal;
-    const long double expenseFactor = 1 + static_cast<long double>(ExpenseRatio);
+    const long double expenseFactor = 1 + static_cast<long double>(options.ExpenseRatio);
     if (!profile.IsCurved) {
         const long double weight = profile.Usual.Weight;
         p->TrueWeight = double(kind == ProfileKind::Sheet ? weight * area : weight * p->Length / 1000);
@@ -51,7 +50,7 @@ void CalculatePosition(PPosition p)
         p->Weight = RoundValue(trueWeight, -3);
         if (p->Weight < OneGram)
             p->Weight = double(OneGram);
-    } else if (RoundingType == 0) {
+    } else if (options.RoundingType == 0) {
         // Half a kilogram rounds to even, that is to 0: a real part never weighs nothing.
         p->Weight = trueWeight > Negligible && trueWeight <= HalfKilogram ? 1.0 : RoundValue(trueWeight, 0);
     } else {

@@ -41,7 +41,8 @@ std::vector<pugi::xml_node> elementsOf(const pugi::xml_node &parent)
     return elements;
 }
 
-std::unique_ptr<TPosition> readPosition(const pugi::xml_node &node, TXmlTextPool &pool)
+std::unique_ptr<TPosition> readPosition(const pugi::xml_node &node, const TCalculationOptions &options,
+                                        TXmlTextPool &pool)
 {
     auto p = std::make_unique<TPosition>();
     const TXmlAttributes position(node, &pool);
@@ -88,7 +89,7 @@ std::unique_ptr<TPosition> readPosition(const pugi::xml_node &node, TXmlTextPool
 
     if (u.Kind != ProfileKind::Sheet)
         p->Width = 0;
-    CalculatePosition(p.get());
+    CalculatePosition(p.get(), options);
     return p;
 }
 
@@ -133,7 +134,7 @@ std::unique_ptr<TMark> readMark(const pugi::xml_node &node, double weldRatio, TX
 }  // namespace
 
 TDocumentRecords ReadDocumentRecords(const pugi::xml_node &positionList, const pugi::xml_node &markList,
-                                     double weldRatio)
+                                     double weldRatio, const TCalculationOptions &options)
 {
     const std::vector<pugi::xml_node> positionElements = elementsOf(positionList);
     const std::vector<pugi::xml_node> markElements = elementsOf(markList);
@@ -152,7 +153,7 @@ TDocumentRecords ReadDocumentRecords(const pugi::xml_node &positionList, const p
         const size_t end = std::min(all, (size_t(task) + 1) * perTask);
         for (size_t i = size_t(task) * perTask; i < end; ++i) {
             if (i < positionCount)
-                records.Positions[i] = readPosition(positionElements[i], pool);
+                records.Positions[i] = readPosition(positionElements[i], options, pool);
             else
                 records.Marks[i - positionCount] = readMark(markElements[i - positionCount], weldRatio, pool);
         }

@@ -2,7 +2,6 @@
 
 #include "model/CopyPaste.h"
 #include "model/DocumentText.h"
-#include "model/GlobalPositionsList.h"
 #include "model/Logger.h"
 #include "model/ParallelTasks.h"
 #include "model/RedoUndo.h"
@@ -43,13 +42,13 @@ void TSpecification::Clear()
         root.append_child(section);
 
     FCommonWeldRatio = 0.01;
-    SetHeavierRatio(1.0);
-    ClearGlobalPositions();
+    FHeavierRatio = 1.0;
+    FPositions.Clear();
     Marks_Clear();
     FDocumentText->Forget();
     Metal_Clear();
     Metiz_Clear();
-    Calculate();
+    Calculate(FCalculationOptions);
     FDrawingNumber.clear();
     FDrawingNote.clear();
 }
@@ -61,8 +60,8 @@ bool TSpecification::Check_All()
 
 bool TSpecification::Check_Positions()
 {
-    for (int i = 1; i <= GlobalPositionsCount(); ++i) {
-        const TPosition *p = GetGlobalPosition(i);
+    for (int i = 1; i <= FPositions.Count(); ++i) {
+        const TPosition *p = FPositions.Get(i);
         if (GetProfileKind(p) == ProfileKind::Sheet && p->AreaNominal < p->AreaReal) {
             ShowWarning(QStringLiteral("Номинальная площадь позиции ") + p->Name + QStringLiteral(" меньше фактической!"));
             return false;
@@ -82,6 +81,7 @@ void TSpecification::Marks_Add2(PMark mark)
 {
     if (!mark)
         return;
+    mark->SetDocument(this);
     std::unique_ptr<TMark> owned(mark);
     if (FMarks.empty() || !MarkNameLess(owned, FMarks.back()))
         FMarks.push_back(std::move(owned));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/CalculationOptions.h"
+#include "model/GlobalPositionsList.h"
 #include "model/Mark.h"
 #include "model/Records.h"
 
@@ -21,6 +23,7 @@ class TDocumentText;
 class TDrawing;
 struct TMarkDataForSpecificationTable;
 class THTMLTables;
+struct TOutputOptions;
 
 // An object the document owns whose class lives in another unit: whoever
 // makes it hands over the way to free it, so this header needs no other.
@@ -33,11 +36,11 @@ TOwned<T> MakeOwned()
     return TOwned<T>(new T(), [](T *object) { delete object; });
 }
 
-// The open document: its marks, the metal and fastener takeoffs, totals, the
-// drawing number and note, the file identifier and the XML document through
-// which the file and the undo snapshots are written and read. Positions live
-// in the positions list. Indexes given count from 1; indexes returned count
-// from 0 and are -1 for an absent name.
+// A document: its positions and marks, the metal and fastener takeoffs,
+// totals, the heavier ratio, the drawing number and note, the file
+// identifier and the XML document through which the file and the undo
+// snapshots are written and read. Indexes given count from 1; indexes
+// returned count from 0 and are -1 for an absent name.
 class TSpecification {
 public:
     // Takes over the XML document; every document object needs its own.
@@ -50,8 +53,26 @@ public:
     bool Check_All();
     bool Check_Positions();
 
+    // The positions list. Callers make a name unique before they add it and
+    // sort the list after renaming a position in place.
+    void ClearGlobalPositions() { FPositions.Clear(); }
+    void AddGlobalPosition(std::unique_ptr<TPosition> p) { FPositions.Add(std::move(p)); }
+    void AddGlobalPositions(std::vector<std::unique_ptr<TPosition>> positions) { FPositions.Add(std::move(positions)); }
+    void SortGlobalPositions() { FPositions.Sort(); }
+    void DeleteGlobalPosition(int index) { FPositions.Delete(index); }
+    bool GlobalPositionExists(const QString &name) const { return FPositions.Exists(name); }
+    int GlobalPositionsCount() const { return FPositions.Count(); }
+    PPosition GetGlobalPosition(int index) const { return FPositions.Get(index); }
+    PPosition FindGlobalPosition(const QString &name) const { return FPositions.Find(name); }
+    int GlobalPositionIndex(const QString &name) const { return FPositions.IndexOf(name); }
+    void MarkDuplicatePositions() { FPositions.MarkDuplicates(); }
+
+    // The factor labelled "Утяжелить в" … "раз"; kept with the document only.
+    void SetHeavierRatio(double value) { FHeavierRatio = value; }
+    double GetHeavierRatio() const { return FHeavierRatio; }
+
     void Marks_Add(const QString &name);
-    // Takes ownership of the mark.
+    // Takes ownership of the mark, which is then calculated from this document.
     void Marks_Add2(PMark mark);
     void Marks_Delete(int index);
     void Marks_Clear();
@@ -67,6 +88,7 @@ public:
     // Both take ownership of the row, also when it is merged into another.
     void Metal_Add(PMetal metal);
     void Metiz_Add(PMetiz metiz);
+    // Rows match by the grouping of the last calculation.
     int Metal_IsExist(const TMetal &metal) const;
     int Metiz_IsExist(const TMetiz &metiz) const;
     int Metal_GetCount() const;
@@ -76,8 +98,11 @@ public:
     void Metal_Sort();
     void Metiz_Sort();
 
-    void Calculate();
-    void UpdateMarksPositionsInfo();
+    // Recalculates everything derived; the options stay with the document for
+    // the marks that recalculate themselves until the next calculation.
+    void Calculate(const TCalculationOptions &options);
+    const TCalculationOptions &CalculationOptions() const { return FCalculationOptions; }
+    void UpdateMarksPositionsInfo(const TCalculationOptions &options);
     void CalculateGlobalPositionsReferenceCount();
     void SetCommonWeldRatio(double ratio);
     void SetUniqueFileID(const QString &id);
@@ -95,18 +120,18 @@ public:
     QString Sheets_GetMetizes() const;
 
     // The four tables as drawing-instruction text appended to the stream.
-    void DrawSpecification(QByteArray &stream);
+    void DrawSpecification(QByteArray &stream, const TOutputOptions &options);
     void Marks_GetInfoForDrawing_CrossTNPositions(PMark mark, TMarkDataForSpecificationTable *data) const;
 
-    // The document file.
+    // The document file; a load ends with a calculation.
     bool SaveToFile(const QString &fileName);
-    bool LoadFromFile(const QString &fileName);
+    bool LoadFromFile(const QString &fileName, const TCalculationOptions &options);
     void XML_SaveData();
     void XML_LoadData();
 
     // The four tables as an HTML page appended to the stream; nothing when
     // the document has no marks.
-    void DrawSpecificationHTML(QByteArray &stream);
+    void DrawSpecificationHTML(QByteArray &stream, const TOutputOptions &options);
 
     // The undo history.
     void RedoUndo_SaveCopyOfData();
@@ -142,7 +167,7 @@ private:
         }
     };
     using TMetizKey = std::pair<QString, QString>;
-    static TMetalKey MetalKey(const TMetal &metal);
+    static TMetalKey MetalKey(const TMetal &metal, bool byProfile);
     static TMetizKey MetizKey(const TMetiz &metiz);
     // The index of the first mark of this name, -1 when none.
     int FindMark(const QString &name) const;
@@ -167,6 +192,9 @@ private:
     double FCommonMetalWeight = 0;
     double FCommonMetizWeight = 0;
     double FCommonWeldRatio = 0.01;
+    double FHeavierRatio = 1.0;
+    TCalculationOptions FCalculationOptions;
+    TPositionsList FPositions;
     std::vector<std::unique_ptr<TMark>> FMarks;
     std::vector<std::unique_ptr<TMetal>> FMetals;
     std::vector<std::unique_ptr<TMetiz>> FMetizes;

@@ -1,9 +1,7 @@
 #include "model/Specification2.h"
 
 #include "model/Common.h"
-#include "model/GlobalPositionsList.h"
 #include "model/MetalOrder.h"
-#include "model/Settings.h"
 
 #include <algorithm>
 #include <limits>
@@ -51,7 +49,7 @@ QString Owned(const QString &text)
 
 // The texts of the takeoff row that a position gives, each through take.
 template <class Take>
-void DescribeMetal(TMetal &metal, const TProfile &profile, Take take)
+void DescribeMetal(TMetal &metal, const TProfile &profile, bool byProfile, Take take)
 {
     const TSteel &steel = profile.IsCurved ? profile.Curved.Steel : profile.Usual.Steel;
     metal.Steel = {take(steel.Name), take(steel.Info)};
@@ -62,8 +60,8 @@ void DescribeMetal(TMetal &metal, const TProfile &profile, Take take)
         return;
     }
     // Without grouping by section a bent section counts as the sheet it is made of.
-    metal.Kind = MetalSampleByProfile ? profile.Curved.Kind : ProfileKind::Sheet;
-    metal.ProfileName = take(MetalSampleByProfile ? profile.Curved.PublicName : profile.Curved.PrivateName);
+    metal.Kind = byProfile ? profile.Curved.Kind : ProfileKind::Sheet;
+    metal.ProfileName = take(byProfile ? profile.Curved.PublicName : profile.Curved.PrivateName);
     metal.GOST = take(profile.Curved.GOST);
 }
 
@@ -92,9 +90,9 @@ void RebuildIndex(const Rows &rows, Index &index, KeyOf keyOf)
 
 }  // namespace
 
-TSpecification::TMetalKey TSpecification::MetalKey(const TMetal &metal)
+TSpecification::TMetalKey TSpecification::MetalKey(const TMetal &metal, bool byProfile)
 {
-    if (MetalSampleByProfile)
+    if (byProfile)
         return {metal.Kind, metal.ProfileName, metal.GOST, QString()};
     return {metal.Kind, metal.ProfileName, metal.Steel.Name, metal.Steel.Info};
 }
@@ -106,8 +104,9 @@ TSpecification::TMetizKey TSpecification::MetizKey(const TMetiz &metiz)
 
 void TSpecification::RebuildMetalIndex()
 {
-    FMetalIndexByProfile = MetalSampleByProfile;
-    RebuildIndex(FMetals, FMetalIndex, MetalKey);
+    const bool byProfile = FCalculationOptions.MetalSampleByProfile;
+    FMetalIndexByProfile = byProfile;
+    RebuildIndex(FMetals, FMetalIndex, [byProfile](const TMetal &metal) { return MetalKey(metal, byProfile); });
 }
 
 void TSpecification::RebuildMetizIndex()
@@ -141,9 +140,9 @@ void TSpecification::Metiz_Add(PMetiz metiz)
 
 int TSpecification::MergeMetal(std::unique_ptr<TMetal> metal)
 {
-    if (FMetalIndexByProfile != MetalSampleByProfile)
+    if (FMetalIndexByProfile != FCalculationOptions.MetalSampleByProfile)
         RebuildMetalIndex();
-    const TMetalKey key = MetalKey(*metal);
+    const TMetalKey key = MetalKey(*metal, FMetalIndexByProfile);
     const auto found = FMetalIndex.constFind(key);
     if (found != FMetalIndex.cend()) {
         FMetals[size_t(found.value())]->Weight += metal->Weight;
@@ -169,8 +168,10 @@ int TSpecification::MergeMetiz(std::unique_ptr<TMetiz> metiz)
 
 int TSpecification::Metal_IsExist(const TMetal &metal) const
 {
-    const TMetalKey key = MetalKey(metal);
-    const auto found = std::find_if(FMetals.begin(), FMetals.end(), [&key](const auto &row) { return MetalKey(*row) == key; });
+    const bool byProfile = FCalculationOptions.MetalSampleByProfile;
+    const TMetalKey key = MetalKey(metal, byProfile);
+    const auto found = std::find_if(FMetals.begin(), FMetals.end(),
+                                    [&key, byProfile](const auto &row) { return MetalKey(*row, byProfile) == key; });
     return found != FMetals.end() ? int(found - FMetals.begin()) : -1;
 }
 
@@ -219,8 +220,9 @@ void TSpecification::Metiz_Sort()
 void TSpecification::AddMarkToTakeoff(const TMark &mark, std::span<TPosition *const> positions,
                                       QHash<const TPosition *, int> &rowOfPosition)
 {
-    if (FMetalIndexByProfile != MetalSampleByProfile)
+    if (FMetalIndexByProfile != FCalculationOptions.MetalSampleByProfile)
         RebuildMetalIndex();
+    const bool byProfile = FMetalIndexByProfile;
     const quint32 markCount = mark.Count();
     for (size_t i = 0; i < positions.size(); ++i) {
         const TMarkPosition *markPosition = mark.PositionsList()[i].get();
@@ -255,14 +257,14 @@ void TSpecification::AddMarkToTakeoff(const TMark &mark, std::span<TPosition *co
         int row = known != rowOfPosition.cend() ? known.value() : -1;
         if (row < 0) {
             TMetal probe;
-            DescribeMetal(probe, p->Profile, Borrowed);
-            row = FMetalIndex.value(MetalKey(probe), -1);
+            DescribeMetal(probe, p->Profile, byProfile, Borrowed);
+            row = FMetalIndex.value(MetalKey(probe, byProfile), -1);
         }
         if (row >= 0) {
             FMetals[size_t(row)]->Weight += weight;
         } else {
             auto metal = std::make_unique<TMetal>();
-            DescribeMetal(*metal, p->Profile, Owned);
+            DescribeMetal(*metal, p->Profile, byProfile, Owned);
             metal->Weight = weight;
             row = MergeMetal(std::move(metal));
         }
@@ -270,31 +272,32 @@ void TSpecification::AddMarkToTakeoff(const TMark &mark, std::span<TPosition *co
     }
 }
 
-void TSpecification::Calculate()
+void TSpecification::Calculate(const TCalculationOptions &options)
 {
+    FCalculationOptions = options;
     FCommonWeight = 0;
     FCommonWeldWeight = 0;
     FCommonMetalWeight = 0;
     FCommonMetizWeight = 0;
     Metal_Clear();
     Metiz_Clear();
-    if (GlobalPositionsCount() == 0)
+    if (FPositions.Count() == 0)
         return;
-    for (int i = 1; i <= GlobalPositionsCount(); ++i)
-        CalculatePosition(GetGlobalPosition(i));
-    MarkDuplicatePositions();
+    for (int i = 1; i <= FPositions.Count(); ++i)
+        CalculatePosition(FPositions.Get(i), options);
+    FPositions.MarkDuplicates();
     if (FMarks.empty())
         return;
 
     // Each mark position's position, looked up once for the whole calculation.
     const std::vector<TPosition *> positions = MarkPositionsPositions();
     QHash<const TPosition *, int> rowOfPosition;
-    rowOfPosition.reserve(GlobalPositionsCount());
+    rowOfPosition.reserve(FPositions.Count());
     size_t first = 0;
     for (const auto &mark : FMarks) {
         const std::span<TPosition *const> markPositions(positions.data() + first, size_t(mark->PositionsCount()));
         first += markPositions.size();
-        mark->Calculate(markPositions);
+        mark->Calculate(markPositions, options);
         if (mark->IsHidden())
             continue;
         FCommonWeight += double(mark->Count()) * mark->Weight();
@@ -327,7 +330,7 @@ std::vector<TPosition *> TSpecification::MarkPositionsPositions() const
     std::vector<TPosition *> positions;
     for (const auto &mark : FMarks) {
         for (const auto &markPosition : mark->PositionsList())
-            positions.push_back(FindGlobalPosition(markPosition->Name));
+            positions.push_back(FPositions.Find(markPosition->Name));
     }
     return positions;
 }
@@ -340,15 +343,17 @@ void TSpecification::CountReferences(const std::vector<TPosition *> &positions)
     }
 }
 
-void TSpecification::UpdateMarksPositionsInfo()
+void TSpecification::UpdateMarksPositionsInfo(const TCalculationOptions &options)
 {
     if (FMarks.empty())
         return;
+    // The marks recalculate themselves as their mark positions go.
+    FCalculationOptions = options;
     for (const auto &mark : FMarks) {
         for (int i = mark->PositionsCount(); i >= 1; --i) {
-            if (!FindGlobalPosition(mark->GetPositionNameByIndex(i)))
+            if (!FPositions.Find(mark->GetPositionNameByIndex(i)))
                 mark->DeletePosition(i);
         }
     }
-    Calculate();
+    Calculate(options);
 }

@@ -3,7 +3,6 @@
 #include "model/Common.h"
 #include "model/DocumentElements.h"
 #include "model/DocumentText.h"
-#include "model/GlobalPositionsList.h"
 #include "model/Logger.h"
 #include "model/RecordReading.h"
 #include "model/Settings.h"
@@ -65,8 +64,8 @@ void TSpecification::XML_SaveData()
     WriteDocumentHead(root, *this);
 
     pugi::xml_node positions = root.append_child("Positions");
-    for (int i = 1; i <= GlobalPositionsCount(); ++i)
-        WritePositionElement(positions.append_child("Position"), *GetGlobalPosition(i));
+    for (int i = 1; i <= FPositions.Count(); ++i)
+        WritePositionElement(positions.append_child("Position"), *FPositions.Get(i));
 
     pugi::xml_node marks = root.append_child("Marks");
     for (const auto &mark : FMarks)
@@ -89,14 +88,15 @@ void TSpecification::ReadRecords()
 
     const pugi::xml_node parameters = root.child("Parameters");
     FCommonWeldRatio = ReadXmlFloat(parameters.child("Weld"), "ratio");
-    SetHeavierRatio(ReadXmlFloat(parameters.child("Heavier"), "ratio"));
+    FHeavierRatio = ReadXmlFloat(parameters.child("Heavier"), "ratio");
 
     const pugi::xml_node drawing = root.child("Sheets").child("Drawing");
     FDrawingNumber = ReadXmlText(drawing, "number", QString());
     FDrawingNote = ReadXmlText(drawing, "note", QString());
 
-    TDocumentRecords records = ReadDocumentRecords(root.child("Positions"), root.child("Marks"), FCommonWeldRatio);
-    AddGlobalPositions(std::move(records.Positions));
+    TDocumentRecords records =
+        ReadDocumentRecords(root.child("Positions"), root.child("Marks"), FCommonWeldRatio, FCalculationOptions);
+    FPositions.Add(std::move(records.Positions));
     for (auto &mark : records.Marks)
         Marks_Add2(mark.release());
 }
@@ -127,8 +127,9 @@ bool TSpecification::SaveToFile(const QString &fileName)
     return true;
 }
 
-bool TSpecification::LoadFromFile(const QString &fileName)
+bool TSpecification::LoadFromFile(const QString &fileName, const TCalculationOptions &options)
 {
+    FCalculationOptions = options;
     Clear();
     const QString fileIdBefore = FFileID;
     QString reason;
@@ -150,7 +151,7 @@ bool TSpecification::LoadFromFile(const QString &fileName)
         ShowError(LoadFailedText);
         return false;
     }
-    Calculate();
+    Calculate(options);
     rememberFolder(fileName);
     return true;
 }

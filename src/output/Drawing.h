@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/DrawingData.h"
+#include "output/OutputOptions.h"
 
 #include <QByteArray>
 #include <QString>
@@ -82,6 +83,9 @@ public:
 
     void Clear();
 
+    // The settings of the next drawing: its language, the metal grouping,
+    // the sheet and the scale.
+    void SetOptions(const TOutputOptions &options);
     // 1 Russian, 2 Ukrainian, 3 English; anything else draws Russian.
     void SetLanguage(int language);
     int Language() const { return FLanguage; }
@@ -215,6 +219,7 @@ private:
     TDrawingItems FMetizes;
     TDrawingItems FSpecification;
     QStringList FInstructions;
+    TOutputOptions FOptions;
     int FLanguage = 1;
     TTextStyle FTextStyle;
     bool FIsTablesAreArranged = false;

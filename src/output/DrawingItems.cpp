@@ -1,7 +1,6 @@
 #include "output/Drawing.h"
 
 #include "model/Common.h"
-#include "model/Settings.h"
 
 TDrawing::TDrawing() = default;
 
@@ -23,6 +22,12 @@ void TDrawing::Clear()
 void TDrawing::FreeItems(TDrawingItems &list)
 {
     list.clear();  // every item frees its record with it
+}
+
+void TDrawing::SetOptions(const TOutputOptions &options)
+{
+    FOptions = options;
+    SetLanguage(options.Language + 1);
 }
 
 void TDrawing::SetLanguage(int language)
@@ -65,7 +70,8 @@ void TDrawing::Marks_Container()
 void TDrawing::Metals_AddHeader()
 {
     auto header = std::make_unique<TMetalsHeader>(MetalsHeaderConst);
-    header->Captions[2] = MetalSampleByProfile ? MetalsHeaderStandardCaption : MetalsHeaderSteelCaption;
+    header->Captions[2] =
+        FOptions.Calculation.MetalSampleByProfile ? MetalsHeaderStandardCaption : MetalsHeaderSteelCaption;
     AppendItem(FTotals, DrawingKind::MetalsHeader, std::move(header), 28);
 }
 

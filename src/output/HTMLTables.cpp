@@ -3,7 +3,6 @@
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
 #include "model/Mark.h"
-#include "model/Settings.h"
 #include "model/Specification2.h"
 #include "platform/AnsiCodePage.h"
 
@@ -26,16 +25,6 @@ QString HtmlText(const QString &text)
     result.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
     result.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
     return result;
-}
-
-// A mark position gives a row when its position exists and is not a piece
-// item left out of the marks.
-const TPosition *RowPosition(const TMarkPosition &markPosition)
-{
-    const TPosition *p = FindGlobalPosition(markPosition.Name);
-    if (!p || (IsPieceItem(p) && !ConsiderMetizInMark))
-        return nullptr;
-    return p;
 }
 
 QString SectionText(const TPosition &p, bool withSheetWidth)
@@ -66,6 +55,14 @@ QString SectionCell(const QString &sectionText)
 THTMLTables::THTMLTables(const TSpecification &document)
     : FDocument(document)
 {
+}
+
+const TPosition *THTMLTables::RowPosition(const TMarkPosition &markPosition) const
+{
+    const TPosition *p = FDocument.FindGlobalPosition(markPosition.Name);
+    if (!p || (IsPieceItem(p) && !FOptions.Calculation.ConsiderMetizInMark))
+        return nullptr;
+    return p;
 }
 
 THTMLTables::~THTMLTables()
@@ -250,7 +247,7 @@ int THTMLTables::Spec_AddPositionRows(const TMark &mark, bool enumerated)
 int THTMLTables::Spec_AddClosingRows(const TMark &mark, bool withWeldRow)
 {
     int rows = 0;
-    if (EnableEmptyRows) {
+    if (FOptions.EnableEmptyRows) {
         const int emptyRows = mark.EmptyMarkPositionsCount();
         AddEmptyRows(emptyRows, SpecificationRowCells);
         // A count below 1 writes no rows, so it must not shrink the span.
@@ -400,14 +397,16 @@ void THTMLTables::Metals_AddHeader()
     AddRow({QStringLiteral("<th colspan=\"3\">Выборка металла</th>")});
     AddRow({
         QStringLiteral("<th>Профиль</th>"),
-        MetalSampleByProfile ? QStringLiteral("<th>ГОСТ</th>") : QStringLiteral("<th>Сталь</th>"),
+        FOptions.Calculation.MetalSampleByProfile ? QStringLiteral("<th>ГОСТ</th>") : QStringLiteral("<th>Сталь</th>"),
         QStringLiteral("<th>Масса, кг</th>"),
     });
 }
 
 void THTMLTables::Metals_AddMetal(const TMetal &metal)
 {
-    const QString standard = MetalSampleByProfile ? metal.GOST : metal.Steel.Name + QLatin1Char(' ') + metal.Steel.Info;
+    const QString standard = FOptions.Calculation.MetalSampleByProfile
+                                 ? metal.GOST
+                                 : metal.Steel.Name + QLatin1Char(' ') + metal.Steel.Info;
     AddRow({SectionCell(GetProfileKindSymbol(metal.Kind) + metal.ProfileName), Cell(HtmlText(standard)),
             Cell(FloatToStrDot(metal.Weight))});
 }

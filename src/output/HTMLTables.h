@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Records.h"
+#include "output/OutputOptions.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +26,12 @@ public:
     THTMLTables &operator=(const THTMLTables &) = delete;
 
     void Clear();
+    // The settings of the next page, its language among them.
+    void SetOptions(const TOutputOptions &options)
+    {
+        FOptions = options;
+        SetLanguage(quint16(options.Language + 1));
+    }
     void SetLanguage(quint16 value) { FLanguage = value; }
 
     void HTML_Begin();
@@ -60,6 +67,9 @@ private:
         Enumerated,   // the section without the sheet width
     };
 
+    // A mark position gives a row when its position exists and is not a
+    // piece item left out of the marks.
+    const TPosition *RowPosition(const TMarkPosition &markPosition) const;
     void Spec_AddUsualMark(const TMark &mark);
     void Spec_AddEnumeratedMark(const TMark &mark);
     // The enumerated positions whose two counts are those of the enumeration
@@ -85,6 +95,7 @@ private:
     void AddTableFrameEnd();
 
     const TSpecification &FDocument;
+    TOutputOptions FOptions;
     quint16 FLanguage = 0;  // kept for the page's language; the captions are Russian
     QStringList FInstructions;
     QStringList FSLCommon;  // the counts of one mark's pseudo-marks

@@ -1,7 +1,6 @@
 #include "output/Drawing.h"
 
 #include "model/Common.h"
-#include "model/Settings.h"
 #include "platform/AnsiCodePage.h"
 
 #include <initializer_list>
@@ -17,9 +16,9 @@ constexpr int MiddleJustification = 2;
 constexpr int CentreJustification = 1;
 constexpr int LeftJustification = 0;
 
-QString Point(double x, double y)
+QString Point(double x, double y, double scale)
 {
-    return FloatToStrDot(x * Scale) + QLatin1Char(':') + FloatToStrDot(-y * Scale);
+    return FloatToStrDot(x * scale) + QLatin1Char(':') + FloatToStrDot(-y * scale);
 }
 
 // A caption is one field of one line: a separator or a line break inside it
@@ -74,29 +73,32 @@ void TDrawing::WriteTextStyle()
 
 void TDrawing::WriteLine(double x1, double y1, double x2, double y2, double w)
 {
-    FInstructions.append(QStringLiteral("1|") + FloatToStrDot(w * Scale) + QLatin1Char('|') + Point(x1, y1) +
-                         QLatin1Char(';') + Point(x2, y2));
+    const double scale = FOptions.Scale;
+    FInstructions.append(QStringLiteral("1|") + FloatToStrDot(w * scale) + QLatin1Char('|') + Point(x1, y1, scale) +
+                         QLatin1Char(';') + Point(x2, y2, scale));
 }
 
 void TDrawing::WriteCircle(double x, double y, double r)
 {
-    FInstructions.append(QStringLiteral("3|") + FloatToStrDot(r * Scale) + QLatin1Char('|') + Point(x, y));
+    const double scale = FOptions.Scale;
+    FInstructions.append(QStringLiteral("3|") + FloatToStrDot(r * scale) + QLatin1Char('|') + Point(x, y, scale));
 }
 
 void TDrawing::WriteText(const QString &text, const QString &styleName, double height, double widthFactor,
                          double obliqueAngle, double rotation, int verticalJustification,
                          int horizontalJustification, double x1, double y1, double x2, double y2)
 {
+    const double scale = FOptions.Scale;
     const QStringList fields = {QStringLiteral("2"),
                                 TextField(text),
-                                FloatToStrDot(height * Scale),
+                                FloatToStrDot(height * scale),
                                 FloatToStrDot(widthFactor),
                                 FloatToStrDot(obliqueAngle),
                                 FloatToStrDot(rotation),
                                 styleName,
                                 QString::number(verticalJustification),
                                 QString::number(horizontalJustification),
-                                Point(x1, y1) + QLatin1Char(';') + Point(x2, y2)};
+                                Point(x1, y1, scale) + QLatin1Char(';') + Point(x2, y2, scale)};
     FInstructions.append(fields.join(QLatin1Char('|')));
 }
 

@@ -2,18 +2,10 @@
 
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
-#include "model/Settings.h"
 #include "output/DrawingData.h"
+#include "output/OutputOptions.h"
 
 namespace {
-
-// Whether a mark position has a row of its own in the mark's block.
-bool HasOwnRow(const TMarkPosition &markPosition)
-{
-    if (markPosition.IsEnumerated)
-        return false;
-    return ConsiderMetizInMark || !IsPieceItem(FindGlobalPosition(markPosition.Name));
-}
 
 TMarkPositionDataForDrawing PositionRow(const TMarkPosition &markPosition, const TPosition &p)
 {
@@ -40,16 +32,17 @@ TMarkPositionDataForDrawing PositionRow(const TMarkPosition &markPosition, const
 
 }  // namespace
 
-std::unique_ptr<TMarkDataForSpecificationTable> TMark::GetInfoForSpecificationTable() const
+std::unique_ptr<TMarkDataForSpecificationTable> TMark::GetInfoForSpecificationTable(const TOutputOptions &options) const
 {
+    const bool considerMetiz = options.Calculation.ConsiderMetizInMark;
     auto data = std::make_unique<TMarkDataForSpecificationTable>();
     data->CountPositions =
-        PositionsCount() - FEnumerationPositoinsCount - (ConsiderMetizInMark ? 0 : GetPositionAsMetizCount());
-    data->CountEmptyRow = EnableEmptyRows ? FEmptyMarkPositionsCount : 0;
+        PositionsCount() - FEnumerationPositoinsCount - (considerMetiz ? 0 : GetPositionAsMetizCount());
+    data->CountEmptyRow = options.EnableEmptyRows ? FEmptyMarkPositionsCount : 0;
     data->CountWeldRow = FWeldPresence && FWeldWeight > 1e-6 ? 1 : 0;
     data->CountEnumPositionsRows = 0;
     data->EnumText = FEnumerationText;
-    if (Language == 2) {
+    if (options.Language == 2) {
         data->EnumText.replace(QStringLiteral("Поз. "), QStringLiteral("Pos. "));
         data->EnumText.replace(QStringLiteral(" по "), QStringLiteral(" by "));
     }
@@ -68,9 +61,12 @@ std::unique_ptr<TMarkDataForSpecificationTable> TMark::GetInfoForSpecificationTa
     }
 
     for (const auto &markPosition : FPositionsList) {
-        if (!HasOwnRow(*markPosition))
+        // Enumerated positions, and piece items left out of the marks, have no row of their own.
+        if (markPosition->IsEnumerated)
             continue;
-        const TPosition *p = FindGlobalPosition(markPosition->Name);
+        const TPosition *p = FindPosition(markPosition->Name);
+        if (!considerMetiz && IsPieceItem(p))
+            continue;
         if (!p)
             return nullptr;
         data->Positions.push_back(PositionRow(*markPosition, *p));

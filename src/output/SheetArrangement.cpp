@@ -2,7 +2,6 @@
 #include "output/DrawingGeometry.h"
 
 #include "model/Logger.h"
-#include "model/Settings.h"
 
 #include <initializer_list>
 
@@ -94,7 +93,8 @@ double TDrawing::SheetHeight() const
 {
     // A format outside A1, A2, A3 can only come from an edited settings file: A1 then.
     static constexpr double heights[3] = {584, 410, 287};
-    return heights[SheetFormat <= 2 ? SheetFormat : 0];
+    const quint16 format = FOptions.SheetFormat;
+    return heights[format <= 2 ? format : 0];
 }
 
 void TDrawing::StackItems()
@@ -184,7 +184,7 @@ void TDrawing::BuildLinesForSplitMetalsTable()
 void TDrawing::ArrangeSpecificationTable()
 {
     const double sheet = SheetHeight();
-    FSpecColumnHeights[0] = sheet - HeightMainStamp - FMaxTotalTablesHeight - ColumnReserve;
+    FSpecColumnHeights[0] = sheet - FOptions.HeightMainStamp - FMaxTotalTablesHeight - ColumnReserve;
     FSpecColumnHeights[1] = sheet - ColumnReserve;
     FIsHandBreakdownSpecTable = false;
 
@@ -232,7 +232,7 @@ void TDrawing::ArrangeSpecificationTable()
         return;
     const double d =
         !FIsTablesAreArranged && FTotalTable1Height > FTotalTable2Height ? -RowHeight7 : 0;
-    const double dy = (sheet - HeightMainStamp) -
+    const double dy = (sheet - FOptions.HeightMainStamp) -
                       (FTotals.front()->Y + FMaxTotalTablesHeight + d + TitleBlockClearance);
     MoveTotalsItems(0, 0, dy);
     MoveTotalsLines(0, dy);

@@ -2,7 +2,6 @@
 
 #include "model/Common.h"
 #include "model/Logger.h"
-#include "model/Settings.h"
 #include "output/Drawing.h"
 
 namespace {
@@ -12,13 +11,13 @@ bool IsShown(const TMark &mark)
     return mark.Weight() >= 1e-6 && !mark.IsHidden();
 }
 
-std::unique_ptr<TDataForProfilesTable> MetalRow(const TMetal &metal)
+std::unique_ptr<TDataForProfilesTable> MetalRow(const TMetal &metal, bool byProfile)
 {
     auto row = std::make_unique<TDataForProfilesTable>();
     row->ProfilePicture = metal.Kind;
     row->Captions[0] = metal.ProfileName;
-    row->Captions[1] = MetalSampleByProfile ? metal.GOST : metal.Steel.Name;
-    row->Captions[2] = MetalSampleByProfile ? QString() : metal.Steel.Info;
+    row->Captions[1] = byProfile ? metal.GOST : metal.Steel.Name;
+    row->Captions[2] = byProfile ? QString() : metal.Steel.Info;
     row->Captions[3] = FloatToStrDot(metal.Weight);
     if (metal.Kind == ProfileKind::BentOneFlange || metal.Kind == ProfileKind::BentTwoFlanges)
         row->Captions[4] = QStringLiteral("Гн.");
@@ -65,19 +64,19 @@ void TSpecification::Marks_GetInfoForDrawing_CrossTNPositions(PMark mark, TMarkD
     }
 }
 
-void TSpecification::DrawSpecification(QByteArray &stream)
+void TSpecification::DrawSpecification(QByteArray &stream, const TOutputOptions &options)
 {
     if (FMarks.empty())
         return;
     WriteLog(QStringLiteral("Обсчет данных"));
-    Calculate();
+    Calculate(options.Calculation);
 
     if (!FDrawing)
         FDrawing = MakeOwned<TDrawing>();
     TDrawing &drawing = *FDrawing;
     drawing.Clear();
-    drawing.SetLanguage(Language + 1);
-    drawing.Spec_AddTextStyle(QStringLiteral("MyStyle"), 0, 1, 0.7, EnableItalicFont ? 15 : 0, 0, 0,
+    drawing.SetOptions(options);
+    drawing.Spec_AddTextStyle(QStringLiteral("MyStyle"), 0, 1, 0.7, options.EnableItalicFont ? 15 : 0, 0, 0,
                               QStringLiteral("romand.shx"), QString());
 
     WriteLog(QStringLiteral("Создание основной таблицы спецификации"));
@@ -85,12 +84,12 @@ void TSpecification::DrawSpecification(QByteArray &stream)
     for (const auto &mark : FMarks) {
         if (!IsShown(*mark))
             continue;
-        std::unique_ptr<TMarkDataForSpecificationTable> data = mark->GetInfoForSpecificationTable();
+        std::unique_ptr<TMarkDataForSpecificationTable> data = mark->GetInfoForSpecificationTable(options);
         if (!data) {
             ShowWarning(QStringLiteral("Не могу получить данные для отрисовки марки ") + mark->Name);
             return;
         }
-        if (WANMode)
+        if (options.WANMode)
             data->MarkWeldPercent = QStringLiteral(" ") + FloatToStrDot(FCommonWeldRatio * 100) + QStringLiteral("%");
         Marks_GetInfoForDrawing_CrossTNPositions(mark.get(), data.get());
         drawing.Spec_AddMark(std::move(data));
@@ -122,7 +121,7 @@ void TSpecification::DrawSpecification(QByteArray &stream)
     drawing.Metals_AddHeader();
     for (const auto &metal : FMetals)
         if (metal->Weight >= 1e-6)
-            drawing.Metals_AddProfile(MetalRow(*metal));
+            drawing.Metals_AddProfile(MetalRow(*metal, options.Calculation.MetalSampleByProfile));
     drawing.Metals_AddProfile(std::make_unique<TDataForProfilesTable>());
     if (FCommonWeldWeight > 1e-6) {
         auto weldRow = std::make_unique<TDataForProfilesTable>();

@@ -1,5 +1,4 @@
 #include "model/Logger.h"
-#include "model/Settings.h"
 #include "model/Specification2.h"
 #include "output/HTMLTables.h"
 
@@ -12,7 +11,7 @@ bool IsMarkShown(const TMark &mark)
 
 }  // namespace
 
-void TSpecification::DrawSpecificationHTML(QByteArray &stream)
+void TSpecification::DrawSpecificationHTML(QByteArray &stream, const TOutputOptions &options)
 {
     if (FMarks.empty())
         return;
@@ -22,9 +21,9 @@ void TSpecification::DrawSpecificationHTML(QByteArray &stream)
     THTMLTables &html = *FHTMLTables;
 
     WriteLog(QStringLiteral("Обсчет данных"));
-    Calculate();
+    Calculate(options.Calculation);
     html.Clear();
-    html.SetLanguage(quint16(Language + 1));
+    html.SetOptions(options);
     html.HTML_Begin();
 
     WriteLog(QStringLiteral("Создание основной таблицы спецификации"));

@@ -69,9 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     harness.errorBoxes = 0;
-    if (!harness.document.LoadFromFile(input)) {
+    if (!harness.document.LoadFromFile(input, TCalculationOptions())) {
         check(harness.errorBoxes == 1, "one error box for a failed load");
-        check(GlobalPositionsCount() == 0 && harness.document.Marks_GetCount() == 0, "empty after a failed load");
+        check(harness.document.GlobalPositionsCount() == 0 && harness.document.Marks_GetCount() == 0,
+              "empty after a failed load");
         return 0;
     }
     check(harness.errorBoxes == 0, "no box for a good load");
@@ -81,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray previous;
     for (int round = 1; round <= 3; ++round) {
         check(harness.document.SaveToFile(saved), "loaded document saves");
-        check(harness.document.LoadFromFile(saved) && harness.errorBoxes == 0, "saved document loads");
+        check(harness.document.LoadFromFile(saved, TCalculationOptions()) && harness.errorBoxes == 0,
+              "saved document loads");
         const QByteArray bytes = readAll(saved);
         check(round < 3 || bytes == previous, "saving and loading settle");
         previous = bytes;

@@ -1,6 +1,6 @@
 #include "model/CopyPaste.h"
 #include "model/GlobalPositionsList.h"
-#include "support/ModelFixtures.h"
+#include "support/DocumentFixture.h"
 
 #include <QtTest>
 
@@ -12,11 +12,12 @@ using fixtures::MarkPositionNames;
 namespace {
 
 // Copies a mark whose stored settings are all away from their defaults,
-// with its positions 1 (10 kg) and 2 (5 kg); the mark itself is gone after.
-void CopyFilledMark(TCopyPaste &clipboard)
+// with its positions 1 (10 kg) and 2 (5 kg) of the document; the mark
+// itself is gone after.
+void CopyFilledMark(TSpecification &document, TCopyPaste &clipboard)
 {
-    AddCalculated(MakeUsual(QStringLiteral("1"), 1, 10, 1000));
-    AddCalculated(MakeUsual(QStringLiteral("2"), 1, 5, 1000));
+    AddCalculated(document, MakeUsual(QStringLiteral("1"), 1, 10, 1000));
+    AddCalculated(document, MakeUsual(QStringLiteral("2"), 1, 5, 1000));
     TMark mark(0.05);
     mark.Name = QStringLiteral("Б1");
     mark.SetCount(3);
@@ -42,9 +43,6 @@ class CopyPasteTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { fixtures::ResetModel(); }
-    void cleanupTestCase() { fixtures::ResetModel(); }
-
     void startsEmpty();
     void position();
     void mark();
@@ -71,7 +69,7 @@ void CopyPasteTest::position()
     std::unique_ptr<TPosition> source(MakeUsual(QStringLiteral("12"), ProfileKind::Sheet, 78.5, 500, 200, QStringLiteral("-10")));
     source->Note = QStringLiteral("строка 1|строка 2");
     source->AreaReal = 0.09;
-    CalculatePosition(source.get());
+    CalculatePosition(source.get(), TCalculationOptions());
     clipboard.CopyPosition(*source);
     QVERIFY(clipboard.PositionIsAvailable());
     source->Name = QStringLiteral("changed later");
@@ -89,11 +87,15 @@ void CopyPasteTest::position()
 
 void CopyPasteTest::mark()
 {
+    const auto document = fixtures::NewDocument();
     TCopyPaste clipboard;
-    CopyFilledMark(clipboard);
+    CopyFilledMark(*document, clipboard);
     QVERIFY(clipboard.MarkIsAvailable());
 
-    TMark pasted(0);
+    // Into a mark of the document, which weighs the document's positions.
+    auto *target = new TMark(0);
+    document->Marks_Add2(target);
+    TMark &pasted = *target;
     clipboard.PasteMark(pasted, 0.02);
     QCOMPARE(pasted.Name, QStringLiteral("Б1"));
     QCOMPARE(pasted.Count(), 3u);
@@ -121,8 +123,9 @@ void CopyPasteTest::mark()
 
 void CopyPasteTest::markIntoAMarkWithPositions()
 {
+    const auto document = fixtures::NewDocument();
     TCopyPaste clipboard;
-    CopyFilledMark(clipboard);
+    CopyFilledMark(*document, clipboard);
 
     TMark target(0.01);
     target.AddPosition2(new TMarkPosition{QStringLiteral("10"), 1, 0, 0, true});

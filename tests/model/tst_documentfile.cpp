@@ -141,7 +141,6 @@ class DocumentFileTest : public QObject {
 
 private slots:
     void init();
-    void cleanupTestCase() { ResetModel(); }
 
     void roundTrip_data();
     void roundTrip();
@@ -182,7 +181,6 @@ private:
 
 void DocumentFileTest::init()
 {
-    ResetModel();
     folder = std::make_unique<QTemporaryDir>();
 }
 
@@ -192,14 +190,15 @@ std::unique_ptr<TSpecification> DocumentFileTest::reloaded(TSpecification &docum
     if (!document.SaveToFile(fileName))
         return nullptr;
     auto loaded = NewDocument();
-    return loaded->LoadFromFile(fileName) ? std::move(loaded) : nullptr;
+    return loaded->LoadFromFile(fileName, TCalculationOptions()) ? std::move(loaded) : nullptr;
 }
 
 std::unique_ptr<TSpecification> DocumentFileTest::loadedFrom(const QByteArray &xml)
 {
     const QString fileName = path(QStringLiteral("written.tvk"));
     auto document = NewDocument();
-    return WriteCompressed(fileName, xml) && document->LoadFromFile(fileName) ? std::move(document) : nullptr;
+    const bool loaded = WriteCompressed(fileName, xml) && document->LoadFromFile(fileName, TCalculationOptions());
+    return loaded ? std::move(document) : nullptr;
 }
 
 void DocumentFileTest::verifyEmptyAfterFailure(const TSpecification &document, const MessageRecorder &recorder,
@@ -208,11 +207,11 @@ void DocumentFileTest::verifyEmptyAfterFailure(const TSpecification &document, c
     QCOMPARE(recorder.messages.size(), 1);
     QCOMPARE(recorder.messages[0].kind, MessageKind::Error);
     QCOMPARE(recorder.messages[0].text, text);
-    QCOMPARE(GlobalPositionsCount(), 0);
+    QCOMPARE(document.GlobalPositionsCount(), 0);
     QCOMPARE(document.Marks_GetCount(), 0);
     QVERIFY(document.DrawingNumber().isEmpty() && document.DrawingNote().isEmpty());
     QCOMPARE(document.CommonWeldRatio(), 0.01);
-    QCOMPARE(GetHeavierRatio(), 1.0);
+    QCOMPARE(document.GetHeavierRatio(), 1.0);
 }
 
 void DocumentFileTest::verifySaveFailed(TSpecification &document, const QString &fileName, const QByteArray &oldBytes,
@@ -254,36 +253,36 @@ void DocumentFileTest::roundTrip()
     if (content == 1) {
         FillDocument(*document);
         for (quint8 kind = 0; kind <= ProfileKind::PieceItem; ++kind)
-            AddCalculated(kind == ProfileKind::Sheet
+            AddCalculated(*document, kind == ProfileKind::Sheet
                               ? MakeSheet(QStringLiteral("К%1").arg(kind), 300, 200, 0.07)
                               : MakeUsual(QStringLiteral("К%1").arg(kind), kind, 1.5 + kind, 100.0 * kind));
-        PPosition oneFlange = MakeBent(QStringLiteral("Г1"), ProfileKind::BentOneFlange, 2.5, 900);
-        oneFlange->Profile.Usual = GetGlobalPosition(1)->Profile.Usual;  // both sub-records are stored
-        AddCalculated(oneFlange);
+        auto oneFlange = MakeBent(QStringLiteral("Г1"), ProfileKind::BentOneFlange, 2.5, 900);
+        oneFlange->Profile.Usual = document->GetGlobalPosition(1)->Profile.Usual;  // both sub-records are stored
+        AddCalculated(*document, std::move(oneFlange));
     } else if (content == 2) {
         const QString odd = QStringLiteral("<&>\"' Ж ü 𝄞\t|");
         document->SetUniqueFileID(odd);
         document->SetDrawingNumber(odd);
         document->SetDrawingNote(QStringLiteral("строка 1\nстрока 2"));
-        PPosition p = MakeUsual(odd, 1, 1, 1000, 0, odd);
+        auto p = MakeUsual(odd, 1, 1, 1000, 0, odd);
         p->Note = QStringLiteral("примечание|<b>&amp;</b>");
         p->Profile.Usual.Steel = {odd, odd};
         p->Profile.Curved.Note = odd;
-        AddCalculated(p);
+        AddCalculated(*document, std::move(p));
         PMark mark = NewMark(*document, odd, 1, {{odd, 1, 0, 0, false}});
         mark->Note = odd;
         mark->Description = QStringLiteral("описание\r\nв две строки");
         mark->SetPseudoMarkCountList(odd);
     } else if (content == 3) {
         document->SetCommonWeldRatio(-0.0000005);
-        SetHeavierRatio(0);
-        AddCalculated(MakeSheet(QStringLiteral("1"), 0.0000015, 0.00002, 0.0001));
-        AddCalculated(MakeSheet(QStringLiteral("2"), 123456789.012345, 1e20, 5e-6));
-        AddCalculated(MakeUsual(QStringLiteral("3"), 1, 7.85, 999999999999999));
+        document->SetHeavierRatio(0);
+        AddCalculated(*document, MakeSheet(QStringLiteral("1"), 0.0000015, 0.00002, 0.0001));
+        AddCalculated(*document, MakeSheet(QStringLiteral("2"), 123456789.012345, 1e20, 5e-6));
+        AddCalculated(*document, MakeUsual(QStringLiteral("3"), 1, 7.85, 999999999999999));
         NewMark(*document, QStringLiteral("М"), 1,
                 {{QStringLiteral("1"), -2147483647 - 1, 2147483647, 0, false}, {QStringLiteral("2"), 0, 0, 0, false}});
     }
-    document->Calculate();  // what the calculation itself clears is not the file's doing
+    document->Calculate(TCalculationOptions());  // what the calculation itself clears is not the file's doing
     const QStringList before = StoredFields(*document);
     auto loaded = reloaded(*document);
     QVERIFY(loaded);
@@ -296,7 +295,7 @@ void DocumentFileTest::loadedDocumentIsCalculatedWithTheDocumentRatio()
     FillDocument(*document);
     document->Marks_GetMarkByIndex(1)->SetWeldRatio(0.5);  // a mark's own ratio is not stored
     document->Marks_GetMarkByIndex(1)->SetIsHidden(true);
-    document->Calculate();
+    document->Calculate(TCalculationOptions());
     const double total = document->CommonWeight();
     auto loaded = reloaded(*document);
     QVERIFY(loaded);
@@ -305,17 +304,21 @@ void DocumentFileTest::loadedDocumentIsCalculatedWithTheDocumentRatio()
         QVERIFY(!loaded->Marks_GetMarkByIndex(i)->IsHidden());
     }
     QVERIFY(loaded->CommonWeight() > total);  // the hidden mark counts again
-    QCOMPARE(GetGlobalPosition(1)->Weight, 5.0);  // 3.77 kg/m × 1.25 m × 1.15, rounded
+    QCOMPARE(loaded->GetGlobalPosition(1)->Weight, 5.0);  // 3.77 kg/m × 1.25 m × 1.15, rounded
     QCOMPARE(RecentWorkDirectory, folder->path());
     QCOMPARE(QDir::currentPath(), QDir(folder->path()).canonicalPath());
+    // The calculation that ends a load takes the options given.
+    QVERIFY(loaded->LoadFromFile(path(QStringLiteral("doc.tvk")), {.RoundingType = 1}));
+    QCOMPARE(loaded->GetGlobalPosition(1)->Weight, 4.7);
+    QCOMPARE(loaded->CalculationOptions().RoundingType, quint8(1));
 }
 
 void DocumentFileTest::writerText()
 {
     auto document = NewDocument();
     document->SetUniqueFileID(QStringLiteral("ID"));
-    AddCalculated(MakeSheet(QStringLiteral("1"), 500, 200, 0.0000005));
-    GetGlobalPosition(1)->Note = QStringLiteral(" лист ");
+    AddCalculated(*document, MakeSheet(QStringLiteral("1"), 500, 200, 0.0000005));
+    document->GetGlobalPosition(1)->Note = QStringLiteral(" лист ");
     NewMark(*document, QStringLiteral("М1"), 1, {{QStringLiteral("1"), 2, 0, 0, false}});
     const QString fileName = path(QStringLiteral("text.tvk"));
     QVERIFY(document->SaveToFile(fileName));
@@ -358,13 +361,13 @@ void DocumentFileTest::writerText()
 void DocumentFileTest::blanksAtTheEnds()
 {
     auto document = NewDocument();
-    PPosition p = AddCalculated(MakeUsual(QStringLiteral(" 1 "), 1, 1, 1000));
+    PPosition p = AddCalculated(*document, MakeUsual(QStringLiteral(" 1 "), 1, 1, 1000));
     p->Note = QStringLiteral("  примечание\t ");
     NewMark(*document, QStringLiteral(" М1 "), 1, {{QStringLiteral(" 1 "), 1, 0, 0, false}});
     auto loaded = reloaded(*document);
     QVERIFY(loaded);
-    QCOMPARE(GetGlobalPosition(1)->Name, QStringLiteral(" 1 "));  // position names as they are
-    QCOMPARE(GetGlobalPosition(1)->Note, QStringLiteral("примечание"));
+    QCOMPARE(loaded->GetGlobalPosition(1)->Name, QStringLiteral(" 1 "));  // position names as they are
+    QCOMPARE(loaded->GetGlobalPosition(1)->Note, QStringLiteral("примечание"));
     QCOMPARE(loaded->Marks_GetMarkByIndex(1)->Name, QStringLiteral("М1"));
     QCOMPARE(loaded->Marks_GetMarkByIndex(1)->GetPositionNameByIndex(1), QStringLiteral("1"));
 }
@@ -384,7 +387,7 @@ void DocumentFileTest::absentOptionalAttributes()
     auto document = loadedFrom(xml);
     QVERIFY(document);
     QVERIFY(document->DrawingNumber().isEmpty() && document->DrawingNote().isEmpty());
-    const TPosition *p = GetGlobalPosition(1);
+    const TPosition *p = document->GetGlobalPosition(1);
     QCOMPARE(p->AreaReal, 0.0);
     QVERIFY(p->Note.isEmpty() && p->Profile.Usual.GOST.isEmpty() && p->Profile.Curved.GOST.isEmpty());
     const TMark *mark = document->Marks_GetMarkByIndex(1);
@@ -425,9 +428,9 @@ void DocumentFileTest::kindsAndWidths()
                              "weight_list_metal=\"7.85\"/></Profile></Position></Positions></Specification>";
     auto document = loadedFrom(xml);
     QVERIFY(document);
-    QCOMPARE(int(GetGlobalPosition(1)->Profile.Curved.Kind), expectedCurvedKind);
-    QCOMPARE(GetGlobalPosition(1)->Width, expectedWidth);
-    QVERIFY(GetGlobalPosition(1)->Profile.Curved.IsEqualRegiments);
+    QCOMPARE(int(document->GetGlobalPosition(1)->Profile.Curved.Kind), expectedCurvedKind);
+    QCOMPARE(document->GetGlobalPosition(1)->Width, expectedWidth);
+    QVERIFY(document->GetGlobalPosition(1)->Profile.Curved.IsEqualRegiments);
 }
 
 void DocumentFileTest::declarationCommentsAndTagNames()
@@ -446,8 +449,8 @@ void DocumentFileTest::declarationCommentsAndTagNames()
                            "</Marks></Документ>";
     auto document = loadedFrom(xml);
     QVERIFY(document);
-    QCOMPARE(GlobalPositionsCount(), 2);
-    QCOMPARE(GetGlobalPosition(1)->Name, QStringLiteral("1"));  // in name order whatever the file's order
+    QCOMPARE(document->GlobalPositionsCount(), 2);
+    QCOMPARE(document->GetGlobalPosition(1)->Name, QStringLiteral("1"));  // in name order whatever the file's order
     QCOMPARE(document->CommonWeldRatio(), 0.02);
     const TMark *mark = document->Marks_GetMarkByIndex(1);
     QVERIFY(mark->WeldPresence() && !mark->EnumerationIsInverse());
@@ -532,7 +535,7 @@ void DocumentFileTest::damagedFileLeavesAnEmptyDocument()
     document->SetUniqueFileID(QStringLiteral("BEFORE"));
     const QString folderBefore = RecentWorkDirectory = QStringLiteral("/elsewhere");
     MessageRecorder recorder;
-    QVERIFY(!document->LoadFromFile(damaged));
+    QVERIFY(!document->LoadFromFile(damaged, TCalculationOptions()));
     verifyEmptyAfterFailure(*document, recorder, LoadFailed);
     QCOMPARE(RecentWorkDirectory, folderBefore);
     QCOMPARE(document->GetUniqueFileID(), QStringLiteral("BEFORE"));
@@ -618,11 +621,11 @@ void DocumentFileTest::failureReasonsAreLogged()
     auto document = NewDocument();
     {
         MessageRecorder recorder;
-        document->LoadFromFile(path(QStringLiteral("missing.tvk")));
+        document->LoadFromFile(path(QStringLiteral("missing.tvk")), TCalculationOptions());
         const QString badKind = path(QStringLiteral("kind.tvk"));
         WriteCompressed(badKind, Header + "<Positions>" + RolledPosition("1").replace("kind=\"1\"", "kind=\"300\"")
                                      + "</Positions></Specification>");
-        document->LoadFromFile(badKind);
+        document->LoadFromFile(badKind, TCalculationOptions());
         document->SaveToFile(path(QStringLiteral("no/such/folder/doc.tvk")));
     }
     QCoreApplication::sendPostedEvents(&receiver);

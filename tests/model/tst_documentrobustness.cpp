@@ -50,8 +50,6 @@ class DocumentRobustnessTest : public QObject {
 
 private slots:
     void initTestCase();
-    void init() { ResetModel(); }
-    void cleanupTestCase() { ResetModel(); }
 
     void damagedStreams_data();
     void damagedStreams();
@@ -73,7 +71,6 @@ private:
 
 void DocumentRobustnessTest::initTestCase()
 {
-    ResetModel();
     auto document = NewDocument();
     FillDocument(*document);
     const QString fileName = folder.filePath(QStringLiteral("good.tvk"));
@@ -87,7 +84,7 @@ bool DocumentRobustnessTest::loadsOrFailsCleanly(const QString &fileName)
 {
     auto document = NewDocument();
     MessageRecorder recorder;
-    const bool loaded = document->LoadFromFile(fileName);
+    const bool loaded = document->LoadFromFile(fileName, TCalculationOptions());
     if (loaded) {
         [&] { QVERIFY(recorder.messages.isEmpty()); }();
         return true;
@@ -95,7 +92,7 @@ bool DocumentRobustnessTest::loadsOrFailsCleanly(const QString &fileName)
     [&] {
         QCOMPARE(recorder.messages.size(), 1);
         QCOMPARE(recorder.messages[0].text, QStringLiteral("Возникла ошибка при загрузке файла! Файл поврежден!"));
-        QCOMPARE(GlobalPositionsCount(), 0);
+        QCOMPARE(document->GlobalPositionsCount(), 0);
         QCOMPARE(document->Marks_GetCount(), 0);
     }();
     return false;
@@ -171,7 +168,7 @@ void DocumentRobustnessTest::deepNestingInsideAGoodDocument()
     const QString fileName = folder.filePath(QStringLiteral("deep.tvk"));
     QVERIFY(WriteCompressed(fileName, xml));
     auto document = NewDocument();
-    QVERIFY(document->LoadFromFile(fileName));
+    QVERIFY(document->LoadFromFile(fileName, TCalculationOptions()));
     QVERIFY(document->SaveToFile(fileName));
     QCOMPARE(InflatedFile(fileName), goodXml);
 }

@@ -44,8 +44,6 @@ class DocumentTextTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ResetModel(); }
-    void cleanupTestCase() { ResetModel(); }
 
     void emptyDocument();
     void textsOfEveryKind();
@@ -67,8 +65,8 @@ void DocumentTextTest::textsOfEveryKind()
     TOpenDocument open;
     FillDocument(*open.document);
     open.document->SetDrawingNote(Awkward(0));
-    for (int i = 1; i <= GlobalPositionsCount(); ++i) {
-        PPosition p = GetGlobalPosition(i);
+    for (int i = 1; i <= open.document->GlobalPositionsCount(); ++i) {
+        PPosition p = open.document->GetGlobalPosition(i);
         p->Note = Awkward(i);
         p->Profile.Usual.Steel.Info = Awkward(i + 7);
         p->Profile.Curved.Note = Awkward(i + 13) + QChar(0) + QStringLiteral("не пишется");
@@ -84,18 +82,18 @@ void DocumentTextTest::keptTextFollowsEdits_data()
 {
     using TEdit = std::function<void(TSpecification &)>;
     QTest::addColumn<TEdit>("edit");
-    QTest::newRow("length") << TEdit([](TSpecification &) { GetGlobalPosition(2)->Length += 1; });
-    QTest::newRow("real area") << TEdit([](TSpecification &) { GetGlobalPosition(2)->AreaReal = 1e-5; });
-    QTest::newRow("bent section") << TEdit([](TSpecification &) { GetGlobalPosition(3)->Profile.Curved.Radius = 8; });
-    QTest::newRow("unused sub-record") << TEdit([](TSpecification &) { GetGlobalPosition(1)->Profile.Curved.GOST = "x"; });
-    QTest::newRow("steel") << TEdit([](TSpecification &) { GetGlobalPosition(4)->Profile.Usual.Steel.Name = "C345"; });
-    QTest::newRow("position renamed") << TEdit([](TSpecification &) {
-        GetGlobalPosition(4)->Name = QStringLiteral("40");
-        SortGlobalPositions();
+    QTest::newRow("length") << TEdit([](TSpecification &d) { d.GetGlobalPosition(2)->Length += 1; });
+    QTest::newRow("real area") << TEdit([](TSpecification &d) { d.GetGlobalPosition(2)->AreaReal = 1e-5; });
+    QTest::newRow("bent section") << TEdit([](TSpecification &d) { d.GetGlobalPosition(3)->Profile.Curved.Radius = 8; });
+    QTest::newRow("unused sub-record") << TEdit([](TSpecification &d) { d.GetGlobalPosition(1)->Profile.Curved.GOST = "x"; });
+    QTest::newRow("steel") << TEdit([](TSpecification &d) { d.GetGlobalPosition(4)->Profile.Usual.Steel.Name = "C345"; });
+    QTest::newRow("position renamed") << TEdit([](TSpecification &d) {
+        d.GetGlobalPosition(4)->Name = QStringLiteral("40");
+        d.SortGlobalPositions();
     });
-    QTest::newRow("position deleted") << TEdit([](TSpecification &) { DeleteGlobalPosition(1); });
-    QTest::newRow("position added") << TEdit([](TSpecification &) { AddCalculated(MakeUsual("0", 1, 1, 10)); });
-    QTest::newRow("all positions deleted") << TEdit([](TSpecification &) { ClearGlobalPositions(); });
+    QTest::newRow("position deleted") << TEdit([](TSpecification &d) { d.DeleteGlobalPosition(1); });
+    QTest::newRow("position added") << TEdit([](TSpecification &d) { AddCalculated(d, MakeUsual("0", 1, 1, 10)); });
+    QTest::newRow("all positions deleted") << TEdit([](TSpecification &d) { d.ClearGlobalPositions(); });
     QTest::newRow("mark count") << TEdit([](TSpecification &d) { d.Marks_GetMarkByIndex(1)->SetCount(7); });
     QTest::newRow("mark position count") << TEdit([](TSpecification &d) {
         d.Marks_GetMarkByIndex(1)->GetMarkPosition(1)->Count_N = 9;
@@ -115,9 +113,9 @@ void DocumentTextTest::keptTextFollowsEdits_data()
     QTest::newRow("document read anew") << TEdit([](TSpecification &d) {
         d.Clear();
         FillDocument(d);
-        GetGlobalPosition(1)->Length = 1;
+        d.GetGlobalPosition(1)->Length = 1;
     });
-    QTest::newRow("heavier ratio") << TEdit([](TSpecification &) { SetHeavierRatio(1.3); });
+    QTest::newRow("heavier ratio") << TEdit([](TSpecification &d) { d.SetHeavierRatio(1.3); });
 }
 
 // Each kept text is used again only while its record is as it was.

@@ -9,8 +9,6 @@ class DocumentUndoTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ResetModel(); }
-    void cleanupTestCase() { ResetModel(); }
 
     void editsUndoneAndRedone();
     void quickEditsAreOneStep();
@@ -27,7 +25,7 @@ void DocumentUndoTest::editsUndoneAndRedone()
     for (const char *number : {"2", "3", "4"}) {
         clock.advance(300);
         document->SetDrawingNumber(QString::fromLatin1(number));
-        AddCalculated(MakeUsual(QString::fromLatin1(number), 1, 1, 1000));
+        AddCalculated(*document, MakeUsual(QString::fromLatin1(number), 1, 1, 1000));
         document->RedoUndo_SaveCopyOfData();
     }
     QCOMPARE(document->RedoUndo_Count(), 4);
@@ -37,11 +35,11 @@ void DocumentUndoTest::editsUndoneAndRedone()
     document->RedoUndo_Undo();
     QCOMPARE(document->RedoUndo_CurrentIndex(), 2);
     QCOMPARE(document->DrawingNumber(), QStringLiteral("2"));
-    QCOMPARE(GlobalPositionsCount(), 1);
+    QCOMPARE(document->GlobalPositionsCount(), 1);
 
     document->RedoUndo_Redo();
     QCOMPARE(document->DrawingNumber(), QStringLiteral("3"));
-    QCOMPARE(GlobalPositionsCount(), 2);
+    QCOMPARE(document->GlobalPositionsCount(), 2);
     document->RedoUndo_Undo();
 
     clock.advance(300);
@@ -60,7 +58,7 @@ void DocumentUndoTest::quickEditsAreOneStep()
     auto document = NewDocument();
     document->RedoUndo_SaveCopyOfData();
     clock.advance(1000);
-    AddCalculated(MakeUsual(QStringLiteral("1"), 1, 1, 1000));
+    AddCalculated(*document, MakeUsual(QStringLiteral("1"), 1, 1, 1000));
     document->RedoUndo_SaveCopyOfData();
     clock.advance(150);
     NewMark(*document, QStringLiteral("М1"), 1, {{QStringLiteral("1"), 1, 0, 0, false}});
@@ -68,10 +66,10 @@ void DocumentUndoTest::quickEditsAreOneStep()
     QCOMPARE(document->RedoUndo_Count(), 2);
 
     document->RedoUndo_Undo();
-    QCOMPARE(GlobalPositionsCount(), 0);
+    QCOMPARE(document->GlobalPositionsCount(), 0);
     QCOMPARE(document->Marks_GetCount(), 0);
     document->RedoUndo_Redo();
-    QCOMPARE(GlobalPositionsCount(), 1);
+    QCOMPARE(document->GlobalPositionsCount(), 1);
     QCOMPARE(document->Marks_GetCount(), 1);  // the second edit was not lost
 }
 

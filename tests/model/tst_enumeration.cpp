@@ -1,5 +1,4 @@
 #include "model/GlobalPositionsList.h"
-#include "model/Settings.h"
 #include "model/Specification2.h"
 #include "support/DocumentFixture.h"
 
@@ -26,12 +25,7 @@ class EnumerationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        fixtures::ResetModel();
-        RoundingType = 1;
-    }
-    void cleanupTestCase() { fixtures::ResetModel(); }
+    void init() { options = {.RoundingType = 1}; }  // masses to tenths
 
     void fixtureTexts_data();
     void fixtureTexts();
@@ -41,6 +35,9 @@ private slots:
     void everyPositionOfALargerSource();
     void missingPositionKeepsItsFlag();
     void standaloneTextWithoutSource();
+
+private:
+    TCalculationOptions options;
 };
 
 void EnumerationTest::fixtureTexts_data()
@@ -62,12 +59,12 @@ void EnumerationTest::fixtureTexts()
 {
     QFETCH(bool, considerMetiz);
     QFETCH(bool, inverse);
-    ConsiderMetizInMark = considerMetiz;
-    auto document = NewDocument();
+    options.ConsiderMetizInMark = considerMetiz;
+    auto document = NewDocument(options);
     FillFixture(*document);
     PMark m4 = document->Marks_GetMarkByName("М4");
     m4->SetEnumerationIsInverse(inverse);
-    document->Calculate();
+    document->Calculate(options);
 
     QTEST(m4->EnumerationText(), "text");
     QTEST(m4->EnumerationPositoinsCount(), "count");
@@ -87,11 +84,11 @@ void EnumerationTest::fixtureTexts()
 
 void EnumerationTest::deletedSourceClearsEnumeration()
 {
-    auto document = NewDocument();
+    auto document = NewDocument(options);
     FillFixture(*document);
-    document->Calculate();
+    document->Calculate(options);
     document->Marks_Delete(document->Marks_GetMarkIndexByName("М1") + 1);
-    document->Calculate();
+    document->Calculate(options);
     for (const char *name : {"М2", "М4"}) {
         const TMark *mark = document->Marks_GetMarkByName(name);
         QVERIFY(mark->EnumerationMarkName().isEmpty());
@@ -103,18 +100,18 @@ void EnumerationTest::deletedSourceClearsEnumeration()
 
 void EnumerationTest::changedCountsClearFlags()
 {
-    auto document = NewDocument();
+    auto document = NewDocument(options);
     FillFixture(*document);
     PMark m1 = document->Marks_GetMarkByName("М1");
     const TMark *m2 = document->Marks_GetMarkByName("М2");
     m1->GetMarkPositionbyName("1")->Count_T = 3;
-    document->Calculate();
+    document->Calculate(options);
     QCOMPARE(EnumeratedNames(*m2), QStringList{"3"});
     QCOMPARE(m2->EnumerationText(), QStringLiteral("Поз. 3 по М1"));
 
     m1->GetMarkPositionbyName("1")->Count_T = 2;  // flags once cleared stay cleared
     m1->GetMarkPositionbyName("3")->Count_N = 2;
-    document->Calculate();
+    document->Calculate(options);
     QCOMPARE(EnumeratedNames(*m2), QStringList());
     QVERIFY(m2->EnumerationMarkName().isEmpty());
     QVERIFY(m2->EnumerationText().isEmpty());
@@ -122,30 +119,30 @@ void EnumerationTest::changedCountsClearFlags()
 
 void EnumerationTest::sourceWithoutPositionsStays()
 {
-    auto document = NewDocument();
+    auto document = NewDocument(options);
     FillFixture(*document);
     PMark a1 = document->Marks_GetMarkByName("А1");
     a1->SetEnumerationMarkName("М1");
-    document->Calculate();
+    document->Calculate(options);
     QCOMPARE(a1->EnumerationMarkName(), QStringLiteral("М1"));
     QVERIFY(a1->EnumerationText().isEmpty());
 }
 
 void EnumerationTest::everyPositionOfALargerSource()
 {
-    auto document = NewDocument();
+    auto document = NewDocument(options);
     FillFixture(*document);
     PMark m5 = NewMark(*document, "М5", 1, {{"1", 2, 0}});
     m5->SetEnumerationMarkName("М1");
     m5->GetMarkPosition(1)->IsEnumerated = true;
-    document->Calculate();
+    document->Calculate(options);
     QCOMPARE(m5->EnumerationText(), QStringLiteral("Поз. 1 по М1"));
     QVERIFY(!m5->EnumerationAllSelected());
 }
 
 void EnumerationTest::missingPositionKeepsItsFlag()
 {
-    auto document = NewDocument();
+    auto document = NewDocument(options);
     FillFixture(*document);
     PMark m1 = document->Marks_GetMarkByName("М1");
     m1->AddPosition("99");
@@ -153,7 +150,7 @@ void EnumerationTest::missingPositionKeepsItsFlag()
     m6->SetEnumerationMarkName("М1");
     m6->GetMarkPosition(1)->IsEnumerated = true;
     m6->GetMarkPosition(2)->IsEnumerated = true;
-    document->Calculate();
+    document->Calculate(options);
     QCOMPARE(EnumeratedNames(*m6), (QStringList{"1", "99"}));
     QCOMPARE(m6->EnumerationText(), QStringLiteral("Поз. 1 по М1"));
     QCOMPARE(m6->EnumerationPositoinsCount(), 1);
@@ -161,8 +158,8 @@ void EnumerationTest::missingPositionKeepsItsFlag()
 
 void EnumerationTest::standaloneTextWithoutSource()
 {
-    auto document = NewDocument();
-    fixtures::AddCalculated(fixtures::MakeUsual("1", 1, 1.0, 1000));
+    auto document = NewDocument(options);
+    fixtures::AddCalculated(*document, fixtures::MakeUsual("1", 1, 1.0, 1000), options);
     PMark mark = NewMark(*document, "М1", 1, {{"1", 1, 0}});
     mark->SetEnumerationMarkName("Б7");
     mark->GetMarkPosition(1)->IsEnumerated = true;

@@ -1,7 +1,6 @@
 #include "model/GlobalPositionsList.h"
 #include "model/Mark.h"
-#include "model/Settings.h"
-#include "support/ModelFixtures.h"
+#include "support/DocumentFixture.h"
 
 #include <QtTest>
 
@@ -18,21 +17,27 @@ PMarkPosition NewMarkPosition(const QString &name, int countT, int countN, bool 
     return new TMarkPosition{name, countT, countN, 0, enumerated};
 }
 
+// A mark that the document holds, and so calculates from its positions.
+TMark &DocumentMark(TSpecification &document, double weldRatio)
+{
+    auto *mark = new TMark(weldRatio);
+    document.Marks_Add2(mark);
+    return *mark;
+}
+
 }  // namespace
 
 class MarkTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { fixtures::ResetModel(); }
-    void cleanupTestCase() { fixtures::ResetModel(); }
-
     void creation();
     void rounding_data();
     void rounding();
     void wholeKilogramRowsUnderTypeThree_data();
     void wholeKilogramRowsUnderTypeThree();
     void countsAndMissingPositions();
+    void positionsOfTheMarksOwnDocument();
     void positionsInNameOrder();
     void indexesAndNames();
     void rename();
@@ -85,12 +90,12 @@ void MarkTest::rounding()
     QFETCH(bool, forced);
     QFETCH(bool, considerMetiz);
     QFETCH(bool, weld);
-    RoundingType = quint8(rounding);
-    ConsiderMetizInMark = considerMetiz;
-    AddCalculated(MakeUsual(QStringLiteral("1"), 1, 6.0, 1000));
-    AddCalculated(MakeUsual(QStringLiteral("Б1"), 13, 0.004, 0, 0, QStringLiteral("Болт М16")));
+    const TCalculationOptions options{.RoundingType = quint8(rounding), .ConsiderMetizInMark = considerMetiz};
+    const auto document = fixtures::NewDocument(options);
+    AddCalculated(*document, MakeUsual(QStringLiteral("1"), 1, 6.0, 1000), options);
+    AddCalculated(*document, MakeUsual(QStringLiteral("Б1"), 13, 0.004, 0, 0, QStringLiteral("Болт М16")), options);
 
-    TMark mark(0.01);
+    TMark &mark = DocumentMark(*document, 0.01);
     mark.SetForcedUnrounded(forced);
     mark.AddPosition2(NewMarkPosition(QStringLiteral("1"), 1, 1));
     mark.AddPosition2(NewMarkPosition(QStringLiteral("Б1"), 1, 0));
@@ -117,15 +122,15 @@ void MarkTest::wholeKilogramRowsUnderTypeThree_data()
 
 void MarkTest::wholeKilogramRowsUnderTypeThree()
 {
-    RoundingType = 3;
-    AddCalculated(MakeUsual(QStringLiteral("1"), 1, 0.5, 1000));
-    AddCalculated(MakeUsual(QStringLiteral("2"), 13, 0.3, 0));
+    const TCalculationOptions options{.RoundingType = 3, .ConsiderMetizInMark = false};
+    const auto document = fixtures::NewDocument(options);
+    AddCalculated(*document, MakeUsual(QStringLiteral("1"), 1, 0.5, 1000), options);
+    AddCalculated(*document, MakeUsual(QStringLiteral("2"), 13, 0.3, 0), options);
     QFETCH(bool, forced);
-    TMark mark(0.01);
+    TMark &mark = DocumentMark(*document, 0.01);
     mark.SetForcedUnrounded(forced);
     mark.AddPosition2(NewMarkPosition(QStringLiteral("1"), 3, 0));
     mark.AddPosition2(NewMarkPosition(QStringLiteral("2"), 5, 0));
-    ConsiderMetizInMark = false;
     mark.Calculate();
     QTEST(mark.GetMarkPosition(1)->CommonWeight, "row");
     QCOMPARE(mark.GetMarkPosition(2)->CommonWeight, 1.5);  // piece items are never rounded
@@ -134,9 +139,10 @@ void MarkTest::wholeKilogramRowsUnderTypeThree()
 
 void MarkTest::countsAndMissingPositions()
 {
-    RoundingType = 1;
-    AddCalculated(MakeUsual(QStringLiteral("1"), 1, 2.0, 1000));
-    TMark mark(0);
+    const TCalculationOptions options{.RoundingType = 1};
+    const auto document = fixtures::NewDocument(options);
+    AddCalculated(*document, MakeUsual(QStringLiteral("1"), 1, 2.0, 1000), options);
+    TMark &mark = DocumentMark(*document, 0);
     mark.AddPosition2(NewMarkPosition(QStringLiteral("1"), INT_MAX, INT_MAX));
     mark.AddPosition2(NewMarkPosition(QStringLiteral("нет"), 5, 5));
     mark.Calculate();
@@ -146,6 +152,26 @@ void MarkTest::countsAndMissingPositions()
     mark.SetCount(0);
     QCOMPARE(mark.CommonWeight(), 0.0);
     QVERIFY(mark.Weight() > 0);
+}
+
+void MarkTest::positionsOfTheMarksOwnDocument()
+{
+    // Two documents with a position of the same name, each with its own
+    // options: each mark weighs its own document's position.
+    const auto tenths = fixtures::NewDocument({.RoundingType = 1});
+    const auto whole = fixtures::NewDocument();
+    AddCalculated(*tenths, MakeUsual(QStringLiteral("1"), 1, 2.34, 1000), tenths->CalculationOptions());
+    AddCalculated(*whole, MakeUsual(QStringLiteral("1"), 1, 5.0, 1000));
+    TMark &first = DocumentMark(*tenths, 0);
+    TMark &second = DocumentMark(*whole, 0);
+    TMark alone(0);
+    for (TMark *mark : {&first, &second, &alone}) {
+        mark->AddPosition2(NewMarkPosition(QStringLiteral("1"), 2, 0));
+        mark->SetCount(1);
+    }
+    QCOMPARE(first.Weight(), 4.6);
+    QCOMPARE(second.Weight(), 10.0);
+    QCOMPARE(alone.Weight(), 0.0);  // no document, no positions
 }
 
 void MarkTest::positionsInNameOrder()
@@ -183,8 +209,9 @@ void MarkTest::indexesAndNames()
 
 void MarkTest::rename()
 {
-    AddCalculated(MakeUsual(QStringLiteral("5"), 1, 4.0, 1000));
-    TMark mark(0);
+    const auto document = fixtures::NewDocument();
+    AddCalculated(*document, MakeUsual(QStringLiteral("5"), 1, 4.0, 1000));
+    TMark &mark = DocumentMark(*document, 0);
     QVERIFY(!mark.RenamePosition(QStringLiteral("1"), QStringLiteral("5")));
     mark.AddPosition2(NewMarkPosition(QStringLiteral("1"), 2, 1));
     mark.AddPosition2(NewMarkPosition(QStringLiteral("3"), 1, 0));

@@ -76,8 +76,8 @@ QStringList Outcome(const TSpecification &document)
         const TMark *m = document.Marks_GetMarkByIndex(i);
         lines << Exact(m->Weight()) + QLatin1Char(';') + m->EnumerationText();
     }
-    for (int i = 1; i <= GlobalPositionsCount(); ++i) {
-        const TPosition *p = GetGlobalPosition(i);
+    for (int i = 1; i <= document.GlobalPositionsCount(); ++i) {
+        const TPosition *p = document.GetGlobalPosition(i);
         lines << Exact(p->Weight) + QLatin1Char(';') + QString::number(p->ReferenceCount) + QLatin1Char(';')
                      + Flag(p->HasDuplicate);
     }
@@ -112,7 +112,6 @@ private:
 // The pool threads the tests ask for are used however busy the machine is.
 void ParallelTasksTest::init()
 {
-    ResetModel();
     poolThreads = QThreadPool::globalInstance()->maxThreadCount();
     QVERIFY(WriteFile(folder.filePath(QStringLiteral("loadavg")), "0.00 0.00 0.00 1/100 4711\n"));
     platform::setProcessorLoadFile(folder.filePath(QStringLiteral("loadavg")));
@@ -122,7 +121,6 @@ void ParallelTasksTest::cleanup()
 {
     platform::setProcessorLoadFile(QString());
     QThreadPool::globalInstance()->setMaxThreadCount(poolThreads);
-    ResetModel();
 }
 
 void ParallelTasksTest::everyTaskRunsOnce_data()
@@ -180,7 +178,7 @@ QStringList ParallelTasksTest::loaded(const QByteArray &xml, int threads, QStrin
     bool ok = false;
     {
         MessageRecorder recorder;
-        ok = document->LoadFromFile(fileName);
+        ok = document->LoadFromFile(fileName, TCalculationOptions());
     }
     QCoreApplication::sendPostedEvents(&receiver);
     RequestRunning = false;
@@ -196,7 +194,6 @@ void ParallelTasksTest::longDocumentReadAsOnOneThread()
 {
     const QByteArray xml = LongDocument(1500, 400);
     const QStringList oneThread = loaded(xml, 1);
-    QCOMPARE(GlobalPositionsCount(), 0);  // the document went with the load
     QVERIFY(oneThread.size() > 1500 + 400);
     for (int attempt = 0; attempt < 5; ++attempt)
         QCOMPARE(loaded(xml, 4), oneThread);

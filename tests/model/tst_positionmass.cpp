@@ -1,5 +1,4 @@
 #include "model/GlobalPositionsList.h"
-#include "model/Settings.h"
 #include "support/ModelFixtures.h"
 
 #include <QtTest>
@@ -13,8 +12,6 @@ class PositionMassTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { fixtures::ResetModel(); }
-
     void standardSections_data();
     void standardSections();
     void bentSections_data();
@@ -75,12 +72,11 @@ void PositionMassTest::standardSections()
     QFETCH(double, areaReal);
     QFETCH(double, expense);
     QFETCH(int, rounding);
-    RoundingType = quint8(rounding);
-    ExpenseRatio = expense;
+    const TCalculationOptions options{.RoundingType = quint8(rounding), .ExpenseRatio = expense};
 
     std::unique_ptr<TPosition> p(MakeUsual(QStringLiteral("1"), quint8(kind), unitWeight, length, width));
     p->AreaReal = areaReal;
-    CalculatePosition(p.get());
+    CalculatePosition(p.get(), options);
 
     QTEST(p->Length, "lengthAfter");
     QTEST(p->Width, "widthAfter");
@@ -113,8 +109,7 @@ void PositionMassTest::bentSections()
     QFETCH(int, usualKind);
     QFETCH(double, expense);
     QFETCH(int, rounding);
-    RoundingType = quint8(rounding);
-    ExpenseRatio = expense;
+    const TCalculationOptions options{.RoundingType = quint8(rounding), .ExpenseRatio = expense};
 
     std::unique_ptr<TPosition> p(MakeBent(QStringLiteral("1"), quint8(curvedKind), 2.5, 1200));
     p->Profile.Usual.Kind = quint8(usualKind);
@@ -122,7 +117,7 @@ void PositionMassTest::bentSections()
     p->Width = 300;
     p->Profile.Curved.Width1 = 40;
     p->Profile.Curved.Width2 = 50;
-    CalculatePosition(p.get());
+    CalculatePosition(p.get(), options);
 
     QCOMPARE(p->Length, 1200.0);
     QCOMPARE(p->Width, 0.0);
@@ -139,7 +134,7 @@ void PositionMassTest::derivedFieldsAreReset()
     p->ReferenceCount = 7;
     p->HasDuplicate = true;
     p->AreaNominal = 0.5;  // kept by kinds other than sheets
-    CalculatePosition(p.get());
+    CalculatePosition(p.get(), TCalculationOptions());
     QCOMPARE(p->ReferenceCount, quint16(0));
     QVERIFY(!p->HasDuplicate);
     QCOMPARE(p->AreaNominal, 0.5);

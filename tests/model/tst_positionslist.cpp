@@ -1,5 +1,5 @@
 #include "model/GlobalPositionsList.h"
-#include "support/ModelFixtures.h"
+#include "support/DocumentFixture.h"
 
 #include <QtTest>
 
@@ -12,18 +12,18 @@ using fixtures::MakeUsual;
 
 namespace {
 
-QStringList CurrentNames()
+QStringList CurrentNames(const TSpecification &document)
 {
     QStringList names;
-    for (int i = 1; i <= GlobalPositionsCount(); ++i)
-        names << GetGlobalPosition(i)->Name;
+    for (int i = 1; i <= document.GlobalPositionsCount(); ++i)
+        names << document.GetGlobalPosition(i)->Name;
     return names;
 }
 
-void AddNamed(const QStringList &names)
+void AddNamed(TSpecification &document, const QStringList &names)
 {
     for (const QString &name : names)
-        AddGlobalPosition(MakeUsual(name, 1, 3.0, 1000));
+        document.AddGlobalPosition(MakeUsual(name, 1, 3.0, 1000));
 }
 
 }  // namespace
@@ -32,8 +32,7 @@ class PositionsListTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { fixtures::ResetModel(); }
-    void cleanupTestCase() { fixtures::ResetModel(); }
+    void init() { document = fixtures::NewDocument(); }
 
     void nameOrder_data();
     void nameOrder();
@@ -43,7 +42,7 @@ private slots:
     void renameThenSort();
     void sameNameKeepsAdditionOrder();
     void bulkAdditionEqualsSingleAdditions();
-    void scratchListIsSeparate();
+    void documentsHaveListsOfTheirOwn();
     void notes_data();
     void notes();
     void displayNames_data();
@@ -55,6 +54,9 @@ private slots:
     void duplicateAmountsWithinTolerance_data();
     void duplicateAmountsWithinTolerance();
     void duplicatesAgreeWithEveryPair();
+
+private:
+    std::unique_ptr<TSpecification> document;
 };
 
 void PositionsListTest::nameOrder_data()
@@ -75,18 +77,18 @@ void PositionsListTest::nameOrder_data()
 void PositionsListTest::nameOrder()
 {
     QFETCH(QStringList, added);
-    AddNamed(added);
-    QTEST(CurrentNames(), "ordered");
+    AddNamed(*document, added);
+    QTEST(CurrentNames(*document), "ordered");
     for (int i = 0; i < added.size(); ++i)
-        QCOMPARE(GlobalPositionIndex(CurrentNames().at(i)), i);
-    SortGlobalPositions();
-    QTEST(CurrentNames(), "ordered");
+        QCOMPARE(document->GlobalPositionIndex(CurrentNames(*document).at(i)), i);
+    document->SortGlobalPositions();
+    QTEST(CurrentNames(*document), "ordered");
 }
 
 void PositionsListTest::hugeNumbersKeepATotalOrder()
 {
-    AddNamed({"П99999999999", "П3000000000", "П2147483647", "П5", "П2147483648"});
-    const QStringList names = CurrentNames();
+    AddNamed(*document, {"П99999999999", "П3000000000", "П2147483647", "П5", "П2147483648"});
+    const QStringList names = CurrentNames(*document);
     QCOMPARE(names.first(), QStringLiteral("П5"));
     for (int i = 0; i + 1 < names.size(); ++i)
         QVERIFY(CompareNames(names.at(i), names.at(i + 1)) < 0);
@@ -95,69 +97,69 @@ void PositionsListTest::hugeNumbersKeepATotalOrder()
 
 void PositionsListTest::lookups()
 {
-    AddNamed({"2", "1", "3"});
-    QCOMPARE(GlobalPositionsCount(), 3);
-    QVERIFY(!GetGlobalPosition(0));
-    QVERIFY(!GetGlobalPosition(4));
-    QCOMPARE(GetGlobalPosition(1)->Name, QStringLiteral("1"));
-    QCOMPARE(FindGlobalPosition(QStringLiteral("3")), GetGlobalPosition(3));
-    QVERIFY(!FindGlobalPosition(QStringLiteral("4")));
-    QVERIFY(!FindGlobalPosition(QString()));
-    QCOMPARE(GlobalPositionIndex(QStringLiteral("2")), 1);
-    QCOMPARE(GlobalPositionIndex(QStringLiteral("4")), -1);
-    QCOMPARE(GlobalPositionIndex(QString()), -1);
-    QVERIFY(!GlobalPositionExists(QString()));
-    QVERIFY(!GlobalPositionExists(QStringLiteral("a1")));
+    AddNamed(*document, {"2", "1", "3"});
+    QCOMPARE(document->GlobalPositionsCount(), 3);
+    QVERIFY(!document->GetGlobalPosition(0));
+    QVERIFY(!document->GetGlobalPosition(4));
+    QCOMPARE(document->GetGlobalPosition(1)->Name, QStringLiteral("1"));
+    QCOMPARE(document->FindGlobalPosition(QStringLiteral("3")), document->GetGlobalPosition(3));
+    QVERIFY(!document->FindGlobalPosition(QStringLiteral("4")));
+    QVERIFY(!document->FindGlobalPosition(QString()));
+    QCOMPARE(document->GlobalPositionIndex(QStringLiteral("2")), 1);
+    QCOMPARE(document->GlobalPositionIndex(QStringLiteral("4")), -1);
+    QCOMPARE(document->GlobalPositionIndex(QString()), -1);
+    QVERIFY(!document->GlobalPositionExists(QString()));
+    QVERIFY(!document->GlobalPositionExists(QStringLiteral("a1")));
 
     // A record with an empty name exists, yet the name lookups ignore it.
-    AddNamed({QString()});
-    QVERIFY(GlobalPositionExists(QString()));
-    QVERIFY(!FindGlobalPosition(QString()));
-    QCOMPARE(GlobalPositionIndex(QString()), -1);
-    QCOMPARE(GetGlobalPosition(1)->Name, QString());
+    AddNamed(*document, {QString()});
+    QVERIFY(document->GlobalPositionExists(QString()));
+    QVERIFY(!document->FindGlobalPosition(QString()));
+    QCOMPARE(document->GlobalPositionIndex(QString()), -1);
+    QCOMPARE(document->GetGlobalPosition(1)->Name, QString());
 }
 
 void PositionsListTest::deleteKeepsOrderAndIndex()
 {
-    AddNamed({"1", "2", "3"});
-    DeleteGlobalPosition(0);
-    DeleteGlobalPosition(4);
-    QCOMPARE(GlobalPositionsCount(), 3);
-    DeleteGlobalPosition(2);
-    QCOMPARE(CurrentNames(), (QStringList{"1", "3"}));
-    QVERIFY(!GlobalPositionExists(QStringLiteral("2")));
-    QCOMPARE(GlobalPositionIndex(QStringLiteral("3")), 1);
-    ClearGlobalPositions();
-    QCOMPARE(GlobalPositionsCount(), 0);
-    QVERIFY(!FindGlobalPosition(QStringLiteral("1")));
+    AddNamed(*document, {"1", "2", "3"});
+    document->DeleteGlobalPosition(0);
+    document->DeleteGlobalPosition(4);
+    QCOMPARE(document->GlobalPositionsCount(), 3);
+    document->DeleteGlobalPosition(2);
+    QCOMPARE(CurrentNames(*document), (QStringList{"1", "3"}));
+    QVERIFY(!document->GlobalPositionExists(QStringLiteral("2")));
+    QCOMPARE(document->GlobalPositionIndex(QStringLiteral("3")), 1);
+    document->ClearGlobalPositions();
+    QCOMPARE(document->GlobalPositionsCount(), 0);
+    QVERIFY(!document->FindGlobalPosition(QStringLiteral("1")));
 }
 
 void PositionsListTest::renameThenSort()
 {
-    AddNamed({"1", "2", "3"});
-    GetGlobalPosition(1)->Name = QStringLiteral("4");
-    SortGlobalPositions();
-    QCOMPARE(CurrentNames(), (QStringList{"2", "3", "4"}));
-    QVERIFY(!FindGlobalPosition(QStringLiteral("1")));
-    QCOMPARE(FindGlobalPosition(QStringLiteral("4")), GetGlobalPosition(3));
-    QCOMPARE(GlobalPositionIndex(QStringLiteral("4")), 2);
+    AddNamed(*document, {"1", "2", "3"});
+    document->GetGlobalPosition(1)->Name = QStringLiteral("4");
+    document->SortGlobalPositions();
+    QCOMPARE(CurrentNames(*document), (QStringList{"2", "3", "4"}));
+    QVERIFY(!document->FindGlobalPosition(QStringLiteral("1")));
+    QCOMPARE(document->FindGlobalPosition(QStringLiteral("4")), document->GetGlobalPosition(3));
+    QCOMPARE(document->GlobalPositionIndex(QStringLiteral("4")), 2);
 }
 
 void PositionsListTest::sameNameKeepsAdditionOrder()
 {
     // Only a damaged file holds two positions of one name: the first read stays first.
-    AddGlobalPosition(MakeUsual(QStringLiteral("5"), 1, 1.0, 100));
-    AddGlobalPosition(MakeUsual(QStringLiteral("1"), 1, 1.0, 100));
-    AddGlobalPosition(MakeUsual(QStringLiteral("5"), 1, 1.0, 200));
-    AddGlobalPosition(MakeUsual(QStringLiteral("5"), 1, 1.0, 300));
-    SortGlobalPositions();
-    QCOMPARE(GetGlobalPosition(2)->Length, 100.0);
-    QCOMPARE(GetGlobalPosition(3)->Length, 200.0);
-    QCOMPARE(GetGlobalPosition(4)->Length, 300.0);
-    QCOMPARE(FindGlobalPosition(QStringLiteral("5"))->Length, 100.0);
-    QCOMPARE(GlobalPositionIndex(QStringLiteral("5")), 1);
-    DeleteGlobalPosition(2);
-    QCOMPARE(FindGlobalPosition(QStringLiteral("5"))->Length, 200.0);
+    document->AddGlobalPosition(MakeUsual(QStringLiteral("5"), 1, 1.0, 100));
+    document->AddGlobalPosition(MakeUsual(QStringLiteral("1"), 1, 1.0, 100));
+    document->AddGlobalPosition(MakeUsual(QStringLiteral("5"), 1, 1.0, 200));
+    document->AddGlobalPosition(MakeUsual(QStringLiteral("5"), 1, 1.0, 300));
+    document->SortGlobalPositions();
+    QCOMPARE(document->GetGlobalPosition(2)->Length, 100.0);
+    QCOMPARE(document->GetGlobalPosition(3)->Length, 200.0);
+    QCOMPARE(document->GetGlobalPosition(4)->Length, 300.0);
+    QCOMPARE(document->FindGlobalPosition(QStringLiteral("5"))->Length, 100.0);
+    QCOMPARE(document->GlobalPositionIndex(QStringLiteral("5")), 1);
+    document->DeleteGlobalPosition(2);
+    QCOMPARE(document->FindGlobalPosition(QStringLiteral("5"))->Length, 200.0);
 }
 
 void PositionsListTest::bulkAdditionEqualsSingleAdditions()
@@ -166,49 +168,48 @@ void PositionsListTest::bulkAdditionEqualsSingleAdditions()
     const QStringList before{QStringLiteral("5"), QStringLiteral("12")};
     const QStringList added{QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("A1"), QStringLiteral("12"),
                             QStringLiteral("1"), QStringLiteral("5")};
-    const auto lengths = [] {
+    const auto lengths = [this] {
         QList<double> values;
-        for (int i = 1; i <= GlobalPositionsCount(); ++i)
-            values << GetGlobalPosition(i)->Length;
+        for (int i = 1; i <= document->GlobalPositionsCount(); ++i)
+            values << document->GetGlobalPosition(i)->Length;
         return values;
     };
-    const auto firstLengths = [&added] {
+    const auto firstLengths = [this, &added] {
         QList<double> values;
         for (const QString &name : added)
-            values << FindGlobalPosition(name)->Length;
+            values << document->FindGlobalPosition(name)->Length;
         return values;
     };
     for (int i = 0; i < before.size(); ++i)
-        AddGlobalPosition(MakeUsual(before[i], 1, 1.0, 10 + i));
+        document->AddGlobalPosition(MakeUsual(before[i], 1, 1.0, 10 + i));
     for (int i = 0; i < added.size(); ++i)
-        AddGlobalPosition(MakeUsual(added[i], 1, 1.0, 100 + i));
-    const QStringList singleNames = CurrentNames();
+        document->AddGlobalPosition(MakeUsual(added[i], 1, 1.0, 100 + i));
+    const QStringList singleNames = CurrentNames(*document);
     const QList<double> singleLengths = lengths();
     const QList<double> singleFirst = firstLengths();
 
-    fixtures::ResetModel();
+    document = fixtures::NewDocument();
     for (int i = 0; i < before.size(); ++i)
-        AddGlobalPosition(MakeUsual(before[i], 1, 1.0, 10 + i));
+        document->AddGlobalPosition(MakeUsual(before[i], 1, 1.0, 10 + i));
     std::vector<std::unique_ptr<TPosition>> bulk;
     for (int i = 0; i < added.size(); ++i)
         bulk.emplace_back(MakeUsual(added[i], 1, 1.0, 100 + i));
-    AddGlobalPositions(std::move(bulk));
-    QCOMPARE(CurrentNames(), singleNames);
+    document->AddGlobalPositions(std::move(bulk));
+    QCOMPARE(CurrentNames(*document), singleNames);
     QCOMPARE(lengths(), singleLengths);
     QCOMPARE(firstLengths(), singleFirst);
 }
 
-void PositionsListTest::scratchListIsSeparate()
+void PositionsListTest::documentsHaveListsOfTheirOwn()
 {
-    AddNamed({"1"});
-    SelectPositionsList(false);
-    QCOMPARE(GlobalPositionsCount(), 0);
-    AddNamed({"7", "8"});
-    QVERIFY(!FindGlobalPosition(QStringLiteral("1")));
-    QVERIFY(FindGlobalPosition(QStringLiteral("7")));
-    SelectPositionsList(true);
-    QCOMPARE(CurrentNames(), QStringList{"1"});
-    QVERIFY(!FindGlobalPosition(QStringLiteral("7")));
+    AddNamed(*document, {"1"});
+    const auto other = fixtures::NewDocument();
+    QCOMPARE(other->GlobalPositionsCount(), 0);
+    AddNamed(*other, {"7", "8"});
+    QVERIFY(!other->FindGlobalPosition(QStringLiteral("1")));
+    QVERIFY(other->FindGlobalPosition(QStringLiteral("7")));
+    QCOMPARE(CurrentNames(*document), QStringList{"1"});
+    QVERIFY(!document->FindGlobalPosition(QStringLiteral("7")));
 }
 
 void PositionsListTest::notes_data()
@@ -297,12 +298,14 @@ void PositionsListTest::resetPosition()
 
 void PositionsListTest::duplicates()
 {
-    using fixtures::AddCalculated;
+    const auto AddCalculated = [this](std::unique_ptr<TPosition> p) {
+        return fixtures::AddCalculated(*document, std::move(p));
+    };
     PPosition a = AddCalculated(MakeUsual(QStringLiteral("1"), 1, 3.0, 1000));
-    MarkDuplicatePositions();
+    document->MarkDuplicatePositions();
     QVERIFY(!a->HasDuplicate);
     a->HasDuplicate = true;
-    MarkDuplicatePositions();
+    document->MarkDuplicatePositions();
     QVERIFY2(!a->HasDuplicate, "a single position is never a duplicate");
 
     PPosition b = AddCalculated(MakeUsual(QStringLiteral("2"), 1, 3.0, 1000));
@@ -316,9 +319,9 @@ void PositionsListTest::duplicates()
     PPosition h = AddCalculated(MakeUsual(QStringLiteral("8"), 6, 78.5, 1000, 300, QStringLiteral("-10")));
     PPosition i = AddCalculated(MakeUsual(QStringLiteral("9"), 6, 78.5, 1000, 200, QStringLiteral("-10")));
     i->AreaReal = 0.15;
-    for (int n = 1; n <= GlobalPositionsCount(); ++n)
-        CalculatePosition(GetGlobalPosition(n));
-    MarkDuplicatePositions();
+    for (int n = 1; n <= document->GlobalPositionsCount(); ++n)
+        CalculatePosition(document->GetGlobalPosition(n), TCalculationOptions());
+    document->MarkDuplicatePositions();
     QVERIFY(a->HasDuplicate && b->HasDuplicate);
     QVERIFY(!c->HasDuplicate && !d->HasDuplicate);
     QVERIFY(!e->HasDuplicate);
@@ -366,16 +369,18 @@ void PositionsListTest::duplicateAmountsWithinTolerance()
     QFETCH(double, second);
     QFETCH(bool, same);
     for (int round = 0; round < 2; ++round) {
-        ClearGlobalPositions();
-        PPosition a = MakeUsual(QStringLiteral("1"), 1, 3.0, 1000);
-        PPosition b = MakeUsual(QStringLiteral("2"), 1, 3.0, 1000);
+        document->ClearGlobalPositions();
+        auto ownedA = MakeUsual(QStringLiteral("1"), 1, 3.0, 1000);
+        auto ownedB = MakeUsual(QStringLiteral("2"), 1, 3.0, 1000);
+        PPosition a = ownedA.get();
+        PPosition b = ownedB.get();
         // Once as lengths, once as real areas.
         (round == 0 ? a->Length : a->AreaReal) = first;
         (round == 0 ? b->Length : b->AreaReal) = second;
-        AddGlobalPosition(a);
-        AddGlobalPosition(b);
+        document->AddGlobalPosition(std::move(ownedA));
+        document->AddGlobalPosition(std::move(ownedB));
         QCOMPARE(SamePositionContent(a, b), same);
-        MarkDuplicatePositions();
+        document->MarkDuplicatePositions();
         QCOMPARE(a->HasDuplicate, same);
         QCOMPARE(b->HasDuplicate, same);
     }
@@ -389,25 +394,25 @@ void PositionsListTest::duplicatesAgreeWithEveryPair()
     const auto pick = [&random](int below) { return int(random() % unsigned(below)); };
     for (int i = 1; i <= 400; ++i) {
         const bool sheet = pick(2) == 0;
-        PPosition p = MakeUsual(QString::number(i), sheet ? 6 : 1, 3.0, 1000 + pick(150) + pick(6) * 4e-7, 0,
-                                pick(2) ? QStringLiteral("L50x5") : QStringLiteral("-10"));
+        auto p = MakeUsual(QString::number(i), sheet ? 6 : 1, 3.0, 1000 + pick(150) + pick(6) * 4e-7, 0,
+                           pick(2) ? QStringLiteral("L50x5") : QStringLiteral("-10"));
         if (sheet)
             p->Width = 200 + pick(2) + pick(6) * 4e-7;
         if (pick(10) == 0)
             p->HasDuplicate = true;  // a stale flag stays
-        AddGlobalPosition(p);
+        document->AddGlobalPosition(std::move(p));
     }
     std::vector<bool> expected;
-    for (int i = 1; i <= GlobalPositionsCount(); ++i) {
-        bool repeated = GetGlobalPosition(i)->HasDuplicate;
-        for (int j = 1; j <= GlobalPositionsCount() && !repeated; ++j)
-            repeated = SamePositionContent(GetGlobalPosition(i), GetGlobalPosition(j));
+    for (int i = 1; i <= document->GlobalPositionsCount(); ++i) {
+        bool repeated = document->GetGlobalPosition(i)->HasDuplicate;
+        for (int j = 1; j <= document->GlobalPositionsCount() && !repeated; ++j)
+            repeated = SamePositionContent(document->GetGlobalPosition(i), document->GetGlobalPosition(j));
         expected.push_back(repeated);
     }
-    MarkDuplicatePositions();
+    document->MarkDuplicatePositions();
     int repeated = 0;
-    for (int i = 1; i <= GlobalPositionsCount(); ++i) {
-        QCOMPARE(GetGlobalPosition(i)->HasDuplicate, bool(expected[size_t(i - 1)]));
+    for (int i = 1; i <= document->GlobalPositionsCount(); ++i) {
+        QCOMPARE(document->GetGlobalPosition(i)->HasDuplicate, bool(expected[size_t(i - 1)]));
         repeated += expected[size_t(i - 1)];
     }
     QVERIFY2(repeated > 40 && repeated < 360, "the sample holds both repeated and single positions");

@@ -1,6 +1,5 @@
 #include "model/GlobalPositionsList.h"
 #include "model/Specification2.h"
-#include "model/Settings.h"
 #include "support/MessageRecorder.h"
 #include "support/DocumentFixture.h"
 #include "support/ModelFixtures.h"
@@ -50,12 +49,7 @@ class SpecificationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        fixtures::ResetModel();
-        RoundingType = 1;
-    }
-    void cleanupTestCase() { fixtures::ResetModel(); }
+    void init() { options = {.RoundingType = 1}; }  // masses to tenths
 
     void fixtureMarksAndTotals();
     void fixtureMetalTakeoff_data();
@@ -76,13 +70,16 @@ private slots:
     void clearKeepsFileId();
     void updateMarksPositionsInfo();
     void checkPositions();
+
+private:
+    TCalculationOptions options;
 };
 
 void SpecificationTest::fixtureMarksAndTotals()
 {
-    auto document = NewDocument();
+    auto document = NewDocument(options);
     FillFixture(*document);
-    document->Calculate();
+    document->Calculate(options);
 
     QCOMPARE(MarkNames(*document), (QStringList{"А1", "Б1", "М1", "М2", "М3", "М4"}));
     struct Expected { const char *name; double pure, weld, weight, common; };
@@ -137,24 +134,24 @@ void SpecificationTest::fixtureMetalTakeoff_data()
 void SpecificationTest::fixtureMetalTakeoff()
 {
     QFETCH(bool, byProfile);
-    MetalSampleByProfile = byProfile;
-    auto document = NewDocument();
+    options.MetalSampleByProfile = byProfile;
+    auto document = NewDocument(options);
     FillFixture(*document);
-    document->Calculate();
+    document->Calculate(options);
     QTEST(MetalRows(*document), "rows");
     QFETCH(double, total);
     QVERIFY(qFuzzyCompare(document->CommonMetalWeight(), total));
-    document->Calculate();
+    document->Calculate(options);
     QTEST(MetalRows(*document), "rows");
 }
 
 void SpecificationTest::fixtureFasteners()
 {
     for (const bool considerMetiz : {false, true}) {
-        ConsiderMetizInMark = considerMetiz;
-        auto document = NewDocument();
+        options.ConsiderMetizInMark = considerMetiz;
+        auto document = NewDocument(options);
         FillFixture(*document);
-        document->Calculate();
+        document->Calculate(options);
         // Merged by name and standard: the first row keeps its steel; a-z compare without case.
         QCOMPARE(MetizRows(*document), QStringLiteral("anchor M20|C245|1|0.5|0.5|ГОСТ 8509-93\n"
                                                       "Washer 16|C245|1|0.01|0.01|ГОСТ 8509-93\n"
@@ -165,19 +162,19 @@ void SpecificationTest::fixtureFasteners()
 
 void SpecificationTest::fixtureReferencesAndDuplicates()
 {
-    auto document = NewDocument();
+    auto document = NewDocument(options);
     FillFixture(*document);
-    document->Calculate();
+    document->Calculate(options);
     const QList<QPair<QString, int>> references{{"1", 3}, {"2", 2}, {"3", 3}, {"4", 1}, {"5", 2}, {"6", 1}, {"7", 2},
                                                 {"8", 1}, {"10", 1}, {"11", 1}, {"13", 1}, {"14", 1}, {"15", 0}};
     for (const auto &[name, count] : references)
-        QVERIFY2(FindGlobalPosition(name)->ReferenceCount == count, qPrintable(name));
-    for (int i = 1; i <= GlobalPositionsCount(); ++i) {
-        const TPosition *p = GetGlobalPosition(i);
+        QVERIFY2(document->FindGlobalPosition(name)->ReferenceCount == count, qPrintable(name));
+    for (int i = 1; i <= document->GlobalPositionsCount(); ++i) {
+        const TPosition *p = document->GetGlobalPosition(i);
         QVERIFY2(p->HasDuplicate == (p->Name == "8" || p->Name == "15"), qPrintable(p->Name));
     }
-    document->Calculate();
-    QCOMPARE(FindGlobalPosition("1")->ReferenceCount, quint16(3));
+    document->Calculate(options);
+    QCOMPARE(document->FindGlobalPosition("1")->ReferenceCount, quint16(3));
 }
 
 void SpecificationTest::roundingTypes_data()
@@ -196,11 +193,11 @@ void SpecificationTest::roundingTypes_data()
 void SpecificationTest::roundingTypes()
 {
     QFETCH(int, rounding);
-    RoundingType = quint8(rounding);
-    auto document = NewDocument();
-    AddGlobalPosition(MakeUsual("1", 1, 0.3, 1000));
+    options.RoundingType = quint8(rounding);
+    auto document = NewDocument(options);
+    document->AddGlobalPosition(MakeUsual("1", 1, 0.3, 1000));
     NewMark(*document, "1", 3, {{"1", 5, 0}});
-    document->Calculate();
+    document->Calculate(options);
     QTEST(document->Marks_GetMarkByIndex(1)->Weight(), "markWeight");
     QTEST(document->CommonWeight(), "total");
     QTEST(document->CommonMetalWeight(), "metal");
@@ -209,8 +206,8 @@ void SpecificationTest::roundingTypes()
 
 void SpecificationTest::emptyDocuments()
 {
-    auto document = NewDocument();
-    document->Calculate();
+    auto document = NewDocument(options);
+    document->Calculate(options);
     QCOMPARE(document->CommonWeight(), 0.0);
     QCOMPARE(document->Metal_GetCount(), 0);
     QCOMPARE(document->Metiz_GetCount(), 0);
@@ -219,10 +216,11 @@ void SpecificationTest::emptyDocuments()
     QCOMPARE(document->Marks_GetList(), QString());
 
     // Positions without marks: parts are calculated, nothing else.
-    PPosition p = MakeUsual("1", 1, 3.0, 1000);
+    auto owned = MakeUsual("1", 1, 3.0, 1000);
+    PPosition p = owned.get();
     p->ReferenceCount = 4;
-    AddGlobalPosition(p);
-    document->Calculate();
+    document->AddGlobalPosition(std::move(owned));
+    document->Calculate(options);
     QCOMPARE(p->Weight, 3.0);
     QCOMPARE(p->ReferenceCount, quint16(0));
     QCOMPARE(document->CommonWeight(), 0.0);
@@ -230,12 +228,12 @@ void SpecificationTest::emptyDocuments()
 
 void SpecificationTest::marksWithoutPositionsList()
 {
-    auto document = NewDocument();
-    fixtures::AddCalculated(MakeUsual("1", 1, 3.0, 1000));
+    auto document = NewDocument(options);
+    fixtures::AddCalculated(*document, MakeUsual("1", 1, 3.0, 1000), options);
     NewMark(*document, "М1", 2, {{"1", 1, 0}});
     QCOMPARE(document->Marks_GetMarkByIndex(1)->Weight(), 3.0);
-    ClearGlobalPositions();
-    document->Calculate();
+    document->ClearGlobalPositions();
+    document->Calculate(options);
     QCOMPARE(document->CommonWeight(), 0.0);
     QCOMPARE(document->Metal_GetCount(), 0);
     QCOMPARE(document->Marks_GetMarkByIndex(1)->Weight(), 3.0);  // not recalculated
@@ -243,41 +241,41 @@ void SpecificationTest::marksWithoutPositionsList()
 
 void SpecificationTest::hiddenMarkCountsOnlyInReferences()
 {
-    auto document = NewDocument();
-    AddGlobalPosition(MakeUsual("1", 1, 3.0, 1000));
-    AddGlobalPosition(MakeUsual("2", 13, 0.1, 0, 0, "Болт"));
+    auto document = NewDocument(options);
+    document->AddGlobalPosition(MakeUsual("1", 1, 3.0, 1000));
+    document->AddGlobalPosition(MakeUsual("2", 13, 0.1, 0, 0, "Болт"));
     NewMark(*document, "М1", 2, {{"1", 1, 0}, {"2", 1, 0}})->SetIsHidden(true);
-    document->Calculate();
+    document->Calculate(options);
     QCOMPARE(document->CommonWeight(), 0.0);
     QCOMPARE(document->CommonWeldWeight(), 0.0);
     QCOMPARE(document->Metal_GetCount(), 0);
     QCOMPARE(document->Metiz_GetCount(), 0);
-    QCOMPARE(FindGlobalPosition("1")->ReferenceCount, quint16(1));
+    QCOMPARE(document->FindGlobalPosition("1")->ReferenceCount, quint16(1));
     QCOMPARE(document->Marks_GetMarkByIndex(1)->Weight(), 3.0);
 }
 
 void SpecificationTest::fastenerTotalRoundedAfterSumming()
 {
-    auto document = NewDocument();
-    AddGlobalPosition(MakeUsual("1", 13, 0.004, 0, 0, "Шайба 6"));
-    AddGlobalPosition(MakeUsual("2", 13, 0.004, 0, 0, "Шайба 8"));
+    auto document = NewDocument(options);
+    document->AddGlobalPosition(MakeUsual("1", 13, 0.004, 0, 0, "Шайба 6"));
+    document->AddGlobalPosition(MakeUsual("2", 13, 0.004, 0, 0, "Шайба 8"));
     NewMark(*document, "М1", 1, {{"1", 1, 0}});
-    document->Calculate();
+    document->Calculate(options);
     QCOMPARE(document->CommonMetizWeight(), 0.0);
     document->Marks_GetMarkByIndex(1)->AddPosition("2");
-    document->Calculate();
+    document->Calculate(options);
     QCOMPARE(document->Metiz_GetCount(), 2);
     QCOMPARE(document->CommonMetizWeight(), 0.01);
 }
 
 void SpecificationTest::multipliedCountsIn64Bits()
 {
-    auto document = NewDocument();
-    AddGlobalPosition(MakeUsual("1", 13, 0.001, 0, 0, "Заклепка"));
-    AddGlobalPosition(MakeUsual("2", 1, 1.0, 1000));
+    auto document = NewDocument(options);
+    document->AddGlobalPosition(MakeUsual("1", 13, 0.001, 0, 0, "Заклепка"));
+    document->AddGlobalPosition(MakeUsual("2", 1, 1.0, 1000));
     NewMark(*document, "М1", 4294967295u, {{"1", 2, 1}, {"2", 1, 0}});
     NewMark(*document, "М2", 4294967295u, {{"1", 3, 0}});
-    document->Calculate();
+    document->Calculate(options);
     QCOMPARE(document->Metiz_GetMetizByIndex(1)->Count, qint64(2) * 3 * 4294967295LL);
     QCOMPARE(document->Metal_GetMetalByIndex(1)->Weight, 4294967295.0);
     QCOMPARE(document->CommonWeight(), 4294967295.0 * 1.0);
@@ -285,7 +283,7 @@ void SpecificationTest::multipliedCountsIn64Bits()
 
 void SpecificationTest::metalOrder()
 {
-    auto document = NewDocument();
+    auto document = NewDocument(options);
     const QList<QPair<int, QString>> added{{1, "L50x5"}, {1, "L63x5"}, {6, "-10"}, {1, "L100x8"}, {4, "Тр.57х3"},
                                            {13, "Болт"},  {0, "Прочее"}, {9, "пол.10"}, {11, "гн.L50x4"}, {3, "][10"},
                                            {8, "Т20"},    {2, "[12"},    {12, "гн.[100"}, {7, "кр.20"}, {5, "кв.тр.40"},
@@ -305,20 +303,27 @@ void SpecificationTest::metalOrder()
 
 void SpecificationTest::metalAndFastenerMerging()
 {
-    auto document = NewDocument();
+    // Rows merge by the grouping of the document's last calculation.
+    options.MetalSampleByProfile = true;
+    auto document = NewDocument(options);
     const TSteel c245{"C245", "a"};
     const TSteel c345{"C345", "a"};
-    MetalSampleByProfile = true;
     document->Metal_Add(new TMetal{1, "L50x5", c245, "ГОСТ 1", 1.0});
     document->Metal_Add(new TMetal{1, "L50x5", c345, "ГОСТ 1", 2.0});
     document->Metal_Add(new TMetal{1, "L50x5", c245, "ГОСТ 2", 4.0});
     QCOMPARE(document->Metal_GetCount(), 2);
     QCOMPARE(document->Metal_GetMetalByIndex(1)->Weight, 3.0);
     QCOMPARE(document->Metal_IsExist(TMetal{1, "L50x5", {}, "ГОСТ 2", 0}), 1);
-    MetalSampleByProfile = false;
+
+    options.MetalSampleByProfile = false;
+    document->Calculate(options);  // empties the takeoff
+    document->Metal_Add(new TMetal{1, "L50x5", c245, "ГОСТ 1", 1.0});
+    document->Metal_Add(new TMetal{1, "L50x5", c245, "ГОСТ 2", 2.0});
+    QCOMPARE(document->Metal_GetCount(), 1);
+    QCOMPARE(document->Metal_GetMetalByIndex(1)->Weight, 3.0);
     QCOMPARE(document->Metal_IsExist(TMetal{1, "L50x5", c345, "ГОСТ 9", 0}), -1);
     document->Metal_Add(new TMetal{1, "L50x5", {"C245", "b"}, "ГОСТ 9", 8.0});
-    QCOMPARE(document->Metal_GetCount(), 3);
+    QCOMPARE(document->Metal_GetCount(), 2);
     document->Metal_Add(new TMetal{1, "L50x5", c245, "ГОСТ 9", 16.0});
     QCOMPARE(document->Metal_GetMetalByIndex(1)->Weight, 19.0);
 
@@ -338,7 +343,7 @@ void SpecificationTest::metalAndFastenerMerging()
 
 void SpecificationTest::markOrderAndLookups()
 {
-    auto document = NewDocument();
+    auto document = NewDocument(options);
     for (const char *name : {"Б10", "Б2", "А1", "Б2а"})
         document->Marks_Add(name);
     QCOMPARE(MarkNames(*document), (QStringList{"А1", "Б2", "Б2а", "Б10"}));
@@ -372,16 +377,16 @@ void SpecificationTest::markOrderAndLookups()
 
 void SpecificationTest::weldRatio()
 {
-    auto document = NewDocument();
-    AddGlobalPosition(MakeUsual("1", 1, 100.0, 1000));
+    auto document = NewDocument(options);
+    document->AddGlobalPosition(MakeUsual("1", 1, 100.0, 1000));
     NewMark(*document, "М1", 1, {{"1", 1, 0}});
     NewMark(*document, "М2", 1, {{"1", 2, 0}});
-    document->Calculate();
+    document->Calculate(options);
     QCOMPARE(document->Marks_GetMarkByIndex(1)->WeldWeight(), 1.0);
     document->SetCommonWeldRatio(0.05);
     QCOMPARE(document->Marks_GetMarkByIndex(2)->WeldRatio(), 0.05);
     QCOMPARE(document->Marks_GetMarkByIndex(1)->WeldWeight(), 1.0);
-    document->Calculate();
+    document->Calculate(options);
     QCOMPARE(document->Marks_GetMarkByIndex(1)->WeldWeight(), 5.0);
     QCOMPARE(document->CommonWeldWeight(), 15.0);
     document->Marks_Add("М3");
@@ -390,20 +395,20 @@ void SpecificationTest::weldRatio()
 
 void SpecificationTest::clearKeepsFileId()
 {
-    auto document = NewDocument();
+    auto document = NewDocument(options);
     document->SetUniqueFileID("0123456789ABCDEF0123456789ABCDEF");
     document->SetDrawingNumber("КМД-1");
     document->SetDrawingNote("примечание");
     document->SetCommonWeldRatio(0.03);
-    SetHeavierRatio(1.5);
+    document->SetHeavierRatio(1.5);
     FillFixture(*document);
-    document->Calculate();
+    document->Calculate(options);
     document->Clear();
     QCOMPARE(document->GetUniqueFileID(), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
     QVERIFY(document->DrawingNumber().isEmpty() && document->DrawingNote().isEmpty());
     QCOMPARE(document->CommonWeldRatio(), 0.01);
-    QCOMPARE(GetHeavierRatio(), 1.0);
-    QCOMPARE(GlobalPositionsCount(), 0);
+    QCOMPARE(document->GetHeavierRatio(), 1.0);
+    QCOMPARE(document->GlobalPositionsCount(), 0);
     QCOMPARE(document->Marks_GetCount(), 0);
     QCOMPARE(document->Metal_GetCount(), 0);
     QCOMPARE(document->CommonWeight(), 0.0);
@@ -411,14 +416,14 @@ void SpecificationTest::clearKeepsFileId()
 
 void SpecificationTest::updateMarksPositionsInfo()
 {
-    auto document = NewDocument();
-    document->UpdateMarksPositionsInfo();
-    AddGlobalPosition(MakeUsual("1", 1, 3.0, 1000));
-    AddGlobalPosition(MakeUsual("2", 1, 5.0, 1000));
+    auto document = NewDocument(options);
+    document->UpdateMarksPositionsInfo(options);
+    document->AddGlobalPosition(MakeUsual("1", 1, 3.0, 1000));
+    document->AddGlobalPosition(MakeUsual("2", 1, 5.0, 1000));
     NewMark(*document, "М1", 1, {{"1", 1, 0}, {"2", 1, 0}, {"3", 1, 0}});
     NewMark(*document, "М2", 1, {{"2", 2, 0}});
-    DeleteGlobalPosition(2);
-    document->UpdateMarksPositionsInfo();
+    document->DeleteGlobalPosition(2);
+    document->UpdateMarksPositionsInfo(options);
     QCOMPARE(document->Marks_GetMarkByIndex(1)->PositionsCount(), 1);
     QCOMPARE(document->Marks_GetMarkByIndex(1)->GetPositionNameByIndex(1), QStringLiteral("1"));
     QCOMPARE(document->Marks_GetMarkByIndex(2)->PositionsCount(), 0);
@@ -428,15 +433,14 @@ void SpecificationTest::updateMarksPositionsInfo()
 void SpecificationTest::checkPositions()
 {
     MessageRecorder recorder;
-    auto document = NewDocument();
+    auto document = NewDocument(options);
     QVERIFY(document->Check_All());
-    PPosition fine = MakeUsual("1", 6, 78.5, 1000, 200, "-10");
-    PPosition tooBig = MakeUsual("2", 6, 78.5, 1000, 200, "-10");
-    PPosition notSheet = MakeUsual("0", 1, 1.0, 1000);
-    AddGlobalPosition(fine);
-    AddGlobalPosition(tooBig);
-    AddGlobalPosition(notSheet);
-    document->Calculate();
+    document->AddGlobalPosition(MakeUsual("1", 6, 78.5, 1000, 200, "-10"));
+    document->AddGlobalPosition(MakeUsual("2", 6, 78.5, 1000, 200, "-10"));
+    document->AddGlobalPosition(MakeUsual("0", 1, 1.0, 1000));
+    PPosition tooBig = document->FindGlobalPosition("2");
+    PPosition notSheet = document->FindGlobalPosition("0");
+    document->Calculate(options);
     notSheet->AreaReal = 5;
     QVERIFY(document->Check_All());
     tooBig->AreaReal = 0.3;

@@ -1,6 +1,5 @@
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
-#include "model/Settings.h"
 #include "model/Specification2.h"
 #include "output/Drawing.h"
 #include "support/DocumentFixture.h"
@@ -33,14 +32,11 @@ class DrawSpecificationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { fixtures::ResetModel(); }
-    void cleanupTestCase() { fixtures::ResetModel(); }
-
     void documentWithoutMarksWritesNothing()
     {
         auto document = NewDocument();
         QByteArray stream("x");
-        document->DrawSpecification(stream);
+        document->DrawSpecification(stream, TOutputOptions());
         QCOMPARE(stream, QByteArray("x"));
     }
 
@@ -50,7 +46,7 @@ private slots:
         auto document = NewDocument();
         FillFixture(*document);  // mark Б1 names the missing position 9
         QByteArray stream;
-        document->DrawSpecification(stream);
+        document->DrawSpecification(stream, TOutputOptions());
         QVERIFY(stream.isEmpty());
         QCOMPARE(recorder.messages.size(), 1);
         QCOMPARE(recorder.messages[0].kind, MessageKind::Warning);
@@ -63,7 +59,7 @@ private slots:
         document->Marks_GetMarkByName(QStringLiteral("М1"))->SetPseudoMarkCountList(QStringLiteral("2|1|3|"));
         document->Marks_GetMarkByName(QStringLiteral("М3"))->SetPseudoMarkCountList(QStringLiteral("5"));
         QByteArray stream;
-        document->DrawSpecification(stream);
+        document->DrawSpecification(stream, TOutputOptions());
         QVERIFY(stream.endsWith("\r\n"));
         QVERIFY(!stream.startsWith("\xEF\xBB\xBF"));
         const QStringList lines = fixtures::InstructionLines(stream);
@@ -99,17 +95,17 @@ private slots:
 
         // A second request gives the same text.
         QByteArray again;
-        document->DrawSpecification(again);
+        document->DrawSpecification(again, TOutputOptions());
         QCOMPARE(again, stream);
     }
 
     void documentWithoutFastenersEndsWithTotalsLines()
     {
         auto document = NewDocument();
-        AddGlobalPosition(MakeUsual("1", 1, 3.77, 1000));
+        document->AddGlobalPosition(MakeUsual("1", 1, 3.77, 1000));
         fixtures::NewMark(*document, "М1", 1, {{"1", 1, 0}});
         QByteArray stream;
-        document->DrawSpecification(stream);
+        document->DrawSpecification(stream, TOutputOptions());
         const QStringList lines = fixtures::InstructionLines(stream);
         // Side by side: nine vertical lines of width 0.5 close the text.
         for (int i = 1; i <= 9; ++i)
@@ -131,13 +127,12 @@ private slots:
         QFETCH(bool, wanMode);
         QFETCH(double, ratio);
         QFETCH(QString, caption);
-        WANMode = wanMode;
         auto document = NewDocument();
         document->SetCommonWeldRatio(ratio);
-        AddGlobalPosition(MakeUsual("1", 1, 100, 1000));
+        document->AddGlobalPosition(MakeUsual("1", 1, 100, 1000));
         fixtures::NewMark(*document, "М1", 1, {{"1", 1, 0}});
         QByteArray stream;
-        document->DrawSpecification(stream);
+        document->DrawSpecification(stream, {.WANMode = wanMode});
         QVERIFY(Texts(fixtures::InstructionLines(stream)).contains(caption));
     }
 
@@ -156,20 +151,19 @@ private slots:
         QFETCH(int, language);
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        Language = quint16(language);
         TMark mark(0.01);
         mark.SetEnumerationText(text);
-        QCOMPARE(mark.GetInfoForSpecificationTable()->EnumText, expected);
+        QCOMPARE(mark.GetInfoForSpecificationTable({.Language = quint16(language)})->EnumText, expected);
     }
 
     void positionRowsAndCrossRows()
     {
         auto document = DrawableDocument();
-        PPosition bentPosition = FindGlobalPosition(QStringLiteral("4"));
+        PPosition bentPosition = document->FindGlobalPosition(QStringLiteral("4"));
         bentPosition->Note = QStringLiteral("a|b");
         bentPosition->Profile.Curved.Note = QStringLiteral("c");
         PMark m2 = document->Marks_GetMarkByName(QStringLiteral("М2"));
-        auto data = m2->GetInfoForSpecificationTable();
+        auto data = m2->GetInfoForSpecificationTable(TOutputOptions());
         QVERIFY(data);
         // М2 holds 1, 3 (enumerated), 4 (bent), 6 (fastener) and 10.
         QCOMPARE(data->CountPositions, 2);
@@ -195,7 +189,7 @@ private slots:
     {
         auto document = DrawableDocument();
         PMark m4 = document->Marks_GetMarkByName(QStringLiteral("М4"));
-        auto data = m4->GetInfoForSpecificationTable();
+        auto data = m4->GetInfoForSpecificationTable(TOutputOptions());
         QCOMPARE(data->CountPositions, 0);
         QCOMPARE(data->CountWeldRow, 0);
         QVERIFY(data->MarkWeldWeight.isEmpty());
@@ -208,10 +202,10 @@ private slots:
     void lengthZeroAndEmptyCounts()
     {
         auto document = NewDocument();
-        AddGlobalPosition(MakeUsual("1", 1, 3.77, 0));
+        document->AddGlobalPosition(MakeUsual("1", 1, 3.77, 0));
         fixtures::NewMark(*document, "М1", 3, {{"1", 2, 0}});
-        document->Calculate();
-        auto data = document->Marks_GetMarkByName(QStringLiteral("М1"))->GetInfoForSpecificationTable();
+        document->Calculate(TCalculationOptions());
+        auto data = document->Marks_GetMarkByName(QStringLiteral("М1"))->GetInfoForSpecificationTable(TOutputOptions());
         QVERIFY(data->Positions[0].Captions[5].isEmpty());
         QVERIFY(data->Positions[0].Captions[2].isEmpty());
         QCOMPARE(data->Positions[0].Captions[1], QStringLiteral("2"));
@@ -222,13 +216,13 @@ private slots:
     void fastenerRows()
     {
         auto document = NewDocument();
-        PPosition bolt = MakeUsual("5", 13, 0.125, 0, 0, "Болт М16");
+        auto bolt = MakeUsual("5", 13, 0.125, 0, 0, "Болт М16");
         bolt->Note = QStringLiteral("а|б");
-        AddGlobalPosition(bolt);
-        AddGlobalPosition(MakeUsual("1", 1, 3.77, 1000));
+        document->AddGlobalPosition(std::move(bolt));
+        document->AddGlobalPosition(MakeUsual("1", 1, 3.77, 1000));
         fixtures::NewMark(*document, "М1", 1, {{"1", 1, 0}, {"5", 3, 0}});
         QByteArray stream;
-        document->DrawSpecification(stream);
+        document->DrawSpecification(stream, TOutputOptions());
         const QStringList texts = Texts(fixtures::InstructionLines(stream));
         const qsizetype row = texts.indexOf(QStringLiteral("Болт М16"), texts.indexOf(QStringLiteral("Ведомость метизов")));
         QVERIFY(row > 0);

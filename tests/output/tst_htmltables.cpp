@@ -1,5 +1,5 @@
-#include "model/Settings.h"
 #include "model/Specification2.h"
+#include "output/OutputOptions.h"
 #include "platform/AnsiCodePage.h"
 #include "support/DocumentFixture.h"
 #include "support/ModelFixtures.h"
@@ -25,10 +25,10 @@ struct TPage {
     QList<TTable> tables;
 };
 
-TPage DrawPage(TSpecification &document)
+TPage DrawPage(TSpecification &document, const TOutputOptions &options)
 {
     TPage page;
-    document.DrawSpecificationHTML(page.bytes);
+    document.DrawSpecificationHTML(page.bytes, options);
     page.lines = platform::fromAnsi(page.bytes).split(QStringLiteral("\r\n"));
     if (!page.lines.isEmpty() && page.lines.last().isEmpty())
         page.lines.removeLast();
@@ -101,10 +101,10 @@ constexpr int MetalHeaderRows = 2;
 constexpr int FastenerHeaderRows = 3;
 
 // An angle of 2 kg per metre and a sheet of 15.7 kg, 1 m long each.
-void AddAngleAndSheet()
+void AddAngleAndSheet(TSpecification &document)
 {
-    AddGlobalPosition(MakeUsual("1", 1, 2.0, 1000, 0, "50x5"));
-    AddGlobalPosition(MakeUsual("2", 6, 78.5, 1000, 200, "10"));
+    document.AddGlobalPosition(MakeUsual("1", 1, 2.0, 1000, 0, "50x5"));
+    document.AddGlobalPosition(MakeUsual("2", 6, 78.5, 1000, 200, "10"));
 }
 
 }  // namespace
@@ -113,12 +113,7 @@ class HTMLTablesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        fixtures::ResetModel();
-        RoundingType = 1;  // masses to tenths
-    }
-    void cleanupTestCase() { fixtures::ResetModel(); }
+    void init() { options = {.Calculation = {.RoundingType = 1}}; }  // masses to tenths
 
     void documentWithoutMarksWritesNothing();
     void pageFrameAndEncoding();
@@ -132,24 +127,27 @@ private slots:
     void metalTable_data();
     void metalTable();
     void documentTextIsEscaped();
+
+private:
+    TOutputOptions options;
 };
 
 void HTMLTablesTest::documentWithoutMarksWritesNothing()
 {
-    auto document = NewDocument();
-    AddAngleAndSheet();
+    auto document = NewDocument(options.Calculation);
+    AddAngleAndSheet(*document);
     QByteArray stream("before");
-    document->DrawSpecificationHTML(stream);
+    document->DrawSpecificationHTML(stream, options);
     QCOMPARE(stream, QByteArray("before"));
 }
 
 void HTMLTablesTest::pageFrameAndEncoding()
 {
-    auto document = NewDocument();
-    AddAngleAndSheet();
+    auto document = NewDocument(options.Calculation);
+    AddAngleAndSheet(*document);
     NewMark(*document, "М1", 1, {{"1", 1, 0}});
     QByteArray stream("x");
-    document->DrawSpecificationHTML(stream);
+    document->DrawSpecificationHTML(stream, options);
     QVERIFY(stream.startsWith("x<html>\r\n"));
     stream.remove(0, 1);
 
@@ -160,7 +158,7 @@ void HTMLTablesTest::pageFrameAndEncoding()
     QVERIFY(stream.contains(platform::toAnsi(QStringLiteral("<th colspan=\"11\">Спецификация на отправочные элементы</th>"))));
     QVERIFY(stream.contains("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n"));
 
-    const TPage page = DrawPage(*document);
+    const TPage page = DrawPage(*document, options);
     QCOMPARE(page.bytes, stream);  // a second page starts from a clean state
     QCOMPARE(page.lines.indexOf(QStringLiteral("</style>")), 20);
     QCOMPARE(page.lines.indexOf(QStringLiteral("<body>")), 25);
@@ -176,11 +174,11 @@ void HTMLTablesTest::pageFrameAndEncoding()
 
 void HTMLTablesTest::ordinaryMarkWithEmptyAndWeldRows()
 {
-    auto document = NewDocument();
-    AddAngleAndSheet();
+    auto document = NewDocument(options.Calculation);
+    AddAngleAndSheet(*document);
     // 3 x 2 + 2 x 15.7 = 37.4 kg; weld 0.374 → 0.4; mark 37.8, two of them 75.6.
     NewMark(*document, "М1", 2, {{"1", 3, 0}, {"2", 1, 1}});
-    const TPage page = DrawPage(*document);
+    const TPage page = DrawPage(*document, options);
     QCOMPARE(page.tables.size(), 3);
 
     const TTable spec = Body(page.tables.at(0), SpecHeaderRows);
@@ -202,10 +200,10 @@ void HTMLTablesTest::ordinaryMarkWithEmptyAndWeldRows()
 
 void HTMLTablesTest::enumeratedMarks()
 {
-    auto document = NewDocument();
-    AddAngleAndSheet();
-    AddGlobalPosition(MakeBent("3", 12, 8.5, 1000, "160x60x4"));
-    AddGlobalPosition(MakeUsual("4", 6, 94.2, 1000, 100, "12"));  // 9.42 → 9.4 kg
+    auto document = NewDocument(options.Calculation);
+    AddAngleAndSheet(*document);
+    document->AddGlobalPosition(MakeBent("3", 12, 8.5, 1000, "160x60x4"));
+    document->AddGlobalPosition(MakeUsual("4", 6, 94.2, 1000, 100, "12"));  // 9.42 → 9.4 kg
     NewMark(*document, "М1", 1, {{"1", 2, 0}, {"2", 1, 0}, {"3", 1, 0}});
     // Positions 1 and 2 repeat М1 (1 with its counts swapped), 3 and 4 are its own.
     PMark partial = NewMark(*document, "М2", 1, {{"1", 0, 2}, {"2", 1, 0}, {"3", 1, 0}, {"4", 1, 0}});
@@ -218,7 +216,7 @@ void HTMLTablesTest::enumeratedMarks()
     for (const auto &markPosition : all->PositionsList())
         markPosition->IsEnumerated = true;
 
-    const TTable spec = Body(DrawPage(*document).tables.at(0), SpecHeaderRows);
+    const TTable spec = Body(DrawPage(*document, options).tables.at(0), SpecHeaderRows);
     QCOMPARE(spec.size(), 5 + 6 + 5);
 
     // М2: 4 + 15.7 + 8.5 + 9.4 = 37.6 kg, weld 0.4, mark 38; the repeated part 19.7.
@@ -256,14 +254,14 @@ void HTMLTablesTest::emptyRows()
     QFETCH(bool, enabled);
     QFETCH(int, count);
     QFETCH(int, emptyRows);
-    EnableEmptyRows = enabled;
-    auto document = NewDocument();
-    AddAngleAndSheet();
+    options.EnableEmptyRows = enabled;
+    auto document = NewDocument(options.Calculation);
+    AddAngleAndSheet(*document);
     PMark mark = NewMark(*document, "М1", 1, {{"1", 1, 0}});
     mark->SetWeldPresence(false);
     mark->SetEmptyMarkPositionsCount(count);
 
-    const TTable spec = Body(DrawPage(*document).tables.at(0), SpecHeaderRows);
+    const TTable spec = Body(DrawPage(*document, options).tables.at(0), SpecHeaderRows);
     QCOMPARE(spec.size(), 1 + emptyRows);
     QCOMPARE(spec.at(0).first(), Spanning("М1", 1 + emptyRows));
     QCOMPARE(spec.at(0).at(8), Spanning("2", 1 + emptyRows));
@@ -288,16 +286,16 @@ void HTMLTablesTest::pieceItems()
 {
     QFETCH(bool, considerMetizInMark);
     QFETCH(QList<TRow>, positionRows);
-    ConsiderMetizInMark = considerMetizInMark;
-    auto document = NewDocument();
-    AddAngleAndSheet();
-    PPosition bolt = MakeUsual("5", 13, 0.12, 0, 0, "Болт М16");
+    options.Calculation.ConsiderMetizInMark = considerMetizInMark;
+    auto document = NewDocument(options.Calculation);
+    AddAngleAndSheet(*document);
+    auto bolt = MakeUsual("5", 13, 0.12, 0, 0, "Болт М16");
     bolt->Profile.Usual.GOST = "ГОСТ 7798-70";
     bolt->Note = "с гайкой|и шайбой";
-    AddGlobalPosition(bolt);
+    document->AddGlobalPosition(std::move(bolt));
     NewMark(*document, "М1", 1, {{"1", 1, 0}, {"5", 4, 0}});
 
-    const TPage page = DrawPage(*document);
+    const TPage page = DrawPage(*document, options);
     const TTable spec = Body(page.tables.at(0), SpecHeaderRows);
     QCOMPARE(spec.mid(0, positionRows.size()), positionRows);
     QCOMPARE(spec.size(), positionRows.size() + 1);  // the empty row; the weld rounds to 0
@@ -312,8 +310,8 @@ void HTMLTablesTest::pieceItems()
 
 void HTMLTablesTest::marksTableWithPseudoMarks()
 {
-    auto document = NewDocument();
-    AddAngleAndSheet();
+    auto document = NewDocument(options.Calculation);
+    AddAngleAndSheet(*document);
     NewMark(*document, "Б1", 1, {{"1", 1, 0}})->SetPseudoMarkCountList("3|5");
     NewMark(*document, "Б2", 0, {{"1", 1, 0}})->SetPseudoMarkCountList("7|");
     PMark hidden = NewMark(*document, "Н1", 2, {{"2", 1, 0}});
@@ -321,7 +319,7 @@ void HTMLTablesTest::marksTableWithPseudoMarks()
     hidden->SetPseudoMarkCountList("9");
     NewMark(*document, "П1", 1, {{"99", 1, 0}})->SetPseudoMarkCountList("4");  // position missing: no mass
 
-    const TPage page = DrawPage(*document);
+    const TPage page = DrawPage(*document, options);
     const TTable marks = Body(page.tables.at(1), MarksHeaderRows);
     QCOMPARE(marks, TTable({Cells({"Б1", "1", "2", "2"}), Cells({"Б2", "0", "2", "0"}),
                             Cells({"Б1-1", "3", " - ", " - "}), Cells({"Б1-2", "5", " - ", " - "}), Cells({"Б2-1", "7", " - ", " - "}),
@@ -350,13 +348,13 @@ void HTMLTablesTest::metalTable()
     QFETCH(bool, byProfile);
     QFETCH(QString, headerCell);
     QFETCH(QString, standard);
-    MetalSampleByProfile = byProfile;
-    auto document = NewDocument();
-    AddAngleAndSheet();
-    AddGlobalPosition(MakeUsual("9", 1, 0, 1000, 0, "100x8"));  // weighs nothing
+    options.Calculation.MetalSampleByProfile = byProfile;
+    auto document = NewDocument(options.Calculation);
+    AddAngleAndSheet(*document);
+    document->AddGlobalPosition(MakeUsual("9", 1, 0, 1000, 0, "100x8"));  // weighs nothing
     NewMark(*document, "М1", 3, {{"1", 1, 0}, {"9", 1, 0}})->SetWeldPresence(false);
 
-    const TTable metal = DrawPage(*document).tables.at(2);
+    const TTable metal = DrawPage(*document, options).tables.at(2);
     QCOMPARE(metal.at(1).at(1), headerCell);
     QCOMPARE(Body(metal, MetalHeaderRows), TTable({Cells({Section2("L50x5"), standard, "6"}), EmptyCells(3),
                                                    Cells({"На сварку", "", "0"}), Cells({"<td colspan=\"2\">Итого</td>", "6"})}));
@@ -364,19 +362,19 @@ void HTMLTablesTest::metalTable()
 
 void HTMLTablesTest::documentTextIsEscaped()
 {
-    auto document = NewDocument();
-    PPosition p = MakeUsual("<b>&", 1, 2.0, 1000, 0, "50x5<i>");
+    auto document = NewDocument(options.Calculation);
+    auto p = MakeUsual("<b>&", 1, 2.0, 1000, 0, "50x5<i>");
     p->Profile.Usual.Steel.Name = "C&245";
     p->Profile.Usual.GOST = "<ГОСТ>";
     p->Note = "a|b<c>\rd";  // a stray line break from a file still ends its line with CR LF
-    AddGlobalPosition(p);
+    document->AddGlobalPosition(std::move(p));
     // A name that holds the placeholder of the row span keeps it.
     const QString placeholderName = QStringLiteral("??rowspan_value??");
     PMark mark = NewMark(*document, placeholderName, 1, {{"<b>&", 1, 0}});
     mark->SetWeldPresence(false);
     mark->SetPseudoMarkCountList("<2>");
 
-    const TPage page = DrawPage(*document);
+    const TPage page = DrawPage(*document, options);
     QCOMPARE(Body(page.tables.at(0), SpecHeaderRows).at(0),
              Cells({Spanning(placeholderName, 2), "&lt;b&gt;&amp;", "1", "", Section("L50x5&lt;i&gt;"), "1000", "2", "2",
                     Spanning("2", 2), "C&amp;245", "<td>a|b&lt;c&gt;"}) << "d</td>");

@@ -1,5 +1,4 @@
 #include "output/Drawing.h"
-#include "model/Settings.h"
 #include "platform/AnsiCodePage.h"
 #include "support/DrawingFixtures.h"
 
@@ -9,9 +8,9 @@ using fixtures::DrawnLines;
 
 namespace {
 
-void UseDrawingStyle(TDrawing &drawing)
+void UseDrawingStyle(TDrawing &drawing, bool italic = true)
 {
-    drawing.Spec_AddTextStyle(QStringLiteral("MyStyle"), 0, 1, 0.7, EnableItalicFont ? 15 : 0, 0, 0,
+    drawing.Spec_AddTextStyle(QStringLiteral("MyStyle"), 0, 1, 0.7, italic ? 15 : 0, 0, 0,
                               QStringLiteral("romand.shx"), QString());
 }
 
@@ -27,8 +26,6 @@ class InstructionStreamTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ResetSettings(); }
-
     void emptyDrawingIsTheStyleLine_data()
     {
         QTest::addColumn<bool>("italic");
@@ -40,9 +37,8 @@ private slots:
     {
         QFETCH(bool, italic);
         QFETCH(QByteArray, expected);
-        EnableItalicFont = italic;
         TDrawing drawing;
-        UseDrawingStyle(drawing);
+        UseDrawingStyle(drawing, italic);
         QByteArray stream("kept");
         drawing.Draw(stream);
         QCOMPARE(stream, QByteArray("kept") + expected);
@@ -70,6 +66,17 @@ private slots:
         QCOMPARE(lines[20], QStringLiteral("2|Спецификация на отправочные элементы|35|0.7|15|0|MyStyle|2|1|0:0;925:-90"));
         QVERIFY(stream.contains(platform::toAnsi(lines[20])));
         QCOMPARE(lines[23], QStringLiteral("2|Кол-во|30|0.7|15|0|MyStyle|2|1|0:0;350:-200"));
+    }
+
+    void lengthsTimesTheScale()
+    {
+        TDrawing drawing;
+        drawing.SetOptions({.Scale = 2});
+        UseDrawingStyle(drawing);
+        drawing.Spec_AddHeader();
+        const QStringList lines = DrawnLines(drawing);
+        QCOMPARE(lines[1], QStringLiteral("1|1|0:0;370:0"));
+        QCOMPARE(lines[20], QStringLiteral("2|Спецификация на отправочные элементы|7|0.7|15|0|MyStyle|2|1|0:0;185:-18"));
     }
 
     void metalRowWithTubePicture()
@@ -164,8 +171,7 @@ private slots:
         UseDrawingStyle(drawing);
         drawing.Spec_AddHeader();
         // A first column too low for the header moves it into the second column at x -185.
-        SheetFormat = 2;
-        HeightMainStamp = 150;
+        drawing.SetOptions({.SheetFormat = 2, .HeightMainStamp = 150});
         fixtures::AddTotals(drawing, 10, 10);
         drawing.ProcessAllData();
         const QStringList lines = DrawnLines(drawing);

@@ -1,5 +1,4 @@
 #include "output/Drawing.h"
-#include "model/Settings.h"
 
 #include <QtTest>
 
@@ -31,8 +30,6 @@ class MarkBlockTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ResetSettings(); }
-
     void workedExample()
     {
         TDrawing drawing;

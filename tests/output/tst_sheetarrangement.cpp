@@ -1,5 +1,4 @@
 #include "output/Drawing.h"
-#include "model/Settings.h"
 #include "support/DrawingFixtures.h"
 #include "support/MessageRecorder.h"
 
@@ -58,8 +57,6 @@ class SheetArrangementTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ResetSettings(); }
-
     void totalsSplitInMarksTable()
     {
         TDrawing drawing;
@@ -179,8 +176,8 @@ private slots:
 
     void threeColumnsOnA3()
     {
-        SheetFormat = 2;
         TDrawing drawing;
+        drawing.SetOptions({.SheetFormat = 2});
         drawing.Spec_AddHeader();
         for (int rows : {10, 25, 25})
             AddEmptyBlock(drawing, rows);
@@ -214,9 +211,8 @@ private slots:
         QFETCH(double, firstHeight);
         QFETCH(double, furtherHeight);
         QFETCH(double, totalsY);
-        SheetFormat = quint16(format);
-        HeightMainStamp = stamp;
         TDrawing drawing;
+        drawing.SetOptions({.SheetFormat = quint16(format), .HeightMainStamp = stamp});
         drawing.Spec_AddHeader();
         AddEmptyBlock(drawing, 2);
         AddTotals(drawing, 0, 0);
@@ -252,9 +248,8 @@ private slots:
 
     void headerAloneBelowFirstColumnHeight()
     {
-        SheetFormat = 2;
-        HeightMainStamp = 150;
         TDrawing drawing;
+        drawing.SetOptions({.SheetFormat = 2, .HeightMainStamp = 150});
         drawing.Spec_AddHeader();
         AddTotals(drawing, 10, 10);
         drawing.ProcessAllData();

@@ -1,5 +1,4 @@
 #include "output/Drawing.h"
-#include "model/Settings.h"
 #include "support/DrawingFixtures.h"
 #include "support/MessageRecorder.h"
 
@@ -9,8 +8,6 @@ class TextFittingTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ResetSettings(); }
-
     void fitTextHeight_data()
     {
         QTest::addColumn<QString>("text");

@@ -3,6 +3,7 @@
 #include "DxfWriter.h"
 
 #include "model/Specification2.h"
+#include "output/OutputOptions.h"
 #include "platform/AnsiCodePage.h"
 #include "support/DocumentFixture.h"
 
@@ -18,15 +19,12 @@ class TestDxfWriter : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { fixtures::ResetModel(); }
-    void cleanupTestCase() { fixtures::ResetModel(); }
-
     // Every instruction the program writes for a whole document is drawn.
     void programDrawingConverts()
     {
         auto document = fixtures::DrawableDocument();
         QByteArray stream;
-        document->DrawSpecification(stream);
+        document->DrawSpecification(stream, TOutputOptions());
         QVERIFY(!stream.isEmpty());
         QByteArray dxf;
         int badLine = -1;

@@ -15,9 +15,9 @@ namespace {
 std::unique_ptr<TSpecification> SmallDocument()
 {
     auto document = NewDocument();
-    AddCalculated(MakeUsual("1", 1, 2, 1000));                            // 2 kg
-    AddCalculated(MakeUsual("2", 6, 78.5, 1000, 200, "-10"));             // 15.7 kg
-    AddCalculated(MakeUsual("3", 13, 0.25, 0, 0, "Болт М16"));
+    AddCalculated(*document, MakeUsual("1", 1, 2, 1000));                 // 2 kg
+    AddCalculated(*document, MakeUsual("2", 6, 78.5, 1000, 200, "-10"));  // 15.7 kg
+    AddCalculated(*document, MakeUsual("3", 13, 0.25, 0, 0, "Болт М16"));
     NewMark(*document, "Б0", 1, {});  // weighs nothing
     NewMark(*document, "Б1", 3, {{"1", 2, 0}, {"3", 4, 0}})->SetWeldPresence(false);
     PMark hidden = NewMark(*document, "К1", 1, {{"2", 1, 0}});
@@ -28,7 +28,7 @@ std::unique_ptr<TSpecification> SmallDocument()
     document->SetDrawingNumber(QStringLiteral("Лист 3"));
     document->SetDrawingNote(QStringLiteral("КМ"));
     document->Marks_GetMarkByName("Б1")->Description = QStringLiteral("Балка");
-    document->Calculate();
+    document->Calculate(TCalculationOptions());
     return document;
 }
 
@@ -38,9 +38,6 @@ class TestSheetsText : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ResetModel(); }
-    void cleanupTestCase() { ResetModel(); }
-
     // The first mark weighs nothing and is left out without an empty line;
     // the hidden mark is written; TABs and line breaks in texts become blanks.
     void writesTheDocumentRows()
@@ -58,7 +55,7 @@ private slots:
     {
         auto document = NewDocument();
         NewMark(*document, "Б1", 1, {});
-        document->Calculate();
+        document->Calculate(TCalculationOptions());
         QVERIFY(document->Sheets_GetMarksList().isEmpty());
         QVERIFY(document->Sheets_GetMetal().isEmpty());
         QVERIFY(document->Sheets_GetMetizes().isEmpty());

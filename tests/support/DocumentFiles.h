@@ -54,11 +54,11 @@ inline QString Flag(bool value)
 inline QStringList StoredFields(const TSpecification &document)
 {
     QStringList lines;
-    lines << QStringList{document.GetUniqueFileID(), Exact(document.CommonWeldRatio()), Exact(GetHeavierRatio()),
-                         document.DrawingNumber(), document.DrawingNote()}
+    lines << QStringList{document.GetUniqueFileID(), Exact(document.CommonWeldRatio()),
+                         Exact(document.GetHeavierRatio()), document.DrawingNumber(), document.DrawingNote()}
                  .join(QLatin1Char(';'));
-    for (int i = 1; i <= GlobalPositionsCount(); ++i) {
-        const TPosition *p = GetGlobalPosition(i);
+    for (int i = 1; i <= document.GlobalPositionsCount(); ++i) {
+        const TPosition *p = document.GetGlobalPosition(i);
         const TUsual &u = p->Profile.Usual;
         const TCurved &c = p->Profile.Curved;
         lines << QStringList{QStringLiteral("P"), p->Name, Exact(p->Length), Exact(p->Width), Exact(p->AreaReal),
@@ -84,9 +84,9 @@ inline QStringList StoredFields(const TSpecification &document)
     return lines;
 }
 
-inline PPosition MakeSheet(const QString &name, double length, double width, double areaReal)
+inline std::unique_ptr<TPosition> MakeSheet(const QString &name, double length, double width, double areaReal)
 {
-    PPosition p = MakeUsual(name, ProfileKind::Sheet, 78.5, length, width, QStringLiteral("-10"));
+    auto p = MakeUsual(name, ProfileKind::Sheet, 78.5, length, width, QStringLiteral("-10"));
     p->AreaReal = areaReal;
     return p;
 }
@@ -97,13 +97,13 @@ inline void FillDocument(TSpecification &document)
 {
     document.SetUniqueFileID(QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
     document.SetCommonWeldRatio(0.025);
-    SetHeavierRatio(1.15);
+    document.SetHeavierRatio(1.15);
     document.SetDrawingNumber(QStringLiteral("КМД-1"));
     document.SetDrawingNote(QStringLiteral("Лист <1> & \"2\""));
 
-    AddCalculated(MakeUsual(QStringLiteral("1"), 1, 3.77, 1250));
-    AddCalculated(MakeSheet(QStringLiteral("2"), 400, 250, 0.09));
-    PPosition bent = MakeBent(QStringLiteral("3"), ProfileKind::BentTwoFlanges, 4.2, 2500);
+    AddCalculated(document, MakeUsual(QStringLiteral("1"), 1, 3.77, 1250));
+    AddCalculated(document, MakeSheet(QStringLiteral("2"), 400, 250, 0.09));
+    auto bent = MakeBent(QStringLiteral("3"), ProfileKind::BentTwoFlanges, 4.2, 2500);
     TCurved &c = bent->Profile.Curved;
     c.IsEqualRegiments = true;
     c.Thickness = 4;
@@ -115,8 +115,8 @@ inline void FillDocument(TSpecification &document)
     c.Steel.Info = QStringLiteral("ГОСТ 27772-88");
     c.WeightListMetal = 7.85;
     bent->Note = QStringLiteral("гнуть|по месту");
-    AddCalculated(bent);
-    AddCalculated(MakeUsual(QStringLiteral("4"), ProfileKind::PieceItem, 0.25, 0, 0, QStringLiteral("Болт М16")));
+    AddCalculated(document, std::move(bent));
+    AddCalculated(document, MakeUsual(QStringLiteral("4"), ProfileKind::PieceItem, 0.25, 0, 0, QStringLiteral("Болт М16")));
 
     PMark column = NewMark(document, QStringLiteral("К1"), 4294967295u, {{QStringLiteral("3"), 1, 1, 0, false}});
     column->SetWeldPresence(false);
@@ -134,7 +134,7 @@ inline void FillDocument(TSpecification &document)
     beam->Note = QStringLiteral("примечание");
     beam->Description = QStringLiteral("Балка");
     beam->SetForcedUnrounded(true);
-    document.Calculate();
+    document.Calculate(document.CalculationOptions());
 }
 
 }  // namespace fixtures

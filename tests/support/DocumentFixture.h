@@ -12,10 +12,13 @@
 // A calculated-by-hand document for the document model tests.
 namespace fixtures {
 
-inline std::unique_ptr<TSpecification> NewDocument()
+// An empty document calculated with the options, which its marks then
+// recalculate themselves with.
+inline std::unique_ptr<TSpecification> NewDocument(const TCalculationOptions &options = {})
 {
     auto document = std::make_unique<TSpecification>(std::make_unique<pugi::xml_document>());
     document->Clear();
+    document->Calculate(options);
     return document;
 }
 
@@ -30,7 +33,7 @@ inline PMark NewMark(TSpecification &document, const QString &name, quint32 coun
     return mark;
 }
 
-inline PPosition WithSteel(PPosition p, const QString &steel)
+inline std::unique_ptr<TPosition> WithSteel(std::unique_ptr<TPosition> p, const QString &steel)
 {
     p->Profile.Usual.Steel.Name = steel;
     return p;
@@ -41,19 +44,19 @@ inline PPosition WithSteel(PPosition p, const QString &steel)
 // a missing position and marks that repeat another.
 inline void FillFixture(TSpecification &document)
 {
-    AddGlobalPosition(MakeUsual("1", 1, 3.77, 1000));                       // 3.8 kg
-    AddGlobalPosition(MakeUsual("2", 1, 4.81, 2000, 0, "L63x5"));           // 9.6 kg
-    AddGlobalPosition(MakeUsual("3", 6, 78.5, 1000, 200, "-10"));           // 15.7 kg
-    AddGlobalPosition(MakeBent("4", 12, 8.5, 1000, "гн.[160x60x4", "-4"));  // 8.5 kg
-    AddGlobalPosition(MakeUsual("5", 13, 0.12, 0, 0, "Болт М16"));
-    AddGlobalPosition(WithSteel(MakeUsual("6", 13, 0.12, 0, 0, "Болт М16"), "C235"));
-    AddGlobalPosition(MakeUsual("7", 1, 12.3, 1000, 0, "L100x8"));          // 12.3 kg
-    AddGlobalPosition(MakeUsual("8", 4, 3.99, 1000, 0, "Тр.57х3"));         // 4.0 kg
-    AddGlobalPosition(WithSteel(MakeUsual("10", 1, 3.77, 1000), "C345"));   // 3.8 kg
-    AddGlobalPosition(MakeUsual("11", 13, 0.03, 0, 0, "Гайка М16"));
-    AddGlobalPosition(MakeUsual("13", 13, 0.01, 0, 0, "Washer 16"));
-    AddGlobalPosition(MakeUsual("14", 13, 0.5, 0, 0, "anchor M20"));
-    AddGlobalPosition(MakeUsual("15", 4, 3.99, 1000, 0, "Тр.57х3"));        // repeats 8
+    document.AddGlobalPosition(MakeUsual("1", 1, 3.77, 1000));                       // 3.8 kg
+    document.AddGlobalPosition(MakeUsual("2", 1, 4.81, 2000, 0, "L63x5"));           // 9.6 kg
+    document.AddGlobalPosition(MakeUsual("3", 6, 78.5, 1000, 200, "-10"));           // 15.7 kg
+    document.AddGlobalPosition(MakeBent("4", 12, 8.5, 1000, "гн.[160x60x4", "-4"));  // 8.5 kg
+    document.AddGlobalPosition(MakeUsual("5", 13, 0.12, 0, 0, "Болт М16"));
+    document.AddGlobalPosition(WithSteel(MakeUsual("6", 13, 0.12, 0, 0, "Болт М16"), "C235"));
+    document.AddGlobalPosition(MakeUsual("7", 1, 12.3, 1000, 0, "L100x8"));          // 12.3 kg
+    document.AddGlobalPosition(MakeUsual("8", 4, 3.99, 1000, 0, "Тр.57х3"));         // 4.0 kg
+    document.AddGlobalPosition(WithSteel(MakeUsual("10", 1, 3.77, 1000), "C345"));   // 3.8 kg
+    document.AddGlobalPosition(MakeUsual("11", 13, 0.03, 0, 0, "Гайка М16"));
+    document.AddGlobalPosition(MakeUsual("13", 13, 0.01, 0, 0, "Washer 16"));
+    document.AddGlobalPosition(MakeUsual("14", 13, 0.5, 0, 0, "anchor M20"));
+    document.AddGlobalPosition(MakeUsual("15", 4, 3.99, 1000, 0, "Тр.57х3"));        // repeats 8
 
     NewMark(document, "М1", 2, {{"1", 2, 0}, {"3", 1, 1}, {"5", 4, 0}});
     PMark m2 = NewMark(document, "М2", 1, {{"1", 0, 2}, {"3", 1, 1}, {"4", 1, 0}, {"6", 10, 0}, {"10", 1, 0}});
@@ -71,14 +74,14 @@ inline void FillFixture(TSpecification &document)
 }
 
 // The fixture with its missing position added, so that every mark can be drawn.
-inline std::unique_ptr<TSpecification> DrawableDocument()
+inline std::unique_ptr<TSpecification> DrawableDocument(const TCalculationOptions &options = {})
 {
-    auto document = NewDocument();
+    auto document = NewDocument(options);
     FillFixture(*document);
-    PPosition p = MakeUsual("9", 6, 78.5, 500, 100, "-10");
+    auto p = MakeUsual("9", 6, 78.5, 500, 100, "-10");
     p->Note = QStringLiteral("верх|низ");
-    AddGlobalPosition(p);
-    document->Calculate();
+    document->AddGlobalPosition(std::move(p));
+    document->Calculate(options);
     return document;
 }
 

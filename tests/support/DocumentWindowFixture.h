@@ -18,7 +18,7 @@ public:
         : MainFormFixture(true, paramsText)
     {
         frmQuery = new TfrmQuery(&form);
-        frmPositions = new TfrmPositions(&form);
+        frmPositions = new TfrmPositions(&form, form.Specification());
         form.NewFile();
         if (withDocument) {
             fixtures::FillFixture(*form.Specification());

@@ -47,7 +47,6 @@ public:
         : folders(xdg, paramsText)
     {
         QDir::setCurrent(documents.path());
-        StartupFileName.clear();
         form.FileDialog = [this](QFileDialog &dialog, const QString &presetName) {
             dialogCalls.append({dialog.windowTitle(), dialog.acceptMode() == QFileDialog::AcceptSave, presetName});
             return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
@@ -57,6 +56,7 @@ public:
     }
 
     QString documentPath(const QString &name) const { return documents.path() + "/" + name; }
+    const TDocumentState &state() const { return form.DocumentState(); }
 
     // An edit of the open document, as the editing commands end it.
     void addMark(const QString &name)

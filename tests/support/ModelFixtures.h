@@ -2,30 +2,21 @@
 
 #include "model/GlobalPositionsList.h"
 #include "model/Mark.h"
-#include "model/Settings.h"
+#include "model/Specification2.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 // Small builders of positions for the document model tests.
 namespace fixtures {
 
-// Default settings and two empty positions lists, the document list current.
-inline void ResetModel()
+inline std::unique_ptr<TPosition> MakeUsual(const QString &name, quint8 kind, double unitWeight, double length,
+                                            double width = 0, const QString &section = QStringLiteral("L50x5"))
 {
-    ResetSettings();
-    SelectPositionsList(false);
-    ClearGlobalPositions();
-    SelectPositionsList(true);
-    ClearGlobalPositions();
-    SetHeavierRatio(1.0);
-}
-
-inline PPosition MakeUsual(const QString &name, quint8 kind, double unitWeight, double length, double width = 0,
-                           const QString &section = QStringLiteral("L50x5"))
-{
-    auto *p = new TPosition;
-    ResetPosition(p);
+    auto p = std::make_unique<TPosition>();
+    ResetPosition(p.get());
     p->Name = name;
     p->Profile.Usual.Name = section;
     p->Profile.Usual.GOST = QStringLiteral("ГОСТ 8509-93");
@@ -37,12 +28,12 @@ inline PPosition MakeUsual(const QString &name, quint8 kind, double unitWeight, 
     return p;
 }
 
-inline PPosition MakeBent(const QString &name, quint8 kind, double weightPerMetre, double length,
-                          const QString &publicName = QStringLiteral("гн.L100x4"),
-                          const QString &privateName = QStringLiteral("-4"))
+inline std::unique_ptr<TPosition> MakeBent(const QString &name, quint8 kind, double weightPerMetre, double length,
+                                           const QString &publicName = QStringLiteral("гн.L100x4"),
+                                           const QString &privateName = QStringLiteral("-4"))
 {
-    auto *p = new TPosition;
-    ResetPosition(p);
+    auto p = std::make_unique<TPosition>();
+    ResetPosition(p.get());
     p->Name = name;
     p->Profile.IsCurved = true;
     p->Profile.Curved.PublicName = publicName;
@@ -55,12 +46,14 @@ inline PPosition MakeBent(const QString &name, quint8 kind, double weightPerMetr
     return p;
 }
 
-// Makes, calculates and adds a position to the current list.
-inline PPosition AddCalculated(PPosition p)
+// Calculates a position and adds it to the document; gives the position added.
+inline PPosition AddCalculated(TSpecification &document, std::unique_ptr<TPosition> p,
+                               const TCalculationOptions &options = {})
 {
-    CalculatePosition(p);
-    AddGlobalPosition(p);
-    return p;
+    PPosition added = p.get();
+    CalculatePosition(added, options);
+    document.AddGlobalPosition(std::move(p));
+    return added;
 }
 
 inline QStringList MarkPositionNames(const TMark &mark)

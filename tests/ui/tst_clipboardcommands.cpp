@@ -36,12 +36,12 @@ private slots:
         f.focus(form.dgMarks);
         QTest::keyClick(form.dgMarks, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(f.document().CopyPaste()->MarkIsAvailable());
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
 
         QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
         f.clock.advance(1000);
         QTest::keyClick(form.dgMarks, Qt::Key_Insert, Qt::ShiftModifier);
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         QCOMPARE(f.document().Marks_GetCount(), 8);
         const TMark *copy = f.mark("**М1");
         QVERIFY(copy);
@@ -60,7 +60,7 @@ private slots:
         f.focus(form.dgMarks);
         QTest::keyClick(form.dgMarks, Qt::Key_X, Qt::ControlModifier);
         QVERIFY(!f.mark("М1"));
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
         QVERIFY(f.mark("М1"));
         QCOMPARE(f.mark("М1")->PositionsCount(), 3);
@@ -129,28 +129,28 @@ private slots:
         QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
         QVERIFY(!form.actPaste->isEnabled());
         QCOMPARE(f.document().Marks_GetCount(), 6);
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
     }
 
     void copyAndPastePositions()
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
-        f.focusPositionCell(1, GlobalPositionIndex("7") + 1);
+        f.focusPositionCell(1, f.document().GlobalPositionIndex("7") + 1);
         QTest::keyClick(form.dgPositions, Qt::Key_Insert, Qt::ControlModifier);
         QVERIFY(f.document().CopyPaste()->PositionIsAvailable());
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
         for (int i = 0; i < 2; ++i) {
             f.clock.advance(1000);
             QTest::keyClick(form.dgPositions, Qt::Key_V, Qt::ControlModifier);
         }
-        QVERIFY(Modified);
-        const TPosition *copy = FindGlobalPosition("**7");
+        QVERIFY(f.state().Modified());
+        const TPosition *copy = f.document().FindGlobalPosition("**7");
         QVERIFY(copy);
-        QVERIFY(FindGlobalPosition("*7"));
+        QVERIFY(f.document().FindGlobalPosition("*7"));
         QCOMPARE(copy->Profile.Usual.Name, QStringLiteral("L100x8"));
         QCOMPARE(copy->Length, 1000.0);
-        QCOMPARE(form.dgPositions->Row(), GlobalPositionIndex("**7") + 1);
+        QCOMPARE(form.dgPositions->Row(), f.document().GlobalPositionIndex("**7") + 1);
         QCOMPARE(form.dgPositions->Col(), 1);
         QCOMPARE(form.focusWidget(), form.dgPositions);
     }
@@ -159,13 +159,13 @@ private slots:
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
-        f.focusPositionCell(1, GlobalPositionIndex("1") + 1);
+        f.focusPositionCell(1, f.document().GlobalPositionIndex("1") + 1);
         QTest::keyClick(form.dgPositions, Qt::Key_X, Qt::ControlModifier);
-        QVERIFY(!GlobalPositionExists("1"));
+        QVERIFY(!f.document().GlobalPositionExists("1"));
         QVERIFY(!f.mark("М1")->IsPositionExist("1"));
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         QTest::keyClick(form.dgPositions, Qt::Key_V, Qt::ControlModifier);
-        QVERIFY(GlobalPositionExists("1"));
+        QVERIFY(f.document().GlobalPositionExists("1"));
         // Marks keep what the cut took from them.
         for (const char *mark : {"М1", "М2", "М4"})
             QVERIFY(!f.mark(mark)->IsPositionExist("1"));
@@ -220,39 +220,39 @@ private slots:
         form.actCopyPositionField->trigger();
         form.UpdateActions();
         QCOMPARE(form.actPastePositionField->isEnabled(), enabled);
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
     }
 
     void cutNoteAndPasteIntoAnother()
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
-        GetGlobalPosition(1)->Note = "верх|низ";
+        f.document().GetGlobalPosition(1)->Note = "верх|низ";
         f.focusPositionCell(8, 1);
         QTest::keyClick(form.dgPositions, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(GetGlobalPosition(1)->Note, QString());
-        QVERIFY(Modified);
-        GetGlobalPosition(2)->Note = "старое";
+        QCOMPARE(f.document().GetGlobalPosition(1)->Note, QString());
+        QVERIFY(f.state().Modified());
+        f.document().GetGlobalPosition(2)->Note = "старое";
         form.dgPositions->SetCurrentCell(8, 2);
         QTest::keyClick(form.dgPositions, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(GetGlobalPosition(2)->Note, QStringLiteral("верх|низ"));
+        QCOMPARE(f.document().GetGlobalPosition(2)->Note, QStringLiteral("верх|низ"));
     }
 
     void cutSectionAndPasteItBack()
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
-        const int row = GlobalPositionIndex("2") + 1;
-        const QString mass = PositionCellText(FindGlobalPosition("2"), 6);
+        const int row = f.document().GlobalPositionIndex("2") + 1;
+        const QString mass = PositionCellText(f.document().FindGlobalPosition("2"), 6);
         f.focusPositionCell(2, row);
         form.UpdateActions();
         form.actCutPositionField->trigger();
-        const TPosition *p = FindGlobalPosition("2");
+        const TPosition *p = f.document().FindGlobalPosition("2");
         for (int col : {2, 3, 6, 7})
             QCOMPARE(PositionCellText(p, col), QString());
         QCOMPARE(p->Profile.Usual.Steel.Name, QString());
         QCOMPARE(p->Weight, 0.0);
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         form.UpdateActions();
         form.actPastePositionField->trigger();
         QCOMPARE(PositionCellText(p, 2), QStringLiteral("L63x5"));
@@ -265,16 +265,16 @@ private slots:
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
-        GetGlobalPosition(1)->Note = "верх";
-        GetGlobalPosition(2)->Note = "низ";
+        f.document().GetGlobalPosition(1)->Note = "верх";
+        f.document().GetGlobalPosition(2)->Note = "низ";
         form.dgPositions->SetCurrentCell(8, 1);
         f.focus(form.dgMarks);
         QTest::keyClick(form.dgMarks, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(f.document().CopyPaste()->PositionNoteIsAvailable());
         form.dgPositions->SetCurrentCell(8, 2);
         QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(GetGlobalPosition(2)->Note, QStringLiteral("низ"));
-        QVERIFY(!Modified);
+        QCOMPARE(f.document().GetGlobalPosition(2)->Note, QStringLiteral("низ"));
+        QVERIFY(!f.state().Modified());
     }
 };
 

@@ -237,8 +237,8 @@ private slots:
             expected.append(QStringLiteral("Марка с именем \"") + name + QStringLiteral("\" уже существует!"));
         QCOMPARE(warnings, expected);
         // Also when every name was in use.
-        QCOMPARE(Modified, !numbers.isEmpty());
-        if (Modified) {
+        QCOMPARE(f.state().Modified(), !numbers.isEmpty());
+        if (f.state().Modified()) {
             QCOMPARE(form.pcMain->currentWidget(), form.tsMarks);
             QCOMPARE(form.focusWidget(), form.dgMarks);
             QCOMPARE(form.dgMarks->Row(), f.markRow(warned.first()));
@@ -257,10 +257,10 @@ private slots:
         f.form.UpdateActions();
         WhenShownRun(frmEnumPositionsEditor, "actCancel");
         f.form.actEnumeration->trigger();
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
         WhenShownRun(frmEnumPositionsEditor, "actApply");
         f.form.actEnumeration->trigger();
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
     }
 
     void pseudoMarks_data()
@@ -287,8 +287,8 @@ private slots:
                      [count] { frmPseudoMarks->findChild<QSpinBox *>("sePseudoMarksCount")->setValue(count); });
         f.form.actPseudoMarkCount->trigger();
         QCOMPARE(f.mark("М1")->PseudoMarkCountList(), stored);
-        QCOMPARE(Modified, !stored.isEmpty());
-        if (Modified)
+        QCOMPARE(f.state().Modified(), !stored.isEmpty());
+        if (f.state().Modified())
             QCOMPARE(f.form.panMarkName->text(), QStringLiteral("Mарка М1 c примаркировками"));
     }
 
@@ -298,14 +298,14 @@ private slots:
         MarkDialogs dialogs(f);
         WhenDialogShown(frmMarksPoperties, [] { frmMarksPoperties->reject(); });
         f.form.actMarksProperties->trigger();
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
         WhenDialogShown(frmMarksPoperties, [] {
             TypeText(frmMarksPoperties->findChild<QLineEdit *>("edDrawingNumber"), "КМД-1");
             frmMarksPoperties->reject();
         });
         f.form.actMarksProperties->trigger();
         QCOMPARE(f.document().DrawingNumber(), QStringLiteral("КМД-1"));
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
     }
 
     void deleteMark()
@@ -317,7 +317,7 @@ private slots:
         f.form.actMarkDelete->trigger();
         QVERIFY(!f.mark("М2"));
         QCOMPARE(f.document().Marks_GetCount(), 5);
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         f.form.UpdateActions();
         QVERIFY(f.form.actUndo->isEnabled());
     }
@@ -350,7 +350,7 @@ private slots:
         for (int i = 1; i <= f.mark(mark)->PositionsCount(); ++i)
             names.append(f.mark(mark)->GetPositionNameByIndex(i));
         QCOMPARE(names, positions);
-        QCOMPARE(Modified, modified);
+        QCOMPARE(f.state().Modified(), modified);
         // A new mark position counts one piece.
         if (modified && mark == "А1") {
             QCOMPARE(f.mark(mark)->GetMarkPosition(1)->Count_T, 1);
@@ -367,7 +367,7 @@ private slots:
         f.form.actMarkDeletePosition->trigger();
         QCOMPARE(f.mark("М1")->PositionsCount(), 2);
         QVERIFY(!f.mark("М1")->IsPositionExist("3"));
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
     }
 
     void emptyRows_data()
@@ -399,7 +399,7 @@ private slots:
         QCOMPARE(shown.initialText, QStringLiteral("3"));
         QCOMPARE(shown.label, QString());
         QCOMPARE(f.mark("М1")->EmptyMarkPositionsCount(), stored);
-        QCOMPARE(Modified, stored != 3);
+        QCOMPARE(f.state().Modified(), stored != 3);
     }
 
     void hideMarkOnlyRecalculates()
@@ -413,7 +413,7 @@ private slots:
         f.clock.advance(1000);
         form.actMarkMarkAsHidden->trigger();
         QVERIFY(f.mark("М1")->IsHidden());
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
         QCOMPARE(f.document().RedoUndo_Count(), snapshots);
         QCOMPARE(form.dgMarks->model()->index(f.markRow("М1") - 1, 0).data(Qt::ForegroundRole).value<QColor>(),
                  GreyTextColor);
@@ -421,7 +421,7 @@ private slots:
         QCOMPARE(form.actMarkMarkAsHidden->text(), QStringLiteral("Снять метку \"скрытая\""));
         form.actMarkMarkAsHidden->trigger();
         QVERIFY(!f.mark("М1")->IsHidden());
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
     }
 
     void unroundedShownForPartialRoundings_data()
@@ -454,7 +454,7 @@ private slots:
         form.actMarkWeldPresense->trigger();
         QVERIFY(!f.mark("М1")->WeldPresence());
         QCOMPARE(f.mark("М1")->WeldWeight(), 0.0);
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
 
         form.actForcedUnrounded->trigger();
         QVERIFY(f.mark("М1")->ForcedUnrounded());
@@ -486,7 +486,7 @@ private slots:
         command->trigger();
         QCOMPARE(opener.calls.size(), 1);
         QCOMPARE(opener.calls.first().last(), address);
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
     }
 
     void helpCommandWithoutAddressIsDisabled()
@@ -524,7 +524,7 @@ private slots:
             command->trigger();
             QVERIFY(shown);
         }
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
         frmAbout = nullptr;
         frmHistory = nullptr;
     }

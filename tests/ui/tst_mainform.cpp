@@ -47,8 +47,8 @@ private slots:
     {
         MainFormFixture f;
         QCOMPARE(f.form.windowTitle(), Title);
-        QVERIFY(!FileOpened);
-        QVERIFY(CurrentFileName.isEmpty());
+        QVERIFY(!f.state().FileOpened());
+        QVERIFY(f.state().CurrentFileName().isEmpty());
         QVERIFY(!f.form.pcMain->isVisible());
         QVERIFY(!f.form.pcMain->isEnabled());
         QCOMPARE(f.form.centralWidget()->backgroundRole(), QPalette::Dark);
@@ -73,10 +73,10 @@ private slots:
         MainFormFixture f;
         f.form.NewFile();
         QCOMPARE(f.form.windowTitle(), UntitledCaption);
-        QVERIFY(FileOpened);
-        QVERIFY(IsNewFile);
-        QVERIFY(!Modified);
-        QCOMPARE(CurrentFileName, QStringLiteral("Новый.tvk"));
+        QVERIFY(f.state().FileOpened());
+        QVERIFY(f.state().IsNewFile());
+        QVERIFY(!f.state().Modified());
+        QCOMPARE(f.state().CurrentFileName(), QStringLiteral("Новый.tvk"));
         QVERIFY(f.form.pcMain->isVisible());
         QCOMPARE(f.form.pcMain->currentWidget(), f.form.tsMarks);
         QCOMPARE(f.form.centralWidget()->backgroundRole(), QPalette::Window);
@@ -89,7 +89,7 @@ private slots:
         // Untouched, it closes without a question.
         f.form.CloseFile();
         QVERIFY(f.recorder.questions.isEmpty());
-        QVERIFY(!FileOpened);
+        QVERIFY(!f.state().FileOpened());
         QCOMPARE(f.form.windowTitle(), Title);
         QVERIFY(!f.form.pcMain->isVisible());
     }
@@ -99,7 +99,7 @@ private slots:
         MainFormFixture f;
         f.form.NewFile();
         f.addMark("М1");
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         QVERIFY(f.form.actSaveFile->isEnabled());
         QVERIFY(f.form.actUndo->isEnabled());
         QCOMPARE(f.form.windowTitle(), UntitledCaption);
@@ -137,7 +137,6 @@ private slots:
         if (!savedAs.isEmpty())
             f.dialogAnswers.append(f.documentPath(savedAs));
         f.dialogAnswers.append(QString());  // the open dialog, cancelled
-        CanClose = true;
         run(f.form, command);
 
         QCOMPARE(f.recorder.questions.size(), 1);
@@ -145,15 +144,15 @@ private slots:
         QCOMPARE(f.recorder.questions[0].buttons, QuestionButtons::YesNoCancel);
         QVERIFY(f.recorder.messages.isEmpty());
         if (stays) {
-            QVERIFY(FileOpened && IsNewFile && Modified);
+            QVERIFY(f.state().FileOpened() && f.state().IsNewFile() && f.state().Modified());
             QCOMPARE(f.form.windowTitle(), UntitledCaption);
             QCOMPARE(f.markNames(), QStringList({"М1"}));
-            QCOMPARE(CanClose, command != Command::Close);
+            QCOMPARE(f.form.CanClose(), command != Command::Close);
             // Only the save dialog of Yes was shown, never the open dialog.
             QCOMPARE(f.dialogCalls.size(), int(answer == QuestionAnswer::Yes));
             return;
         }
-        QVERIFY(CanClose);
+        QVERIFY(f.form.CanClose());
         if (answer == QuestionAnswer::Yes) {
             QVERIFY(!f.dialogCalls.isEmpty());
             QVERIFY(f.dialogCalls[0].save);
@@ -161,8 +160,8 @@ private slots:
         }
         QCOMPARE(QFileInfo::exists(f.documentPath("saved.tvk")), !savedAs.isEmpty());
         // What follows the close: a new document, or the open dialog that was cancelled.
-        QCOMPARE(FileOpened, command == Command::New);
-        QVERIFY(!Modified);
+        QCOMPARE(f.state().FileOpened(), command == Command::New);
+        QVERIFY(!f.state().Modified());
         QVERIFY(f.markNames().isEmpty());
         QCOMPARE(f.form.windowTitle(), command == Command::New ? UntitledCaption : Title);
         QCOMPARE(f.dialogCalls.size(), int(answer == QuestionAnswer::Yes) + int(command == Command::Open));
@@ -182,7 +181,7 @@ private slots:
         QCOMPARE(f.recorder.questions.size(), 1);
         QCOMPARE(f.recorder.questions[0].text, QStringLiteral("Сохранить текущий файл ") + path + "?");
         QVERIFY(f.dialogCalls.isEmpty());
-        QVERIFY(!FileOpened);
+        QVERIFY(!f.state().FileOpened());
 
         QVERIFY(f.form.OpenDocument(path));
         QCOMPARE(f.markNames(), QStringList({"М1", "М2"}));
@@ -198,10 +197,10 @@ private slots:
 
         f.recorder.answers = {QuestionAnswer::Cancel, QuestionAnswer::No};
         f.form.NewFile();
-        QVERIFY(Modified);
-        QCOMPARE(CurrentFileName, path);
+        QVERIFY(f.state().Modified());
+        QCOMPARE(f.state().CurrentFileName(), path);
         f.form.NewFile();
-        QCOMPARE(CurrentFileName, QStringLiteral("Новый.tvk"));
+        QCOMPARE(f.state().CurrentFileName(), QStringLiteral("Новый.tvk"));
         QVERIFY(f.form.OpenDocument(path));
         QCOMPARE(f.markNames(), QStringList({"М1"}));
     }
@@ -218,8 +217,8 @@ private slots:
         QCOMPARE(f.dialogCalls.size(), 1);
         QCOMPARE(f.dialogCalls[0].title, QStringLiteral("Сохранить спецификацию"));
         QCOMPARE(f.dialogCalls[0].presetName, QStringLiteral("Новый.tvk"));
-        QVERIFY(!IsNewFile && FileOpened && !Modified);
-        QCOMPARE(CurrentFileName, f.documentPath("first.tvk"));
+        QVERIFY(!f.state().IsNewFile() && f.state().FileOpened() && !f.state().Modified());
+        QCOMPARE(f.state().CurrentFileName(), f.documentPath("first.tvk"));
         QCOMPARE(f.form.windowTitle(), QStringLiteral("first.tvk - ") + Title);
         QCOMPARE(f.form.Specification()->GetUniqueFileID(), fileId);
         QCOMPARE(QDir::currentPath(), QFileInfo(f.documentPath("first.tvk")).absolutePath());
@@ -231,7 +230,7 @@ private slots:
         f.addMark("М2");
         f.form.SaveFile();
         QCOMPARE(f.dialogCalls.size(), 1);
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
     }
 
     void saveAsOntoAnExistingFileAsks()
@@ -253,13 +252,13 @@ private slots:
         QCOMPARE(f.recorder.questions.size(), 1);
         QCOMPARE(f.recorder.questions[0].text, overwrite);
         QCOMPARE(f.recorder.questions[0].buttons, QuestionButtons::YesNo);
-        QCOMPARE(CurrentFileName, path);
+        QCOMPARE(f.state().CurrentFileName(), path);
         QCOMPARE(fixtures::ReadFile(other), otherBytes);
 
         f.recorder.answers = {QuestionAnswer::Yes};
         f.dialogAnswers = {other};
         f.form.SaveFileAs();
-        QCOMPARE(CurrentFileName, other);
+        QCOMPARE(f.state().CurrentFileName(), other);
         QCOMPARE(f.form.windowTitle(), QStringLiteral("other.tvk - ") + Title);
         const QString newId = f.form.Specification()->GetUniqueFileID();
         QVERIFY(newId != fileId);
@@ -281,16 +280,15 @@ private slots:
         f.form.SaveFile();
         QCOMPARE(f.recorder.messages.size(), 1);
         QCOMPARE(f.recorder.messages[0].kind, MessageKind::Error);
-        QVERIFY(Modified);
-        QCOMPARE(CurrentFileName, unwritable);
+        QVERIFY(f.state().Modified());
+        QCOMPARE(f.state().CurrentFileName(), unwritable);
         QVERIFY(f.form.actUndo->isEnabled());
 
         // Yes in the close prompt with a failing save: the changes stay open.
         f.recorder.answers = {QuestionAnswer::Yes};
-        CanClose = true;
         f.form.CloseFile();
-        QVERIFY(!CanClose);
-        QVERIFY(FileOpened && Modified);
+        QVERIFY(!f.form.CanClose());
+        QVERIFY(f.state().FileOpened() && f.state().Modified());
         QCOMPARE(f.markNames(), QStringList({"М1"}));
     }
 
@@ -304,15 +302,15 @@ private slots:
         QCOMPARE(f.dialogCalls.size(), 1);
         QCOMPARE(f.dialogCalls[0].title, QStringLiteral("Открыть спецификацию"));
         QVERIFY(!f.dialogCalls[0].save);
-        QVERIFY(FileOpened && !IsNewFile && !Modified);
-        QCOMPARE(CurrentFileName, path);
+        QVERIFY(f.state().FileOpened() && !f.state().IsNewFile() && !f.state().Modified());
+        QCOMPARE(f.state().CurrentFileName(), path);
         QCOMPARE(f.markNames(), QStringList({"М1"}));
         QCOMPARE(f.form.pcMain->currentWidget(), f.form.tsMarks);
         QCOMPARE(QDir::currentPath(), f.documents.path());
 
         // Open while one is open, dialog cancelled: nothing stays open.
         f.form.OpenFile();
-        QVERIFY(!FileOpened);
+        QVERIFY(!f.state().FileOpened());
         QVERIFY(f.markNames().isEmpty());
         QCOMPARE(f.form.windowTitle(), Title);
     }
@@ -327,8 +325,8 @@ private slots:
         f.form.OpenFile();
         QCOMPARE(f.recorder.messages.size(), 1);
         QCOMPARE(f.recorder.messages[0].kind, MessageKind::Error);
-        QVERIFY(!FileOpened);
-        QVERIFY(CurrentFileName.isEmpty());
+        QVERIFY(!f.state().FileOpened());
+        QVERIFY(f.state().CurrentFileName().isEmpty());
         QCOMPARE(f.form.windowTitle(), Title);
         QVERIFY(!f.form.pcMain->isVisible());
     }
@@ -355,7 +353,7 @@ private slots:
 
         f.form.actUndo->trigger();
         QCOMPARE(f.markNames(), QStringList({"М1"}));
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         QVERIFY(f.form.actRedo->isEnabled());
         f.form.actUndo->trigger();
         QVERIFY(f.markNames().isEmpty());
@@ -364,7 +362,7 @@ private slots:
         f.form.actRedo->trigger();
         QCOMPARE(f.markNames(), QStringList({"М1", "М2"}));
         QVERIFY(!f.form.actRedo->isEnabled());
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
     }
 
     void closeQueryCancelKeepsTheWindow()
@@ -375,12 +373,12 @@ private slots:
         f.recorder.answers = {QuestionAnswer::Cancel};
         QVERIFY(!f.form.close());
         QVERIFY(f.form.isVisible());
-        QVERIFY(FileOpened && Modified);
+        QVERIFY(f.state().FileOpened() && f.state().Modified());
 
         f.recorder.answers = {QuestionAnswer::No};
         f.form.actExit->trigger();
         QVERIFY(!f.form.isVisible());
-        QVERIFY(!FileOpened);
+        QVERIFY(!f.state().FileOpened());
     }
 
     void closeQueryWaitsForARunningRequest()
@@ -391,7 +389,7 @@ private slots:
         const bool closed = f.form.close();
         RequestRunning = false;
         QVERIFY(!closed);
-        QVERIFY(FileOpened);
+        QVERIFY(f.state().FileOpened());
         QVERIFY(f.form.close());
     }
 
@@ -400,14 +398,15 @@ private slots:
         MainFormFixture f(false);
         const QString path = f.makeDocument("start.tvk", "М7");
         QDir::setCurrent(QDir::tempPath());
-        TakeStartupDocument({"tervalin", QDir::current().relativeFilePath(path)});
-        QCOMPARE(StartupFileName, path);
+        const QString startupFileName = TakeStartupDocument({"tervalin", QDir::current().relativeFilePath(path)});
+        QCOMPARE(startupFileName, path);
         QCOMPARE(QDir::currentPath(), f.documents.path());
 
         QDir::setCurrent(QDir::tempPath());
+        f.form.SetStartupFileName(startupFileName);
         f.form.show();
-        QVERIFY(FileOpened && !Modified);
-        QCOMPARE(CurrentFileName, path);
+        QVERIFY(f.state().FileOpened() && !f.state().Modified());
+        QCOMPARE(f.state().CurrentFileName(), path);
         QCOMPARE(f.markNames(), QStringList({"М7"}));
         QCOMPARE(f.form.pcMain->currentWidget(), f.form.tsMarks);
         QCOMPARE(QDir::currentPath(), f.documents.path());
@@ -417,12 +416,11 @@ private slots:
     {
         MainFormFixture f(false);
         const QString before = QDir::currentPath();
-        TakeStartupDocument({"tervalin", f.documentPath("absent.tvk")});
-        QVERIFY(StartupFileName.isEmpty());
+        QVERIFY(TakeStartupDocument({"tervalin", f.documentPath("absent.tvk")}).isEmpty());
         QCOMPARE(QDir::currentPath(), before);
-        TakeStartupDocument({"tervalin", f.documents.path()});  // a folder is no document
+        f.form.SetStartupFileName(TakeStartupDocument({"tervalin", f.documents.path()}));  // a folder is no document
         f.form.show();
-        QVERIFY(!FileOpened);
+        QVERIFY(!f.state().FileOpened());
         QVERIFY(f.recorder.messages.isEmpty());
         QCOMPARE(f.form.windowTitle(), Title);
     }

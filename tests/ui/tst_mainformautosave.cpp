@@ -56,8 +56,8 @@ private slots:
         ticks(f.form, 1);
         const QString name = copyName(f, QStringLiteral("Новый.tvk"));
         QCOMPARE(autosaveFiles(), QStringList({name}));
-        QVERIFY(Modified);
-        QCOMPARE(CurrentFileName, QStringLiteral("Новый.tvk"));
+        QVERIFY(f.state().Modified());
+        QCOMPARE(f.state().CurrentFileName(), QStringLiteral("Новый.tvk"));
         QCOMPARE(f.form.windowTitle(), QStringLiteral("Новый.tvk - Тервалин 2.17"));
         QVERIFY(f.form.actUndo->isEnabled());
         QCOMPARE(QDir::currentPath(), folder);

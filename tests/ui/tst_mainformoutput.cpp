@@ -167,14 +167,29 @@ private:
         return QDir(DXFFolder).entryList({pattern}, QDir::Files);
     }
 
+    // The one autosave copy, read without moving the folders a load moves;
+    // nullptr when there is none or it does not load.
+    static std::unique_ptr<TSpecification> Autosaved()
+    {
+        const QStringList copies = QDir(AutosaveFolder).entryList(QDir::Files);
+        const QString recent = RecentWorkDirectory;
+        const QString current = QDir::currentPath();
+        auto document = NewDocument();
+        const bool loaded =
+            copies.size() == 1 && document->LoadFromFile(AutosaveFolder + QLatin1Char('/') + copies.first(), {});
+        RecentWorkDirectory = recent;
+        QDir::setCurrent(current);
+        return loaded ? std::move(document) : nullptr;
+    }
+
     // A saved document with positions 1 (an angle) and, when asked, 2 (a bolt)
     // in one mark; nothing is open after.
     void MakeSheetsDocument(const QString &fileName, const QString &markName, const QString &drawing, bool withBolt)
     {
         f->form.NewFile();
-        AddCalculated(MakeUsual(QStringLiteral("1"), 1, 3.77, 1000));
+        AddCalculated(*f->form.Specification(), MakeUsual(QStringLiteral("1"), 1, 3.77, 1000));
         if (withBolt) {
-            AddCalculated(MakeUsual(QStringLiteral("2"), ProfileKind::PieceItem, 0.25, 0, 0, QStringLiteral("Болт М16")));
+            AddCalculated(*f->form.Specification(), MakeUsual(QStringLiteral("2"), ProfileKind::PieceItem, 0.25, 0, 0, QStringLiteral("Болт М16")));
             NewMark(*f->form.Specification(), markName, 1, {{QStringLiteral("1"), 1, 0}, {QStringLiteral("2"), 4, 0}});
         } else {
             NewMark(*f->form.Specification(), markName, 1, {{QStringLiteral("1"), 2, 0}});
@@ -190,7 +205,7 @@ private:
     void OpenDrawableDocument()
     {
         f->form.NewFile();
-        AddCalculated(MakeUsual(QStringLiteral("1"), 1, 3.77, 1000));
+        AddCalculated(*f->form.Specification(), MakeUsual(QStringLiteral("1"), 1, 3.77, 1000));
         NewMark(*f->form.Specification(), QStringLiteral("Б1"), 2, {{QStringLiteral("1"), 1, 0}});
         f->form.SetModified();
     }
@@ -213,7 +228,6 @@ private:
 private slots:
     void init()
     {
-        ResetModel();
         f.emplace();
         SetLogWindow(&f->form);
         opener.emplace();
@@ -230,7 +244,6 @@ private slots:
         opener.reset();
         f.reset();
         sheetsFolder.reset();
-        ResetModel();
     }
 
     void commandsAndTheirStates()
@@ -423,22 +436,22 @@ private slots:
     // Two checked documents: their marks, "-", their metal, "-", the
     // fasteners of the one that has them, "-". A file that is no document
     // shows its error and adds empty rows; the open document keeps its own
-    // positions and heavier ratio.
+    // positions and heavier ratio, also in an autosave from inside that error.
     void sheetsDataOfTheCheckedDocuments()
     {
         MakeSheetsDocument(QStringLiteral("a.tvk"), QStringLiteral("Б1"), QStringLiteral("1"), true);
         MakeSheetsDocument(QStringLiteral("b.tvk"), QStringLiteral("К1"), QStringLiteral("2"), false);
         QVERIFY(WriteFile(sheetsFolder->path() + QStringLiteral("/c.tvk"), "no document"));
         f->form.NewFile();
-        AddCalculated(MakeUsual(QStringLiteral("7"), 1, 3.77, 500));
-        SetHeavierRatio(1.15);
+        TSpecification &open = *f->form.Specification();
+        AddCalculated(open, MakeUsual(QStringLiteral("7"), 1, 3.77, 500));
+        open.SetHeavierRatio(1.15);
         RecentWorkDirectoryForSheets = sheetsFolder->path();
         f->form.frmSheetsOutput->FillSheetFileList();
 
-        f->form.Timer1->start();
-        QList<bool> timerDuringMessages;
         const MessageSink previous = SetMessageSink([&](MessageKind, const QString &text) {
-            timerDuringMessages << f->form.Timer1->isActive();
+            for (int tick = 0; tick < 600; ++tick)
+                f->form.AutoSaveTick();
             f->recorder.messages.append({MessageKind::Error, text});
         });
         QByteArray stream;
@@ -446,11 +459,13 @@ private slots:
         SetMessageSink(previous);
 
         QCOMPARE(Shown(), QStringList({QStringLiteral("Возникла ошибка при загрузке файла! Файл поврежден!")}));
-        QCOMPARE(timerDuringMessages, QList<bool>({false}));
-        QVERIFY(f->form.Timer1->isActive());
-        QCOMPARE(GlobalPositionsCount(), 1);
-        QCOMPARE(GetGlobalPosition(1)->Name, QStringLiteral("7"));
-        QCOMPARE(GetHeavierRatio(), 1.15);
+        const auto autosaved = Autosaved();
+        for (const TSpecification *document : {&open, autosaved.get()}) {
+            QVERIFY(document);
+            QCOMPARE(document->GlobalPositionsCount(), 1);
+            QCOMPARE(document->GetGlobalPosition(1)->Name, QStringLiteral("7"));
+            QCOMPARE(document->GetHeavierRatio(), 1.15);
+        }
 
         const QStringList lines = platform::fromAnsi(stream).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 11);  // the text ends with CR LF
@@ -498,7 +513,7 @@ private slots:
         QVERIFY(service.decoded);
         QCOMPARE(Shown(), QStringList());
         const auto &header = request.Header;
-        QCOMPARE(header.value("file_name"), untitled ? QStringLiteral("Новый.tvk") : CurrentFileName);
+        QCOMPARE(header.value("file_name"), untitled ? QStringLiteral("Новый.tvk") : f->state().CurrentFileName());
         QCOMPARE(header.value("file_id"), fileId.isEmpty() ? QString(32, QLatin1Char('6')) : fileId);
         QCOMPARE(header.value("data_type"), QStringLiteral("2"));
         QCOMPARE(header.value("proxy_type"), QStringLiteral("-1"));
@@ -613,9 +628,9 @@ private slots:
     void refusedDocumentCheckSendsNothing()
     {
         f->form.NewFile();
-        PPosition sheet = MakeUsual(QStringLiteral("3"), ProfileKind::Sheet, 78.5, 100, 100, QStringLiteral("-10"));
+        auto sheet = MakeUsual(QStringLiteral("3"), ProfileKind::Sheet, 78.5, 100, 100, QStringLiteral("-10"));
         sheet->AreaReal = 1;
-        AddCalculated(sheet);
+        AddCalculated(*f->form.Specification(), std::move(sheet));
         f->form.actDrawSpecification->trigger();
         QCOMPARE(Shown(), QStringList({QStringLiteral("Номинальная площадь позиции 3 меньше фактической!")}));
         QCOMPARE(f->form.lbLog->count(), 0);

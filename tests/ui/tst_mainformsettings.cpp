@@ -180,13 +180,13 @@ private slots:
         f.addMark("М1");
         f.form.SaveDocument(f.documentPath("a.tvk"));
         QCOMPARE(f.form.edCommonlWeldRatio->text(), QStringLiteral("1"));
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
 
         retype(f.form.edCommonlWeldRatio, "12,5");
         QCOMPARE(f.form.edCommonlWeldRatio->text(), QStringLiteral("12.5"));
         QCOMPARE(f.form.Specification()->CommonWeldRatio(), 0.125);
         QCOMPARE(f.form.Specification()->Marks_GetMarkByIndex(1)->WeldRatio(), 0.125);
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
 
         QTest::keyClicks(f.form.edCommonlWeldRatio, "a -");
         QCOMPARE(f.form.edCommonlWeldRatio->text(), QStringLiteral("12.5"));
@@ -206,15 +206,15 @@ private slots:
         f.form.edCommonExpenseRatio->setText("2.344");
         QCOMPARE(ExpenseRatio, 0.0234);
         f.form.edHeavierRatio->setText("1.23456");
-        QCOMPARE(GetHeavierRatio(), 1.2346);
+        QCOMPARE(f.form.Specification()->GetHeavierRatio(), 1.2346);
         f.form.edCommonlWeldRatio->setText("0.004");
         QCOMPARE(f.form.Specification()->CommonWeldRatio(), 0.0);
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         // A new document shows the values again and is not modified.
         f.form.CloseDocument();
         f.form.NewDocument();
         QCOMPARE(f.form.edCommonExpenseRatio->text(), QStringLiteral("2.34"));
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
     }
 
     // Making or opening a document shows its ratios and stores them back
@@ -227,12 +227,12 @@ private slots:
         f.addMark("М1");
         f.form.Specification()->SetCommonWeldRatio(0.123456);
         ExpenseRatio = 0.05;
-        SetHeavierRatio(1.5);
+        f.form.Specification()->SetHeavierRatio(1.5);
         const QString path = f.documentPath("ratios.tvk");
         QVERIFY(f.form.SaveDocument(path));
         f.form.CloseDocument();
         ExpenseRatio = 0;
-        SetHeavierRatio(1);
+        f.form.Specification()->SetHeavierRatio(1);
         f.form.RefreshRatioEdits();  // the edits show other values than the file's
 
         // Every step seems to take a second, so no two snapshots would merge.
@@ -240,23 +240,23 @@ private slots:
         QVERIFY(f.form.OpenDocument(path));
         QCOMPARE(f.form.Specification()->RedoUndo_Count(), 1);
         QVERIFY(!f.form.actUndo->isEnabled());
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
         QCOMPARE(f.form.Specification()->CommonWeldRatio(), 0.1235);
         QCOMPARE(f.form.Specification()->Marks_GetMarkByIndex(1)->WeldRatio(), 0.1235);
         QCOMPARE(f.form.edCommonlWeldRatio->text(), FloatToStrBlank(12.3456));
         QCOMPARE(f.form.edHeavierRatio->text(), QStringLiteral("1.5"));
-        QCOMPARE(GetHeavierRatio(), 1.5);
+        QCOMPARE(f.form.Specification()->GetHeavierRatio(), 1.5);
 
         // The same for a new document.
         f.form.CloseDocument();
         f.form.NewDocument();
         QCOMPARE(f.form.Specification()->RedoUndo_Count(), 1);
         QVERIFY(!f.form.actUndo->isEnabled());
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
 
         // Typing into an edit is an edit.
         retype(f.form.edCommonExpenseRatio, "7");
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         QVERIFY(f.form.actUndo->isEnabled());
     }
 
@@ -276,7 +276,7 @@ private slots:
         QCOMPARE(HeightMainStamp, 60.0);
         QVERIFY(!EnableEmptyRows);
         QVERIFY(!EnableItalicFont);
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
         QCOMPARE(f.form.Specification()->Metal_GetCount(), 0);
     }
 
@@ -304,7 +304,7 @@ private slots:
             QVERIFY(ConsiderMetizInMark);
         }
         QVERIFY(f.form.Specification()->Metal_GetCount() > 0);
-        QVERIFY(!Modified);
+        QVERIFY(!f.state().Modified());
     }
 
     void calculationChoicesNeedADocument()

@@ -1,5 +1,4 @@
 #include "model/GlobalPositionsList.h"
-#include "model/Settings.h"
 #include "model/Specification2.h"
 #include "support/DialogAnswers.h"
 #include "support/DocumentWindowFixture.h"
@@ -19,21 +18,22 @@
 
 namespace {
 
-// The marks page of the window with the hand-worked document.
+// The marks page of the window with the hand-worked document, its weights
+// to 0.1 kg as the document has them.
 class MarksPageFixture : public DocumentWindowFixture {
 public:
-    explicit MarksPageFixture(bool withDocument = true)
-        : DocumentWindowFixture(withDocument, settingsText())
+    explicit MarksPageFixture(bool withDocument = true, bool metalByProfile = true)
+        : DocumentWindowFixture(withDocument, settingsText(metalByProfile))
     {
     }
 
     // The window reads its settings from the file, so the settings a test
     // chose go there.
-    static const char *settingsText()
+    static const char *settingsText(bool metalByProfile)
     {
         static QByteArray text;
-        text = QByteArrayLiteral("[Parameters]\r\nMetalSampleByProfile=") + (MetalSampleByProfile ? "1" : "0")
-               + "\r\nRoundingType=" + QByteArray::number(RoundingType) + "\r\n";
+        text = QByteArrayLiteral("[Parameters]\r\nMetalSampleByProfile=") + (metalByProfile ? "1" : "0")
+               + "\r\nRoundingType=1\r\n";
         return text.constData();
     }
 
@@ -101,13 +101,6 @@ class MarksGridsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        fixtures::ResetModel();
-        // The weights as the hand-worked document has them: to 0.1 kg.
-        RoundingType = 1;
-    }
-
     void emptyDocumentShowsHeadersAndZeros()
     {
         MarksPageFixture page(false);
@@ -130,7 +123,7 @@ private slots:
         QCOMPARE(form.dgMarks->Col(), 1);
         QTest::keyClick(form.dgMarks, '5');
         QVERIFY(!form.dgMarks->EditorMode());
-        QVERIFY(!Modified);
+        QVERIFY(!page.state().Modified());
     }
 
     void headerCaptions()
@@ -192,8 +185,7 @@ private slots:
     void metalGridFollowsTheGrouping()
     {
         QFETCH(bool, byProfile);
-        MetalSampleByProfile = byProfile;
-        MarksPageFixture page;
+        MarksPageFixture page(true, byProfile);
         const TDrawGrid *grid = page.form.dgMetal;
         QTEST(headerText(grid, 1), "caption");
         QCOMPARE(grid->RowCount(), page.document().Metal_GetCount() + 1);
@@ -264,8 +256,8 @@ private slots:
     void markPositionsColumns()
     {
         MarksPageFixture page;
-        PPosition sheet = FindGlobalPosition(QStringLiteral("3"));
-        PPosition bent = FindGlobalPosition(QStringLiteral("4"));
+        PPosition sheet = page.document().FindGlobalPosition(QStringLiteral("3"));
+        PPosition bent = page.document().FindGlobalPosition(QStringLiteral("4"));
         bent->Note = QStringLiteral("a|b");
         bent->Profile.Curved.Note = QStringLiteral("X");
         page.form.Recalculate();
@@ -345,7 +337,7 @@ private slots:
         QVERIFY(editor);
         QTEST(editor->text(), "shown");
         QTest::keyClick(editor, Qt::Key_Escape);
-        QVERIFY(Modified);
+        QVERIFY(page.state().Modified());
         QVERIFY(form.actUndo->isEnabled());
         QCOMPARE(form.dgMarks->Row(), row);
     }
@@ -364,7 +356,7 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
         QVERIFY(!form.dgMarks->EditorMode());
-        QVERIFY(!Modified);
+        QVERIFY(!page.state().Modified());
         MarksPageFixture::typeIntoCell(form.dgMarks, QStringLiteral("3"));
         QCOMPARE(cellText(form.dgMarks, 3, page.markRow(QStringLiteral("М2"))), QStringLiteral("155.4"));
         QCOMPARE(form.lblSpecWeight1->text(), QStringLiteral("303.5"));
@@ -381,7 +373,7 @@ private slots:
         QCOMPARE(form.dgMarks->Col(), 2);
         QTest::keyClick(form.dgMarks, '5');
         QVERIFY(!form.dgMarks->EditorMode());
-        QVERIFY(!Modified);
+        QVERIFY(!page.state().Modified());
     }
 
     void typedMarkPositionCounts_data()
@@ -411,7 +403,7 @@ private slots:
         const TMarkPosition *markPosition = page.mark(QStringLiteral("М1"))->GetMarkPositionbyName(QStringLiteral("1"));
         QTEST(markPosition->Count_T, "countT");
         QTEST(markPosition->Count_N, "countN");
-        QVERIFY(Modified);
+        QVERIFY(page.state().Modified());
         QVERIFY(form.actUndo->isEnabled());
         QCOMPARE(form.dgMarkPositions->Row(), 1);
         // The weights follow at once: 3.8 kg a piece.
@@ -481,7 +473,7 @@ private slots:
         QCOMPARE(page.recorder.messages.size(), warning.isEmpty() ? 0 : 1);
         if (!warning.isEmpty())
             QCOMPARE(page.recorder.messages.first().text, warning);
-        QCOMPARE(Modified, page.markNames() != QStringList({"А1", "Б1", "М1", "М2", "М3", "М4"}));
+        QCOMPARE(page.state().Modified(), page.markNames() != QStringList({"А1", "Б1", "М1", "М2", "М3", "М4"}));
     }
 
     void doubleClickOnNameRenames()
@@ -493,7 +485,7 @@ private slots:
         QTest::mouseDClick(form.dgMarks->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
         QVERIFY(page.mark(QStringLiteral("М9")));
         QCOMPARE(form.dgMarks->Row(), page.markRow(QStringLiteral("М9")));
-        QVERIFY(Modified);
+        QVERIFY(page.state().Modified());
     }
 
     void replaceMarkPosition_data()
@@ -525,8 +517,8 @@ private slots:
         QCOMPARE(page.recorder.messages.size(), warning.isEmpty() ? 0 : 1);
         if (!warning.isEmpty())
             QCOMPARE(page.recorder.messages.first().text, warning);
-        QCOMPARE(Modified, chosen == QStringLiteral("8"));
-        if (Modified) {
+        QCOMPARE(page.state().Modified(), chosen == QStringLiteral("8"));
+        if (page.state().Modified()) {
             // The counts go with the new position, whose row becomes current.
             QCOMPARE(form.dgMarkPositions->Row(), 3);
             QCOMPARE(rowTexts(form.dgMarkPositions, 3, 1).mid(0, 3), QStringList({"8", "2", ""}));
@@ -565,7 +557,7 @@ private slots:
         QCOMPARE(deletePosition.count(), 1);
         // Neither key opens the editor of a count cell.
         QVERIFY(!form.dgMarkPositions->EditorMode());
-        QVERIFY(!Modified);
+        QVERIFY(!page.state().Modified());
     }
 
     void marksGridTagAndHiddenStandardColumn()

@@ -14,11 +14,11 @@ using namespace fixtures;
 
 namespace {
 
-QStringList positionNames()
+QStringList positionNames(const TSpecification &document)
 {
     QStringList names;
-    for (int i = 1; i <= GlobalPositionsCount(); ++i)
-        names.append(GetGlobalPosition(i)->Name);
+    for (int i = 1; i <= document.GlobalPositionsCount(); ++i)
+        names.append(document.GetGlobalPosition(i)->Name);
     return names;
 }
 
@@ -35,11 +35,11 @@ QStringList warnings(const MessageRecorder &recorder)
 // A new document with these positions, on the marks page.
 class PositionsFixture : public DocumentWindowFixture {
 public:
-    explicit PositionsFixture(std::initializer_list<PPosition> positions)
+    template <class... Positions>
+    explicit PositionsFixture(Positions... positions)
         : DocumentWindowFixture(false)
     {
-        for (PPosition p : positions)
-            AddCalculated(p);
+        (AddCalculated(document(), std::move(positions)), ...);
         form.Recalculate();
     }
 };
@@ -68,7 +68,7 @@ private slots:
         QFETCH(bool, cancel);
         QFETCH(QStringList, names);
         QFETCH(QString, warning);
-        PositionsFixture f({MakeUsual("1", 1, 3.77, 1000)});
+        PositionsFixture f(MakeUsual("1", 1, 3.77, 1000));
         QueryShown shown;
         AnswerQuery(answer, cancel, &shown);
         f.form.actAddNewPosition->trigger();
@@ -76,11 +76,11 @@ private slots:
         QCOMPARE(shown.initialText, QString());
         QCOMPARE(shown.label, QString());
         QCOMPARE(f.form.pcMain->currentWidget(), f.form.tsPositions);
-        QCOMPARE(positionNames(), names);
+        QCOMPARE(positionNames(f.document()), names);
         QCOMPARE(warnings(f.recorder), warning.isEmpty() ? QStringList() : QStringList({warning}));
-        QCOMPARE(Modified, names.size() == 2);
-        if (Modified) {
-            const TPosition *p = FindGlobalPosition("A");
+        QCOMPARE(f.state().Modified(), names.size() == 2);
+        if (f.state().Modified()) {
+            const TPosition *p = f.document().FindGlobalPosition("A");
             QCOMPARE(p->Profile.Usual.Name, QString());
             QCOMPARE(p->Length, 0.0);
             QCOMPARE(f.form.focusWidget(), f.form.dgPositions);
@@ -106,20 +106,20 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(int, count);
         QFETCH(QString, selected);
-        PositionsFixture f({MakeUsual("1", 1, 3.77, 1000), MakeUsual("2", 1, 3.77, 1000), MakeUsual("5", 1, 3.77, 1000)});
+        PositionsFixture f(MakeUsual("1", 1, 3.77, 1000), MakeUsual("2", 1, 3.77, 1000), MakeUsual("5", 1, 3.77, 1000));
         QueryShown shown;
         AnswerQuery(answer, false, &shown);
         f.form.actAddFewNewPosition->trigger();
         QCOMPARE(shown.caption, QStringLiteral("Задайте количество создаваемых позиций"));
-        QCOMPARE(GlobalPositionsCount(), count);
-        QCOMPARE(Modified, !selected.isEmpty());
+        QCOMPARE(f.document().GlobalPositionsCount(), count);
+        QCOMPARE(f.state().Modified(), !selected.isEmpty());
         if (selected.isEmpty()) {
             QCOMPARE(warnings(f.recorder), QStringList({"Задано некорректное количество создаваемых позиций!"}));
             return;
         }
         if (count == 6)
-            QCOMPARE(positionNames(), QStringList({"1", "2", "3", "4", "5", "6"}));
-        QCOMPARE(f.form.dgPositions->Row(), GlobalPositionIndex(selected) + 1);
+            QCOMPARE(positionNames(f.document()), QStringList({"1", "2", "3", "4", "5", "6"}));
+        QCOMPARE(f.form.dgPositions->Row(), f.document().GlobalPositionIndex(selected) + 1);
         QCOMPARE(f.form.dgPositions->Col(), 1);
     }
 
@@ -127,14 +127,14 @@ private slots:
     {
         DocumentWindowFixture f;
         f.form.pcMain->setCurrentWidget(f.form.tsPositions);
-        f.form.dgPositions->SetCurrentCell(1, GlobalPositionIndex("1") + 1);
+        f.form.dgPositions->SetCurrentCell(1, f.document().GlobalPositionIndex("1") + 1);
         f.form.UpdateActions();
         f.clock.advance(1000);
         f.form.actDeletePosition->trigger();
-        QVERIFY(!GlobalPositionExists("1"));
+        QVERIFY(!f.document().GlobalPositionExists("1"));
         for (const char *mark : {"М1", "М2", "М4"})
             QVERIFY(!f.mark(mark)->IsPositionExist("1"));
-        QVERIFY(Modified);
+        QVERIFY(f.state().Modified());
         QVERIFY(f.form.actUndo->isEnabled());
     }
 
@@ -182,8 +182,8 @@ private slots:
         QFETCH(double, stored);
         QFETCH(bool, warned);
         // 1300 x 600 mm: the nominal area comes out of a product, not typed.
-        PositionsFixture f({MakeUsual("S", 6, 78.5, 1300, 600, "-10")});
-        const TPosition *p = FindGlobalPosition("S");
+        PositionsFixture f(MakeUsual("S", 6, 78.5, 1300, 600, "-10"));
+        const TPosition *p = f.document().FindGlobalPosition("S");
         f.form.dgPositions->SetCurrentCell(1, 1);
         f.form.UpdateActions();
         QVERIFY(f.form.actPosSetRealArea->isEnabled());
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(shown.label, QStringLiteral("Номинальная площадь: 0.78 кв.м"));
         QVERIFY(qAbs(p->AreaReal - stored) < 1e-12);
         QVERIFY(p->AreaReal <= p->AreaNominal);
-        QCOMPARE(Modified, stored > 0);
+        QCOMPARE(f.state().Modified(), stored > 0);
         QCOMPARE(warnings(f.recorder),
                  warned ? QStringList({"Значение фактической площади не может быть больше значения номинальной площади!"})
                         : QStringList());
@@ -217,8 +217,8 @@ private slots:
     {
         QFETCH(int, row);
         QFETCH(bool, enabled);
-        PositionsFixture f({MakeUsual("1", 1, 3.77, 1000), MakeUsual("2", 6, 78.5, 1000, 200, "-10"),
-                            MakeBent("3", 12, 8.5, 1000)});
+        PositionsFixture f(MakeUsual("1", 1, 3.77, 1000), MakeUsual("2", 6, 78.5, 1000, 200, "-10"),
+                            MakeBent("3", 12, 8.5, 1000));
         f.form.dgPositions->SetCurrentCell(1, row);
         f.form.UpdateActions();
         QCOMPARE(f.form.actPosSetRealArea->isEnabled(), enabled);

@@ -1,6 +1,6 @@
 #include "model/Common.h"
+#include "support/DocumentFixture.h"
 #include "support/ModalDialog.h"
-#include "support/ModelFixtures.h"
 #include "support/ReadableTexts.h"
 #include "ui/dialogs/PositionsForm.h"
 #include "ui/dialogs/ProfilePictures.h"
@@ -18,8 +18,18 @@ class PositionsFormTest : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<TSpecification> document = NewDocument();  // outlives the window and its dialog
     QWidget mainWindow;
     TfrmPositions *form = nullptr;
+
+    // Added out of order; the list keeps them in name order: 1, 2, 3, 10.
+    void addPositions()
+    {
+        AddCalculated(*document, MakeUsual(QStringLiteral("10"), 1, 3.77, 1000));
+        AddCalculated(*document, MakeBent(QStringLiteral("2"), ProfileKind::BentOneFlange, 6.0, 500));
+        AddCalculated(*document, MakeUsual(QStringLiteral("3"), ProfileKind::Sheet, 78.5, 400, 200, QStringLiteral("-10")));
+        AddCalculated(*document, MakeUsual(QStringLiteral("1"), 1, 3.77, 2000));
+    }
 
     QTableWidget *list() const { return form->findChild<QTableWidget *>(QStringLiteral("lvPositions")); }
     QPushButton *applyButton() const { return form->findChild<QPushButton *>(QStringLiteral("BitBtn1")); }
@@ -42,15 +52,10 @@ private:
 private slots:
     void initTestCase()
     {
-        ResetModel();
-        // Added out of order; the list keeps them in name order: 1, 2, 3, 10.
-        AddCalculated(MakeUsual(QStringLiteral("10"), 1, 3.77, 1000));
-        AddCalculated(MakeBent(QStringLiteral("2"), ProfileKind::BentOneFlange, 6.0, 500));
-        AddCalculated(MakeUsual(QStringLiteral("3"), ProfileKind::Sheet, 78.5, 400, 200, QStringLiteral("-10")));
-        AddCalculated(MakeUsual(QStringLiteral("1"), 1, 3.77, 2000));
+        addPositions();
         mainWindow.setGeometry(50, 40, 1000, 800);
         mainWindow.show();
-        form = new TfrmPositions(&mainWindow);
+        form = new TfrmPositions(&mainWindow, document.get());
     }
 
     void windowAndColumns()
@@ -84,7 +89,7 @@ private slots:
             const QStringList sections{QStringLiteral("L50x5"), QStringLiteral("гн.L100x4"), QStringLiteral("-10"),
                                        QStringLiteral("L50x5")};
             for (int row = 0; row < 4; ++row) {
-                const TPosition *p = GetGlobalPosition(row + 1);
+                const TPosition *p = document->GetGlobalPosition(row + 1);
                 QCOMPARE(list()->item(row, 0)->text(), names.at(row));
                 QCOMPARE(list()->item(row, 1)->text(), sections.at(row));
                 QCOMPARE(list()->item(row, 2)->text(), FloatToStrBlank(p->Weight));
@@ -171,8 +176,8 @@ private slots:
 
     void listIsRebuiltFromTheCurrentPositions()
     {
-        SelectPositionsList(false);
-        AddCalculated(MakeUsual(QStringLiteral("7"), 1, 3.77, 100));
+        document->ClearGlobalPositions();
+        AddCalculated(*document, MakeUsual(QStringLiteral("7"), 1, 3.77, 100));
         WhenDialogShown(form, [&] {
             QCOMPARE(list()->rowCount(), 1);
             QVERIFY(list()->selectedItems().isEmpty());
@@ -180,7 +185,8 @@ private slots:
             QTest::keyClick(list(), Qt::Key_Return);
         });
         const QString result = form->GetPositions(QStringLiteral("Б4"), QString(), true);
-        SelectPositionsList(true);
+        document->ClearGlobalPositions();
+        addPositions();
         QCOMPARE(result, QStringLiteral("7"));
     }
 

@@ -43,15 +43,19 @@ public:
     ~GridFixture() { frmQuery = nullptr; }
 
     // Positions shown as after loading: calculated and redrawn, the document unmodified.
-    void add(std::initializer_list<PPosition> positions)
+    template <class... Positions>
+    void add(Positions... positions)
     {
-        for (PPosition p : positions)
-            AddGlobalPosition(p);
+        (document().AddGlobalPosition(std::move(positions)), ...);
         f.form.Recalculate();
     }
 
-    int rowOf(const QString &name) const { return GlobalPositionIndex(name) + 1; }
-    QString text(const QString &name, int col) const { return PositionCellText(FindGlobalPosition(name), col); }
+    TSpecification &document() const { return *f.form.Specification(); }
+    int rowOf(const QString &name) const { return document().GlobalPositionIndex(name) + 1; }
+    QString text(const QString &name, int col) const
+    {
+        return PositionCellText(document().FindGlobalPosition(name), col);
+    }
 
     void select(int col, int row)
     {
@@ -84,17 +88,17 @@ public:
     bool active = false;
 };
 
-PPosition Bent(const QString &name, const QString &sectionNote, const QString &note)
+std::unique_ptr<TPosition> Bent(const QString &name, const QString &sectionNote, const QString &note)
 {
-    PPosition p = MakeBent(name, 12, 8.5, 1000, QStringLiteral("гн.[160x60x4"));
+    auto p = MakeBent(name, 12, 8.5, 1000, QStringLiteral("гн.[160x60x4"));
     p->Profile.Curved.Note = sectionNote;
     p->Note = note;
     return p;
 }
 
-PPosition Sheet(const QString &name, double width, double areaReal)
+std::unique_ptr<TPosition> Sheet(const QString &name, double width, double areaReal)
 {
-    PPosition p = MakeUsual(name, 6, 78.5, 1000, width, QStringLiteral("-10"));
+    auto p = MakeUsual(name, 6, 78.5, 1000, width, QStringLiteral("-10"));
     p->AreaReal = areaReal;
     return p;
 }
@@ -102,10 +106,10 @@ PPosition Sheet(const QString &name, double width, double areaReal)
 // Angles, sheets, bent sections, a piece item and a part without steel or mass.
 void AddSamplePositions(GridFixture &g)
 {
-    PPosition bare = MakeUsual("9", 1, 0, 1000);
+    auto bare = MakeUsual("9", 1, 0, 1000);
     bare->Profile.Usual.Steel = TSteel();
-    g.add({MakeUsual("1", 1, 3.77, 1000), Sheet("2", 1000, 0.5), Sheet("3", 600, 0), Bent("4", "X", "a|b"),
-           Bent("5", "X", ""), Bent("6", "", "a"), MakeUsual("7", 13, 0.12, 0, 0, "Болт М16"), bare});
+    g.add(MakeUsual("1", 1, 3.77, 1000), Sheet("2", 1000, 0.5), Sheet("3", 600, 0), Bent("4", "X", "a|b"),
+           Bent("5", "X", ""), Bent("6", "", "a"), MakeUsual("7", 13, 0.12, 0, 0, "Болт М16"), std::move(bare));
 }
 
 }  // namespace
@@ -114,8 +118,6 @@ class PositionsGridTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ResetModel(); }
-
     void gridLayout()
     {
         GridFixture g(nullptr);
@@ -155,7 +157,7 @@ private slots:
         QCOMPARE(g.rowOf("9"), 8);
 
         g.select(5, 8);
-        DeleteGlobalPosition(8);
+        g.document().DeleteGlobalPosition(8);
         g.f.form.RefreshAll();
         QCOMPARE(g.grid->RowCount(), 8);
         QCOMPARE(g.grid->Row(), 7);
@@ -237,7 +239,7 @@ private slots:
     void repeatedContentShowsNamesInRed()
     {
         GridFixture g;
-        g.add({MakeUsual("1", 1, 3.77, 1000), MakeUsual("2", 1, 3.77, 1000), MakeUsual("3", 1, 4.81, 1000)});
+        g.add(MakeUsual("1", 1, 3.77, 1000), MakeUsual("2", 1, 3.77, 1000), MakeUsual("3", 1, 4.81, 1000));
         g.select(5, 1);
         const QImage image = g.picture();
         auto hasRed = [&](int row) {
@@ -272,7 +274,7 @@ private slots:
         QCOMPARE(added.count(), 0);
         QCOMPARE(deleted.count(), 0);
         QCOMPARE(asked.count(), 0);
-        QVERIFY(!Modified);
+        QVERIFY(!g.f.state().Modified());
 
         // The fixed cell of the empty row carries no number.
         const QImage image = g.picture();
@@ -315,9 +317,9 @@ private slots:
     void bentPositionWithPieceItemLeftoverKeepsItsLength()
     {
         GridFixture g;
-        PPosition p = MakeBent("1", 12, 8.5, 1000);
+        auto p = MakeBent("1", 12, 8.5, 1000);
         p->Profile.Usual.Kind = 13;
-        g.add({p});
+        g.add(std::move(p));
         g.select(5, 1);
         QVERIFY(g.grid->Editing());
     }
@@ -353,7 +355,7 @@ private slots:
         QTRY_VERIFY(!g.grid->EditorMode());
         QCOMPARE(g.text(name, col), shown);
         QCOMPARE(g.text(name, 6), mass);
-        QVERIFY(Modified);
+        QVERIFY(g.f.state().Modified());
         QCOMPARE(g.f.form.Specification()->RedoUndo_Count(), undoSteps + 1);
     }
 
@@ -368,7 +370,7 @@ private slots:
         QVERIFY(editor);
         QCOMPARE(editor->text(), QStringLiteral("1000"));
         QTest::keyClick(editor, Qt::Key_Escape);
-        QVERIFY(!Modified);
+        QVERIFY(!g.f.state().Modified());
 
         g.select(4, g.rowOf("2"));
         QTest::keyClick(g.grid, Qt::Key_Return);
@@ -405,7 +407,7 @@ private slots:
         QFETCH(bool, modified);
         GridFixture g;
         QVERIFY(g.active);
-        g.add({MakeUsual("1", 1, 3.77, 1000), MakeUsual("3", 1, 4.81, 1000), MakeUsual("12", 1, 4.81, 2000)});
+        g.add(MakeUsual("1", 1, 3.77, 1000), MakeUsual("3", 1, 4.81, 1000), MakeUsual("12", 1, 4.81, 2000));
         g.select(1, g.rowOf("12"));
 
         QString caption;
@@ -431,9 +433,9 @@ private slots:
         QCOMPARE(initial, QStringLiteral("12"));
         QStringList shown;
         for (int row = 1; row < g.grid->RowCount(); ++row)
-            shown << g.text(GetGlobalPosition(row)->Name, 1);
+            shown << g.text(g.document().GetGlobalPosition(row)->Name, 1);
         QCOMPARE(shown, names);
-        QCOMPARE(Modified, modified);
+        QCOMPARE(g.f.state().Modified(), modified);
         QStringList warnings;
         for (const auto &message : std::as_const(g.f.recorder.messages))
             warnings << message.text;
@@ -446,7 +448,7 @@ private slots:
     {
         GridFixture g;
         QVERIFY(g.active);
-        g.add({MakeUsual("1", 1, 3.77, 1000), MakeUsual("2", 1, 4.81, 1000)});
+        g.add(MakeUsual("1", 1, 3.77, 1000), MakeUsual("2", 1, 4.81, 1000));
         TSpecification *document = g.f.form.Specification();
         document->Marks_Add("М1");
         PMark mark = document->Marks_GetMarkByName("М1");
@@ -491,9 +493,10 @@ private slots:
         GridFixture g;
         QVERIFY(g.active);
         frmProfile = new TfrmProfile(&g.f.form);
-        PPosition p = bent ? MakeBent("4", 12, 8.5, 1000) : MakeUsual("4", 1, 3.77, 1000);
+        auto owned = bent ? MakeBent("4", 12, 8.5, 1000) : MakeUsual("4", 1, 3.77, 1000);
+        PPosition p = owned.get();
         p->Note = QStringLiteral("низ|верх");
-        g.add({p});
+        g.add(std::move(owned));
         const TProfile before = p->Profile;
         g.select(col, 1);
 
@@ -515,7 +518,7 @@ private slots:
         QCOMPARE(caption, QStringLiteral("Свойства позиции 4"));
         QCOMPARE(shownPage, page);
         QCOMPARE(shownNotes, QStringList({"верх", "низ"}));
-        QCOMPARE(Modified, apply);
+        QCOMPARE(g.f.state().Modified(), apply);
         QCOMPARE(g.text("4", 7), apply ? QStringLiteral("C345") : before.IsCurved ? "C255" : "C245");
         // The steel grade goes to the sub-record that counts, the other keeps its own.
         QCOMPARE(p->Profile.IsCurved ? p->Profile.Usual.Steel.Name : p->Profile.Curved.Steel.Name,
@@ -545,7 +548,7 @@ private slots:
         QFETCH(int, adds);
         QFETCH(int, deletes);
         GridFixture g;
-        g.add({MakeUsual("1", 1, 3.77, 1000)});
+        g.add(MakeUsual("1", 1, 3.77, 1000));
         // Only which keys run the commands is looked at here; what the
         // commands do is tested with them.
         for (QAction *command : {g.f.form.actAddNewPosition, g.f.form.actDeletePosition})

@@ -114,7 +114,8 @@ private slots:
 
     void positionPicker()
     {
-        TfrmPositions form(&mainWindow);
+        auto document = fixtures::NewDocument();
+        TfrmPositions form(&mainWindow, document.get());
         checkShown(&form);
     }
 

@@ -71,10 +71,12 @@ public:
     }
 
     // Positions shown as after loading: calculated and redrawn.
-    void add(std::initializer_list<PPosition> positions)
+    TSpecification &document() const { return *f.form.Specification(); }
+
+    template <class... Positions>
+    void add(Positions... positions)
     {
-        for (PPosition p : positions)
-            AddGlobalPosition(p);
+        (document().AddGlobalPosition(std::move(positions)), ...);
         f.form.Recalculate();
     }
 
@@ -120,7 +122,7 @@ private slots:
     {
         ShippedFixture s;
         QVERIFY(s.active);
-        s.add({MakeUsual("1", 0, 0, 0, 0, QString())});
+        s.add(MakeUsual("1", 0, 0, 0, 0, QString()));
 
         QString typedSize;
         s.editSection(1, [&] {
@@ -138,7 +140,7 @@ private slots:
         });
         QCOMPARE(typedSize, QStringLiteral("Болт М16x60"));
 
-        const TPosition *bolt = FindGlobalPosition("1");
+        const TPosition *bolt = s.document().FindGlobalPosition("1");
         QCOMPARE(bolt->Profile.Usual.Kind, ProfileKind::PieceItem);
         QCOMPARE(bolt->Profile.Usual.Name, QStringLiteral("Болт М16x60"));
         QCOMPARE(bolt->Profile.Usual.GOST, QStringLiteral("ГОСТ 7798-70"));
@@ -162,8 +164,8 @@ private slots:
     {
         ShippedFixture s;
         QVERIFY(s.active);
-        s.add({MakeUsual("1", 0, 0, 6000, 0, QString()), MakeUsual("2", 2, 18.4, 1000, 0, "20У"),
-               MakeUsual("3", 1, 3.77, 1000, 0, "50x5"), MakeUsual("4", 6, 78.5, 1000, 200, "10")});
+        s.add(MakeUsual("1", 0, 0, 6000, 0, QString()), MakeUsual("2", 2, 18.4, 1000, 0, "20У"),
+               MakeUsual("3", 1, 3.77, 1000, 0, "50x5"), MakeUsual("4", 6, 78.5, 1000, 200, "10"));
 
         bool treePicture = false;
         bool sizePicture = false;
@@ -182,7 +184,7 @@ private slots:
         QVERIFY(treePicture);
         QVERIFY(sizePicture);
         QVERIFY(kindBoxPicture);
-        const TPosition *beam = FindGlobalPosition("1");
+        const TPosition *beam = s.document().FindGlobalPosition("1");
         QCOMPARE(beam->Profile.Usual.Kind, quint8(3));
         QCOMPARE(beam->Profile.Usual.Name, QStringLiteral("20Б1"));
         QCOMPARE(beam->Profile.Usual.Weight, 22.36);
@@ -206,7 +208,7 @@ private slots:
     {
         ShippedFixture s;
         QVERIFY(s.active);
-        s.add({MakeUsual("1", 0, 0, 1000, 0, QString())});
+        s.add(MakeUsual("1", 0, 0, 1000, 0, QString()));
 
         QStringList seen;
         s.editSection(1, [&] {
@@ -239,8 +241,8 @@ private slots:
         });
         QCOMPARE(seen.mid(0, 4), QStringList({"1276", "108x4", "108x4.5", "57x3"}));
         QCOMPARE(seen.mid(4), QStringList({"19", "x3.5 only", "89x3.5", "1276"}));
-        QCOMPARE(FindGlobalPosition("1")->Profile.Usual.Name, QStringLiteral("89x3.5"));
-        QCOMPARE(FindGlobalPosition("1")->Profile.Usual.Kind, quint8(4));
+        QCOMPARE(s.document().FindGlobalPosition("1")->Profile.Usual.Name, QStringLiteral("89x3.5"));
+        QCOMPARE(s.document().FindGlobalPosition("1")->Profile.Usual.Kind, quint8(4));
     }
 
     // Documents made before I-beams had a kind keep their sections as stored.
@@ -279,7 +281,7 @@ private slots:
         s.f.dialogAnswers.append(path);
         s.f.form.OpenFile();
 
-        const TPosition *beam = FindGlobalPosition("1");
+        const TPosition *beam = s.document().FindGlobalPosition("1");
         QVERIFY(beam);
         QCOMPARE(beam->Profile.Usual.Kind, quint8(0));
         QCOMPARE(beam->Profile.Usual.Name, QStringLiteral("I20"));

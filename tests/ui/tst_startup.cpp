@@ -164,7 +164,7 @@ private slots:
         TfrmMain &window = program->MainWindow();
         QVERIFY(window.isVisible());
         QCOMPARE(window.windowTitle(), damaged ? ProgramCaption : QStringLiteral("Рама.tvk - ") + ProgramCaption);
-        QCOMPARE(FileOpened, !damaged);
+        QCOMPARE(window.DocumentState().FileOpened(), !damaged);
         QCOMPARE(QDir::currentPath(), documents.path());
         QVERIFY(survivesTicks(window));
         QCOMPARE(user.boxes.size(), boxes.size());

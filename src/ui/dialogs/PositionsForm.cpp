@@ -2,6 +2,7 @@
 
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
+#include "model/Specification2.h"
 #include "ui/dialogs/ProfilePictures.h"
 #include "ui/dialogs/ReadableSizes.h"
 
@@ -25,15 +26,19 @@ QString sectionName(const TPosition *p)
     return p->Profile.IsCurved ? p->Profile.Curved.PublicName : p->Profile.Usual.Name;
 }
 
-// Draws the rows from the positions list itself: the row number is the
-// position's index, whatever the cells hold.
+// Draws the rows from the document's positions list itself: the row number
+// is the position's index, whatever the cells hold.
 class PositionRowDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    PositionRowDelegate(const TSpecification &document, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , FDocument(document)
+    {
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const TPosition *p = GetGlobalPosition(index.row() + 1);
+        const TPosition *p = FDocument.GetGlobalPosition(index.row() + 1);
         if (!p)
             return;
         const bool selected = option.state.testFlag(QStyle::State_Selected);
@@ -61,14 +66,18 @@ public:
         }
         painter->restore();
     }
+
+private:
+    const TSpecification &FDocument;
 };
 
 }  // namespace
 
 TfrmPositions *frmPositions = nullptr;
 
-TfrmPositions::TfrmPositions(QWidget *mainWindow)
+TfrmPositions::TfrmPositions(QWidget *mainWindow, const TSpecification *specification)
     : TDialogForm(mainWindow, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , FSpecification(specification)
 {
     lvPositions = new QTableWidget(0, 3, this);
     lvPositions->setObjectName(QStringLiteral("lvPositions"));
@@ -84,7 +93,7 @@ TfrmPositions::TfrmPositions(QWidget *mainWindow)
     lvPositions->setWordWrap(false);
     lvPositions->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvPositions->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvPositions->setItemDelegate(new PositionRowDelegate(lvPositions));
+    lvPositions->setItemDelegate(new PositionRowDelegate(*FSpecification, lvPositions));
 
     actApply = new QAction(QStringLiteral("Принять"), this);
     actApply->setObjectName(QStringLiteral("actApply"));
@@ -149,10 +158,10 @@ void TfrmPositions::FillPositions()
 {
     lvPositions->setUpdatesEnabled(false);
     lvPositions->setRowCount(0);
-    const int count = GlobalPositionsCount();
+    const int count = FSpecification->GlobalPositionsCount();
     lvPositions->setRowCount(count);
     for (int row = 0; row < count; ++row) {
-        const TPosition *p = GetGlobalPosition(row + 1);
+        const TPosition *p = FSpecification->GetGlobalPosition(row + 1);
         lvPositions->setItem(row, 0, new QTableWidgetItem(p->Name));
         lvPositions->setItem(row, 1, new QTableWidgetItem(sectionName(p)));
         lvPositions->setItem(row, 2, new QTableWidgetItem(FloatToStrBlank(p->Weight)));

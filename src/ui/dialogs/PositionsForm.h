@@ -3,14 +3,16 @@
 #include "ui/dialogs/DialogForm.h"
 
 class QTableWidget;
+class TSpecification;
 
-// The position picker: chooses positions of the current positions list for a
-// mark, or the one position that replaces a mark position.
+// The position picker: chooses positions of the document's positions list
+// for a mark, or the one position that replaces a mark position.
 class TfrmPositions : public TDialogForm {
     Q_OBJECT
 
 public:
-    explicit TfrmPositions(QWidget *mainWindow);
+    // The document is the main window's, which outlives the dialog.
+    TfrmPositions(QWidget *mainWindow, const TSpecification *specification);
 
     // The chosen names in list order joined by CR LF, the empty text when
     // the user cancelled.
@@ -22,6 +24,7 @@ private:
     void UpdateApply();
     void ApplyOnDoubleClick();
 
+    const TSpecification *FSpecification;
     QTableWidget *lvPositions;
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;

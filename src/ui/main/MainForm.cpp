@@ -20,13 +20,6 @@
 
 #include <pugixml.hpp>
 
-bool FileOpened = false;
-bool IsNewFile = false;
-bool Modified = false;
-QString CurrentFileName;
-bool CanClose = true;
-QString StartupFileName;
-
 QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint, const QKeySequence &shortcut)
 {
     auto *action = new QAction(caption, owner);
@@ -164,9 +157,7 @@ void TfrmMain::CreateActions()
 void TfrmMain::FormCreate()
 {
     FAutoSaveCounter = 0;
-    FileOpened = false;
-    IsNewFile = false;
-    Modified = false;
+    FDocumentState.BecomeClosed();
     dgPositions->Tag = PositionsGridTag;
     dgMarks->Tag = MarksGridTag;
     ReadParams();
@@ -185,8 +176,8 @@ void TfrmMain::showEvent(QShowEvent *event)
 void TfrmMain::FormShow()
 {
     CloseDocument();
-    if (!StartupFileName.isEmpty() && QFileInfo(StartupFileName).isFile())
-        OpenDocument(StartupFileName);
+    if (!FStartupFileName.isEmpty() && QFileInfo(FStartupFileName).isFile())
+        OpenDocument(FStartupFileName);
     AdjustLayout();
     CleanupAutosave();
     UpdateUserBucket();
@@ -215,37 +206,38 @@ bool TfrmMain::FormCloseQuery()
     // A running request still uses the document and the client.
     if (RequestRunning)
         return false;
-    CanClose = true;
+    FCanClose = true;
     CloseFile();
-    if (CanClose)
+    if (FCanClose)
         WriteParams();
-    return CanClose;
+    return FCanClose;
 }
 
 void TfrmMain::UpdateCaption()
 {
-    if (FileOpened)
-        setWindowTitle(QFileInfo(CurrentFileName).fileName() + QStringLiteral(" - ") + ProgramCaption);
+    if (FDocumentState.FileOpened())
+        setWindowTitle(QFileInfo(FDocumentState.CurrentFileName()).fileName() + QStringLiteral(" - ") + ProgramCaption);
     else
         setWindowTitle(ProgramCaption);
 }
 
 void TfrmMain::UpdateActionStates()
 {
-    actSaveFile->setEnabled(Modified);
-    actSaveAsFile->setEnabled(FileOpened);
-    actCloseFile->setEnabled(FileOpened);
+    const bool opened = FDocumentState.FileOpened();
+    actSaveFile->setEnabled(FDocumentState.Modified());
+    actSaveAsFile->setEnabled(opened);
+    actCloseFile->setEnabled(opened);
     const int index = FSpecification->RedoUndo_CurrentIndex();
     const int count = FSpecification->RedoUndo_Count();
-    actUndo->setEnabled(FileOpened && index > 1 && index <= count);
-    actRedo->setEnabled(FileOpened && index < count);
+    actUndo->setEnabled(opened && index > 1 && index <= count);
+    actRedo->setEnabled(opened && index < count);
 }
 
 void TfrmMain::ShowDocumentUI()
 {
     centralWidget()->setBackgroundRole(QPalette::Window);
-    pcMain->setEnabled(FileOpened);
-    pcMain->setVisible(FileOpened);
+    pcMain->setEnabled(FDocumentState.FileOpened());
+    pcMain->setVisible(FDocumentState.FileOpened());
     pcMain->setFocus();
     pcMain->setCurrentWidget(tsMarks);
     EnableDocumentActions();
@@ -256,14 +248,14 @@ void TfrmMain::HideDocumentUI()
     EnableDocumentActions();
     // The empty workspace shows in the darker colour.
     centralWidget()->setBackgroundRole(QPalette::Dark);
-    pcMain->setEnabled(FileOpened);
-    pcMain->setVisible(FileOpened);
+    pcMain->setEnabled(FDocumentState.FileOpened());
+    pcMain->setVisible(FDocumentState.FileOpened());
 }
 
 void TfrmMain::EnableDocumentActions()
 {
     for (QAction *action : std::as_const(DocumentActions))
-        action->setEnabled(FileOpened);
+        action->setEnabled(FDocumentState.FileOpened());
     UpdateActionStates();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/main/DocumentState.h"
+
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
@@ -36,17 +38,6 @@ struct TWindowSizes;
 struct TGridCell;
 struct TMarkPosition;
 
-// ---- The state of the one open document ----
-extern bool FileOpened;             // a document is open (untitled or titled)
-extern bool IsNewFile;              // the open document was never saved
-extern bool Modified;               // the open document has unsaved changes
-extern QString CurrentFileName;     // its full path; "Новый.tvk" while untitled; empty when none
-extern bool CanClose;               // answer of the close query
-extern QString StartupFileName;     // the document named on the command line, if it exists
-
-// The untitled document's name.
-inline const QString NewFileName = QStringLiteral("Новый.tvk");
-
 // Shows a file dialog with the given file name preset and gives the chosen
 // path, empty when it was cancelled. Tests put in one that shows nothing.
 using TFileDialogRunner = std::function<QString(QFileDialog &dialog, const QString &presetName)>;
@@ -70,6 +61,9 @@ public:
     // Starts the once-a-second tick (autosave, network mode); the program
     // does so once every window of it is made and shown.
     void StartTicking();
+    // The document named on the command line, opened when the window is
+    // first shown; nothing is opened for an empty path.
+    void SetStartupFileName(const QString &path) { FStartupFileName = path; }
 
     // File commands.
     void NewFile();
@@ -106,6 +100,9 @@ public:
     bool FormCloseQuery();
 
     TSpecification *Specification() const { return FSpecification.get(); }
+    const TDocumentState &DocumentState() const { return FDocumentState; }
+    // The answer of the last close query: false when the user cancelled a save prompt.
+    bool CanClose() const { return FCanClose; }
     TNetAgent *NetAgent() const { return FNetAgent.get(); }
 
     TFileDialogRunner FileDialog = RunFileDialog;
@@ -445,6 +442,9 @@ private:
 
     unsigned FAutoSaveCounter = 0;
     bool FShown = false;
+    QString FStartupFileName;
+    TDocumentState FDocumentState;
+    bool FCanClose = true;
     std::unique_ptr<TSpecification> FSpecification;
     std::unique_ptr<TNetAgent> FNetAgent;
     std::unique_ptr<TMainExchangeWindows> FExchangeWindows;

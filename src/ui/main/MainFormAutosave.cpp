@@ -36,7 +36,7 @@ void TfrmMain::Timer1Timer()
 
 void TfrmMain::AutoSaveTick()
 {
-    if (!FileOpened) {
+    if (!FDocumentState.FileOpened()) {
         FAutoSaveCounter = 0;
         return;
     }
@@ -46,7 +46,7 @@ void TfrmMain::AutoSaveTick()
 
     const QString copyPath = AutosaveFolder + QLatin1Char('/') + GetDateStr() + QLatin1Char('_')
                              + GetTimeStr().replace(QLatin1Char(':'), QLatin1Char('-')) + QLatin1Char('_')
-                             + QFileInfo(CurrentFileName).fileName() + QStringLiteral(".autosave");
+                             + QFileInfo(FDocumentState.CurrentFileName()).fileName() + QStringLiteral(".autosave");
     // A document whose name does not end in ".tvk" gives a copy name that the
     // document file does not recognise as a copy: the folder of the next
     // file dialog must not move to the autosave folder all the same.

@@ -41,7 +41,7 @@ void TfrmMain::CreateClipboardCommands()
 
 int TfrmMain::FocusedGridTag() const
 {
-    if (!FileOpened || pcMain->isHidden() || !pcMain->isEnabled())
+    if (!FDocumentState.FileOpened() || pcMain->isHidden() || !pcMain->isEnabled())
         return NoFocusedGrid;
     QWidget *active = focusWidget();
     if (!active)
@@ -77,7 +77,7 @@ void TfrmMain::CopyToClipboard(bool cut)
 void TfrmMain::actCopyUpdate()
 {
     const int tag = FocusedGridTag();
-    const bool enabled = (tag == PositionsGridTag && GlobalPositionsCount() > 0)
+    const bool enabled = (tag == PositionsGridTag && FSpecification->GlobalPositionsCount() > 0)
                          || (tag == MarksGridTag && FSpecification->Marks_GetCount() > 0);
     actCopy->setEnabled(enabled);
     actCut->setEnabled(enabled);
@@ -107,7 +107,7 @@ void TfrmMain::actPasteUpdate()
 
 void TfrmMain::CopyPositionToClipboard(bool cut)
 {
-    const TPosition *p = GetGlobalPosition(dgPositions->Row());
+    const TPosition *p = FSpecification->GetGlobalPosition(dgPositions->Row());
     if (!p)
         return;
     FSpecification->CopyPaste()->CopyPosition(*p);
@@ -119,12 +119,12 @@ void TfrmMain::CopyPositionToClipboard(bool cut)
 
 void TfrmMain::PastePositionFromClipboard()
 {
-    auto *p = new TPosition;
+    auto p = std::make_unique<TPosition>();
     FSpecification->CopyPaste()->PastePosition(*p);
-    while (GlobalPositionExists(p->Name))
+    while (FSpecification->GlobalPositionExists(p->Name))
         p->Name.prepend(QLatin1Char('*'));
     const QString name = p->Name;
-    AddGlobalPosition(p);
+    FSpecification->AddGlobalPosition(std::move(p));
     SetModified();
     SelectNewPosition(name);
 }

@@ -3,6 +3,7 @@
 #include "model/Logger.h"
 #include "model/Specification2.h"
 #include "net/NetAgent.h"
+#include "ui/main/OptionsFromSettings.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -12,16 +13,16 @@
 
 bool TfrmMain::PromptSaveChanges()
 {
-    if (!Modified)
+    if (!FDocumentState.Modified())
         return true;
-    const QString question = QStringLiteral("Сохранить текущий файл ") + QDir::toNativeSeparators(CurrentFileName)
-                             + QLatin1Char('?');
+    const QString question = QStringLiteral("Сохранить текущий файл ")
+                             + QDir::toNativeSeparators(FDocumentState.CurrentFileName()) + QLatin1Char('?');
     const QuestionAnswer answer = AskQuestion(question, QuestionButtons::YesNoCancel);
     if (answer == QuestionAnswer::Cancel)
         return false;
-    if (IsNewFile) {
+    if (FDocumentState.IsNewFile()) {
         if (answer == QuestionAnswer::No) {
-            Modified = false;
+            FDocumentState.SetModified(false);
             return true;
         }
         // The user asked to keep the changes: a cancelled save dialog stops
@@ -31,12 +32,12 @@ bool TfrmMain::PromptSaveChanges()
     }
     // The document stays open when it could not be saved: closing it would
     // lose the changes the user asked to keep.
-    return answer == QuestionAnswer::No || SaveDocument(CurrentFileName);
+    return answer == QuestionAnswer::No || SaveDocument(FDocumentState.CurrentFileName());
 }
 
 QString TfrmMain::ChooseSavePath()
 {
-    const QString path = FileDialog(*SaveDialog, CurrentFileName);
+    const QString path = FileDialog(*SaveDialog, FDocumentState.CurrentFileName());
     if (path.isEmpty() || !ConfirmOverwrite(path))
         return QString();
     return path;
@@ -53,10 +54,10 @@ bool TfrmMain::ConfirmOverwrite(const QString &path)
 
 void TfrmMain::CloseFile()
 {
-    if (CurrentFileName.isEmpty())
+    if (FDocumentState.CurrentFileName().isEmpty())
         return;
     if (!PromptSaveChanges()) {
-        CanClose = false;
+        FCanClose = false;
         return;
     }
     CloseDocument();
@@ -64,7 +65,7 @@ void TfrmMain::CloseFile()
 
 void TfrmMain::NewFile()
 {
-    if (FileOpened) {
+    if (FDocumentState.FileOpened()) {
         if (!PromptSaveChanges())
             return;
         CloseDocument();
@@ -75,7 +76,7 @@ void TfrmMain::NewFile()
 void TfrmMain::OpenFile()
 {
     OpenDialog->setWindowTitle(QStringLiteral("Открыть спецификацию"));
-    if (FileOpened) {
+    if (FDocumentState.FileOpened()) {
         if (!PromptSaveChanges())
             return;
         CloseDocument();
@@ -87,10 +88,10 @@ void TfrmMain::OpenFile()
 
 void TfrmMain::SaveFile()
 {
-    if (!FileOpened)
+    if (!FDocumentState.FileOpened())
         return;
-    if (!IsNewFile) {
-        SaveDocument(CurrentFileName);
+    if (!FDocumentState.IsNewFile()) {
+        SaveDocument(FDocumentState.CurrentFileName());
         return;
     }
     SaveDialog->setWindowTitle(QStringLiteral("Сохранить спецификацию"));
@@ -101,7 +102,7 @@ void TfrmMain::SaveFile()
 
 void TfrmMain::SaveFileAs()
 {
-    if (!FileOpened)
+    if (!FDocumentState.FileOpened())
         return;
     SaveDialog->setWindowTitle(QStringLiteral("Сохранить спецификацию как..."));
     const QString path = ChooseSavePath();
@@ -113,31 +114,26 @@ void TfrmMain::SaveFileAs()
 
 void TfrmMain::NewDocument()
 {
-    IsNewFile = true;
-    FileOpened = true;
-    Modified = false;
-    CurrentFileName = NewFileName;
+    FDocumentState.BecomeUntitled();
     UpdateCaption();
     FSpecification->SetUniqueFileID(TNetAgent::GetRandomMD5Hash());
     ShowDocumentUI();
     RefreshRatioEdits();
-    Modified = false;
+    FDocumentState.SetModified(false);
     FSpecification->RedoUndo_SaveCopyOfData();
     UpdateActionStates();
 }
 
 bool TfrmMain::OpenDocument(const QString &path)
 {
-    if (!FSpecification->LoadFromFile(path))
+    if (!FSpecification->LoadFromFile(path, CalculationOptionsFromSettings()))
         return false;
-    IsNewFile = false;
-    FileOpened = true;
-    CurrentFileName = path;
+    FDocumentState.BecomeTitled(path);
     UpdateCaption();
     ShowDocumentUI();
     RefreshAll();
     RefreshRatioEdits();
-    Modified = false;
+    FDocumentState.SetModified(false);
     FSpecification->RedoUndo_SaveCopyOfData();
     UpdateActionStates();
     return true;
@@ -145,15 +141,13 @@ bool TfrmMain::OpenDocument(const QString &path)
 
 bool TfrmMain::SaveDocument(const QString &path)
 {
-    IsNewFile = false;
-    FileOpened = true;
-    CurrentFileName = path;
+    FDocumentState.BecomeTitled(path);
     UpdateCaption();
     // A failed write leaves the document modified with its history, so that
     // the next Save tries again.
     const bool saved = FSpecification->SaveToFile(path);
     if (saved) {
-        Modified = false;
+        FDocumentState.SetModified(false);
         FSpecification->RedoUndo_Clear();
         FSpecification->RedoUndo_SaveCopyOfData();
     }
@@ -169,11 +163,8 @@ bool TfrmMain::SaveDocumentAs(const QString &path)
 
 void TfrmMain::CloseDocument()
 {
-    FileOpened = false;
-    IsNewFile = false;
-    Modified = false;
+    FDocumentState.BecomeClosed();
     UpdateCaption();
-    CurrentFileName.clear();
     ClearDocument();
     FSpecification->RedoUndo_Clear();
     HideDocumentUI();
@@ -189,7 +180,7 @@ void TfrmMain::ClearDocument()
 
 void TfrmMain::SetModified()
 {
-    Modified = true;
+    FDocumentState.SetModified(true);
     FSpecification->RedoUndo_SaveCopyOfData();
     Recalculate();
     UpdateActionStates();
@@ -197,7 +188,7 @@ void TfrmMain::SetModified()
 
 void TfrmMain::Recalculate()
 {
-    FSpecification->Calculate();
+    FSpecification->Calculate(CalculationOptionsFromSettings());
     RefreshAll();
 }
 

@@ -6,6 +6,7 @@
 #include "model/Specification2.h"
 #include "ui/main/ActionPictures.h"
 #include "ui/main/DrawGrid.h"
+#include "ui/main/OptionsFromSettings.h"
 
 #include <QAction>
 
@@ -83,7 +84,7 @@ void TfrmMain::actCutPositionFieldExecute()
 
 void TfrmMain::CopyPositionField(bool cut)
 {
-    PPosition p = GetGlobalPosition(dgPositions->Row());
+    PPosition p = FSpecification->GetGlobalPosition(dgPositions->Row());
     if (!p)
         return;
     switch (FieldOfColumn(dgPositions->Col())) {
@@ -104,7 +105,8 @@ void TfrmMain::CopyPositionField(bool cut)
 void TfrmMain::actCopyPositionFieldUpdate()
 {
     const TPositionField field = FieldOfColumn(dgPositions->Col());
-    const bool enabled = field != TPositionField::None && GlobalPositionsCount() > 0 && FocusedGridTag() >= PositionsGridTag;
+    const bool enabled = field != TPositionField::None && FSpecification->GlobalPositionsCount() > 0
+                         && FocusedGridTag() >= PositionsGridTag;
     actCopyPositionField->setEnabled(enabled);
     actCutPositionField->setEnabled(enabled);
     const QString quoted = QLatin1Char('"') + FieldName(field) + QLatin1Char('"');
@@ -116,7 +118,7 @@ void TfrmMain::actCopyPositionFieldUpdate()
 
 void TfrmMain::actPastePositionFieldExecute()
 {
-    PPosition p = GetGlobalPosition(dgPositions->Row());
+    PPosition p = FSpecification->GetGlobalPosition(dgPositions->Row());
     if (!p)
         return;
     switch (FieldOfColumn(dgPositions->Col())) {
@@ -151,7 +153,8 @@ void TfrmMain::actPastePositionFieldUpdate()
     default:
         break;
     }
-    actPastePositionField->setEnabled(available && GlobalPositionsCount() > 0 && FocusedGridTag() == PositionsGridTag);
+    actPastePositionField->setEnabled(available && FSpecification->GlobalPositionsCount() > 0
+                                      && FocusedGridTag() == PositionsGridTag);
 }
 
 void TfrmMain::CopyProfileField(PPosition p, bool cut)
@@ -160,8 +163,9 @@ void TfrmMain::CopyProfileField(PPosition p, bool cut)
     if (!cut)
         return;
     p->Profile = TProfile();
-    CalculatePosition(p);
-    FSpecification->Calculate();
+    const TCalculationOptions options = CalculationOptionsFromSettings();
+    CalculatePosition(p, options);
+    FSpecification->Calculate(options);
     SetModified();
 }
 
@@ -186,8 +190,9 @@ void TfrmMain::CopyNoteField(PPosition p, bool cut)
 void TfrmMain::PasteProfileField(PPosition p)
 {
     FSpecification->CopyPaste()->PastePositionProfile(p->Profile);
-    CalculatePosition(p);
-    FSpecification->Calculate();
+    const TCalculationOptions options = CalculationOptionsFromSettings();
+    CalculatePosition(p, options);
+    FSpecification->Calculate(options);
     SetModified();
 }
 

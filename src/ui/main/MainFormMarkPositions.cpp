@@ -57,7 +57,7 @@ std::optional<TGridCell> TfrmMain::dgMarkPositionsDrawCell(int ACol, int ARow) c
     TGridCell cell;
     if (markPosition->IsEnumerated)
         cell.TextColor = GreyTextColor;
-    const TPosition *p = FindGlobalPosition(markPosition->Name);
+    const TPosition *p = FSpecification->FindGlobalPosition(markPosition->Name);
     // A mark position whose position is gone shows only its background.
     if (!p)
         return cell;

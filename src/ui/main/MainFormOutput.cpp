@@ -12,6 +12,7 @@
 #include "sheets/SheetsOutputForm.h"
 #include "ui/dialogs/DialogForm.h"
 #include "ui/main/MainExchangeWindows.h"
+#include "ui/main/OptionsFromSettings.h"
 #include "ui/main/RunningRequest.h"
 
 #include <QAction>
@@ -118,7 +119,7 @@ void TfrmMain::actShowSheetsOutputFormExecute()
     // A window not yet made has no frame: its size would be off by the frame.
     frmSheetsOutput->winId();
     CenterFormOver(this, frmSheetsOutput);
-    if (FileOpened)
+    if (FDocumentState.FileOpened())
         pcMain->setCurrentWidget(tsSpecification);
     frmSheetsOutput->exec();
     if (frmSheetsOutput->flag)
@@ -137,9 +138,9 @@ void TfrmMain::ProcessRequest(quint8 kind)
     WriteLog(QStringLiteral("Создание блока данных"));
     QByteArray stream;
     if (kind == RequestDrawing)
-        FSpecification->DrawSpecification(stream);
+        FSpecification->DrawSpecification(stream, OutputOptionsFromSettings());
     else if (kind == RequestHTML)
-        FSpecification->DrawSpecificationHTML(stream);
+        FSpecification->DrawSpecificationHTML(stream, OutputOptionsFromSettings());
     else
         BuildSheetsData(stream);
     WriteLog(QStringLiteral("Создание блока данных успешно завершено"));
@@ -151,7 +152,7 @@ void TfrmMain::ProcessRequest(quint8 kind)
     header.HostName = platform::computerName();
     header.HostUser = platform::userName();
     header.HostOS = GetWindowsVersion();
-    header.FileName = ofDocument ? CurrentFileName : QStringLiteral("-");
+    header.FileName = ofDocument ? FDocumentState.CurrentFileName() : QStringLiteral("-");
     header.FileID = ofDocument ? FSpecification->GetUniqueFileID() : QStringLiteral("-");
     if (header.FileID.isEmpty())
         header.FileID = EmptyFileID;

@@ -7,6 +7,7 @@
 #include "model/Specification2.h"
 #include "ui/dialogs/QueryForm.h"
 #include "ui/main/DrawGrid.h"
+#include "ui/main/OptionsFromSettings.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -18,12 +19,12 @@ namespace {
 constexpr int MaxNewPositions = 100;
 
 // A position of that name with every other field empty, in the list.
-void AddEmptyPosition(const QString &name)
+void AddEmptyPosition(TSpecification &document, const QString &name)
 {
-    auto *p = new TPosition;
+    auto p = std::make_unique<TPosition>();
     p->Name = name;
-    ResetPosition(p);
-    AddGlobalPosition(p);
+    ResetPosition(p.get());
+    document.AddGlobalPosition(std::move(p));
 }
 
 }  // namespace
@@ -31,7 +32,7 @@ void AddEmptyPosition(const QString &name)
 void TfrmMain::SelectNewPosition(const QString &name)
 {
     dgPositions->setFocus();
-    dgPositions->SetCurrentCell(NameCol, GlobalPositionIndex(name) + 1);
+    dgPositions->SetCurrentCell(NameCol, FSpecification->GlobalPositionIndex(name) + 1);
 }
 
 void TfrmMain::actAddNewPositionExecute()
@@ -41,11 +42,11 @@ void TfrmMain::actAddNewPositionExecute()
         TrimControls(frmQuery->Query(QStringLiteral("Введите имя для новой позиции"), QString(), QString()));
     if (name.isEmpty())
         return;
-    if (GlobalPositionExists(name)) {
+    if (FSpecification->GlobalPositionExists(name)) {
         ShowWarning(QStringLiteral("Позиция с именем \"") + name + QStringLiteral("\" уже есть в списке позиций!"));
         return;
     }
-    AddEmptyPosition(name);
+    AddEmptyPosition(*FSpecification, name);
     SetModified();
     SelectNewPosition(name);
 }
@@ -66,8 +67,8 @@ void TfrmMain::actAddFewNewPositionExecute()
     QString name;
     for (int number = 1, created = 0; created < count; ++number) {
         name = QString::number(number);
-        if (!GlobalPositionExists(name)) {
-            AddEmptyPosition(name);
+        if (!FSpecification->GlobalPositionExists(name)) {
+            AddEmptyPosition(*FSpecification, name);
             ++created;
         }
     }
@@ -77,22 +78,22 @@ void TfrmMain::actAddFewNewPositionExecute()
 
 void TfrmMain::actDeletePositionExecute()
 {
-    if (!GetGlobalPosition(dgPositions->Row()))
+    if (!FSpecification->GetGlobalPosition(dgPositions->Row()))
         return;
-    DeleteGlobalPosition(dgPositions->Row());
+    FSpecification->DeleteGlobalPosition(dgPositions->Row());
     // Its mark positions leave their marks.
-    FSpecification->UpdateMarksPositionsInfo();
+    FSpecification->UpdateMarksPositionsInfo(CalculationOptionsFromSettings());
     SetModified();
 }
 
 void TfrmMain::actDeletePositionUpdate()
 {
-    actDeletePosition->setEnabled(pcMain->currentWidget() == tsPositions && GlobalPositionsCount() > 0);
+    actDeletePosition->setEnabled(pcMain->currentWidget() == tsPositions && FSpecification->GlobalPositionsCount() > 0);
 }
 
 void TfrmMain::actPosSetRealAreaExecute()
 {
-    PPosition p = GetGlobalPosition(dgPositions->Row());
+    PPosition p = FSpecification->GetGlobalPosition(dgPositions->Row());
     if (!p)
         return;
     QString answer = TrimControls(frmQuery->Query(
@@ -108,7 +109,7 @@ void TfrmMain::actPosSetRealAreaExecute()
         return;
     }
     p->AreaReal = qMin(area, p->AreaNominal);
-    CalculatePosition(p);
+    CalculatePosition(p, CalculationOptionsFromSettings());
     SetModified();
 }
 
@@ -117,6 +118,6 @@ void TfrmMain::actPosSetRealAreaUpdate()
     // Without a current row the state stays as it was.
     if (dgPositions->Row() < 1)
         return;
-    const TPosition *p = GetGlobalPosition(dgPositions->Row());
+    const TPosition *p = FSpecification->GetGlobalPosition(dgPositions->Row());
     actPosSetRealArea->setEnabled(p && p->Profile.Usual.Kind == ProfileKind::Sheet);
 }

@@ -7,6 +7,7 @@
 #include "model/Specification2.h"
 #include "ui/dialogs/QueryForm.h"
 #include "ui/main/DrawGrid.h"
+#include "ui/main/OptionsFromSettings.h"
 
 #include <QAction>
 
@@ -23,11 +24,11 @@ void TfrmMain::dgPositionsSelectCell(int ACol, int ARow, bool &CanSelect)
 {
     // Every cell may be selected; only its editing is decided here.
     Q_UNUSED(CanSelect);
-    if (GlobalPositionsCount() == 0) {
+    if (FSpecification->GlobalPositionsCount() == 0) {
         dgPositions->SetEditing(false);
         return;
     }
-    const TPosition *p = GetGlobalPosition(ARow);
+    const TPosition *p = FSpecification->GetGlobalPosition(ARow);
     switch (ACol) {
     case WidthCol:
         if (p)
@@ -45,7 +46,7 @@ void TfrmMain::dgPositionsSelectCell(int ACol, int ARow, bool &CanSelect)
 
 QString TfrmMain::dgPositionsGetEditText(int ACol, int ARow) const
 {
-    const TPosition *p = GetGlobalPosition(ARow);
+    const TPosition *p = FSpecification->GetGlobalPosition(ARow);
     if (!p)
         return QString();
     if (ACol == WidthCol)
@@ -57,7 +58,7 @@ QString TfrmMain::dgPositionsGetEditText(int ACol, int ARow) const
 
 void TfrmMain::dgPositionsSetEditText(int ACol, int ARow, const QString &Value)
 {
-    PPosition p = GetGlobalPosition(ARow);
+    PPosition p = FSpecification->GetGlobalPosition(ARow);
     if (!p || (ACol != WidthCol && ACol != LengthCol))
         return;
     const double value = StrToAbsFloatSafe(Value);
@@ -65,7 +66,7 @@ void TfrmMain::dgPositionsSetEditText(int ACol, int ARow, const QString &Value)
         p->Width = value;
     else
         p->Length = value;
-    CalculatePosition(p);
+    CalculatePosition(p, CalculationOptionsFromSettings());
     SetModified();
 }
 
@@ -73,7 +74,7 @@ void TfrmMain::dgPositionsKeyDown(int &Key, Qt::KeyboardModifiers Shift)
 {
     // The in-place editor takes its own keys: none of these reach the grid
     // while it is open.
-    PPosition p = GetGlobalPosition(dgPositions->Row());
+    PPosition p = FSpecification->GetGlobalPosition(dgPositions->Row());
     if (!p)
         return;
     switch (Key) {
@@ -122,17 +123,17 @@ void TfrmMain::RenamePosition(TPosition *p)
     const QString name = TrimControls(frmQuery->Query(QStringLiteral("Изменение имени позиции"), p->Name, QString()));
     if (name.isEmpty() || name == p->Name)
         return;
-    if (GlobalPositionExists(name)) {
+    if (FSpecification->GlobalPositionExists(name)) {
         ShowWarning(QStringLiteral("Позиция с именем \"") + name + QStringLiteral("\" уже есть в списке!"));
         activateWindow();
         return;
     }
     p->Name = name;
-    SortGlobalPositions();
-    dgPositions->SetRow(GlobalPositionIndex(name) + 1);
+    FSpecification->SortGlobalPositions();
+    dgPositions->SetRow(FSpecification->GlobalPositionIndex(name) + 1);
     dgPositions->Repaint();
     // Marks keep the old name: its mark positions leave their marks here.
-    FSpecification->UpdateMarksPositionsInfo();
+    FSpecification->UpdateMarksPositionsInfo(CalculationOptionsFromSettings());
     SetModified();
 }
 
@@ -147,9 +148,9 @@ void TfrmMain::EditPositionProperties(TPosition *p, int ACol)
     if (!AskPositionProperties(p->Name, properties, ACol, result))
         return;
     profile = result.Profile;
-    CalculatePosition(p);
+    CalculatePosition(p, CalculationOptionsFromSettings());
     (profile.IsCurved ? profile.Curved.Steel : profile.Usual.Steel) = result.Steel;
     SetPositionNote(p, result.Note);
-    FSpecification->UpdateMarksPositionsInfo();
+    FSpecification->UpdateMarksPositionsInfo(CalculationOptionsFromSettings());
     SetModified();
 }

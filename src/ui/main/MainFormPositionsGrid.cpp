@@ -1,6 +1,7 @@
 #include "ui/main/MainForm.h"
 
 #include "model/GlobalPositionsList.h"
+#include "model/Specification2.h"
 #include "ui/dialogs/ProfilePictures.h"
 #include "ui/main/DrawGrid.h"
 #include "ui/main/PositionsGridTexts.h"
@@ -76,13 +77,13 @@ void TfrmMain::tsPositionsEnter()
 
 void TfrmMain::RefreshPositionsGrid()
 {
-    dgPositions->SetRowCount(GlobalPositionsCount() + 1);
+    dgPositions->SetRowCount(FSpecification->GlobalPositionsCount() + 1);
     dgPositions->Repaint();
 }
 
 std::optional<TGridCell> TfrmMain::dgPositionsDrawCell(int ACol, int ARow) const
 {
-    const TPosition *p = GetGlobalPosition(ARow);
+    const TPosition *p = FSpecification->GetGlobalPosition(ARow);
     if (!p)
         return std::nullopt;
     TGridCell cell;
@@ -118,7 +119,7 @@ QString TfrmMain::DrawPositionsHeader(int ACol, int ARow) const
 {
     if (ARow == 0)
         return PositionsGridCaption(ACol);
-    return ACol == 0 && GlobalPositionsCount() > 0 ? QString::number(ARow) : QString();
+    return ACol == 0 && FSpecification->GlobalPositionsCount() > 0 ? QString::number(ARow) : QString();
 }
 
 void TfrmMain::PaintEmptyCell(TGridCell &Cell)

@@ -125,11 +125,11 @@ bool storeExpenseRatio(const QString &text)
     return changed;
 }
 
-bool storeHeavierRatio(const QString &text)
+bool storeHeavierRatio(TSpecification &document, const QString &text)
 {
     const double ratio = StrToFloatRounded(text, -4);
-    const bool changed = ratio != GetHeavierRatio();
-    SetHeavierRatio(ratio);
+    const bool changed = ratio != document.GetHeavierRatio();
+    document.SetHeavierRatio(ratio);
     return changed;
 }
 
@@ -214,7 +214,7 @@ void TfrmMain::CreateSettingsPage()
         SetModified();
     });
     connect(edHeavierRatio, &QLineEdit::textChanged, this, [this](const QString &text) {
-        storeHeavierRatio(text);
+        storeHeavierRatio(*FSpecification, text);
         SetModified();
     });
     connect(cbRoundingType, &QComboBox::activated, actRounding, &QAction::trigger);
@@ -323,7 +323,8 @@ void TfrmMain::RefreshRatioEdits()
     show(edCommonExpenseRatio, FloatToStrBlank(ExpenseRatio * 100), storeExpenseRatio);
     if (edCommonExpenseRatio->text().isEmpty())
         show(edCommonExpenseRatio, QStringLiteral("0"), storeExpenseRatio);
-    show(edHeavierRatio, FloatToStrBlank(GetHeavierRatio()), storeHeavierRatio);
+    show(edHeavierRatio, FloatToStrBlank(FSpecification->GetHeavierRatio()),
+         [this](const QString &text) { return storeHeavierRatio(*FSpecification, text); });
     if (changed)
         Recalculate();
 }

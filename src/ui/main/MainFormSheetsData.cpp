@@ -1,34 +1,20 @@
 #include "ui/main/MainForm.h"
 
-#include "model/GlobalPositionsList.h"
 #include "model/Settings.h"
 #include "model/Specification2.h"
 #include "sheets/SheetsOutputForm.h"
 #include "sheets/SheetsRequestText.h"
+#include "ui/main/OptionsFromSettings.h"
 
-#include <QScopeGuard>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <pugixml.hpp>
 
 void TfrmMain::BuildSheetsData(QByteArray &stream)
 {
-    // Reading other documents goes through the process-wide positions list
-    // and heavier ratio; the open document gets its own back however the
-    // gathering ends. Meanwhile no autosave may write the open document with
-    // them, even from inside a message box of a file that fails to load.
-    const double heavierRatio = GetHeavierRatio();
-    const bool timerActive = Timer1->isActive();
-    Timer1->stop();
-    SelectPositionsList(false);
-    const auto restore = qScopeGuard([this, heavierRatio, timerActive] {
-        SelectPositionsList(true);
-        SetHeavierRatio(heavierRatio);
-        if (timerActive)
-            Timer1->start();
-    });
-
+    // The files are read into a document of the gathering's own: the open
+    // document stays as it is, an autosave from inside an error box included.
+    const TCalculationOptions options = CalculationOptionsFromSettings();
     QStringList marks;
     QStringList metals;
     QStringList metizes;
@@ -39,11 +25,10 @@ void TfrmMain::BuildSheetsData(QByteArray &stream)
         if (item->checkState(0) != Qt::Checked)
             continue;
         // A file that fails to load has shown its error and adds empty rows.
-        document.LoadFromFile(RecentWorkDirectoryForSheets + QLatin1Char('/') + item->text(0));
+        document.LoadFromFile(RecentWorkDirectoryForSheets + QLatin1Char('/') + item->text(0), options);
         marks.append(document.Sheets_GetMarksList());
         metals.append(document.Sheets_GetMetal());
         metizes.append(document.Sheets_GetMetizes());
     }
-    document.Clear();
     stream.append(SheetsRequestText(marks, metals, metizes));
 }

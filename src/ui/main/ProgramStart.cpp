@@ -51,13 +51,14 @@ TProgram::TProgram(const QStringList &arguments, const QString &programFilePath)
     LoadServiceSettings(DataFolder + QStringLiteral("/Service.ini"));
     // The file dialogs start in the current folder (RunFileDialog), which the
     // start document moves to its own.
-    TakeStartupDocument(arguments);
+    const QString startupFileName = TakeStartupDocument(arguments);
     UsePointDecimalSeparator();
     QApplication::setApplicationName(ProgramCaption);
 
     // Every box below runs an event loop; the tick that could reach any
     // window starts only once all of them are made and shown.
     FMainWindow = std::make_unique<TfrmMain>();
+    FMainWindow->SetStartupFileName(startupFileName);
     InstallMessageBoxSink(FMainWindow.get());
     // The dialogs live as long as the main window, made in this order; the
     // boxes of a missing data file belong to the main window too.
@@ -66,7 +67,7 @@ TProgram::TProgram(const QStringList &arguments, const QString &programFilePath)
     frmProfile = new TfrmProfile(owner);
     frmQuery = new TfrmQuery(owner);
     frmTextEditor = new TfrmTextEditor(owner);
-    frmPositions = new TfrmPositions(owner);
+    frmPositions = new TfrmPositions(owner, owner->Specification());
     frmEnumPositionsEditor = new TfrmEnumPositionsEditor(owner, owner->Specification());
     frmAbout = new TfrmAbout(owner);
     frmHistory = new TfrmHistory(owner);

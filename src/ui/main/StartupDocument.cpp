@@ -1,7 +1,5 @@
 #include "ui/main/StartupDocument.h"
 
-#include "ui/main/MainForm.h"
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -13,11 +11,12 @@ QString GetLongPath(const QString &path)
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
-void TakeStartupDocument(const QStringList &arguments)
+QString TakeStartupDocument(const QStringList &arguments)
 {
     if (arguments.size() < 2)
-        return;
-    StartupFileName = GetLongPath(arguments.at(1));
-    if (!StartupFileName.isEmpty())
-        QDir::setCurrent(QFileInfo(StartupFileName).absolutePath());
+        return QString();
+    const QString path = GetLongPath(arguments.at(1));
+    if (!path.isEmpty())
+        QDir::setCurrent(QFileInfo(path).absolutePath());
+    return path;
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/CalculationOptions.h"
+
+#include <QtGlobal>
+
+// The settings that the drawn tables and the HTML page read, as one value
+// that the caller builds from the program's settings. The defaults are the
+// settings' own before the settings file is read.
+struct TOutputOptions {
+    TCalculationOptions Calculation{};  // the tables are made from a fresh calculation
+    quint16 Language = 0;             // 0 Russian, 1 Ukrainian, 2 English
+    bool EnableEmptyRows = true;
+    bool EnableItalicFont = true;
+    bool WANMode = true;              // the weld percentage in the marks' blocks
+    double Scale = 10;
+    quint16 SheetFormat = 0;          // 0 A1, 1 A2, 2 A3
+    double HeightMainStamp = 75;
+};

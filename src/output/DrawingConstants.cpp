@@ -113,13 +113,13 @@ const TLanguageTexts MetalsHeaderStandardCaption = T("ГОСТ", "ГОСТ, ДС
 const TLanguageTexts MetalsHeaderSteelCaption = T("Сталь", "Сталь", "Steel");
 const TLanguageTexts WeldCaption = T("На сварку", "На зварнi шви", "For welding");
 
-const TMarksMarkСaptionsInfo MarksRowCaptionsConst = {
+const TMarksMarkCaptionsInfo MarksRowCaptionsConst = {
     C(13.5, 3.5, 3), C(34.5, 3.5, 3), C(54, 3.5, 3), C(78, 3.5, 3),
 };
-const TMetalsProfileСaptionsInfo MetalsRowCaptionsConst = {
+const TMetalsProfileCaptionsInfo MetalsRowCaptionsConst = {
     C(9.5, 3.5, 3), C(45, 3.5, 3), C(45, 3.5, 3), C(75, 3.5, 3), C(3, 3.5, 3),
 };
-const TMetizesMetizСaptionsInfo MetizesRowCaptionsConst = {
+const TMetizesMetizCaptionsInfo MetizesRowCaptionsConst = {
     C(2, 3.5, 3), C(67.5, 3.5, 3), C(98.5, 3.5, 3), C(119, 3.5, 3), C(143, 3.5, 3), C(157, 3.5, 3),
 };
 

@@ -25,16 +25,16 @@ using TMarkCaptionsInfo = std::vector<TCaptionEntry>;
 using TMarkPositionCaptionsInfo = std::array<TCaptionEntry, 12>;
 // Primitives of a picture; for kinds 4 and 7 a circle: centre x1, y1, radius x2.
 using TProfilePictureInfo = std::array<TLineEntry, 4>;
-using TMarksMarkСaptionsInfo = std::array<TCaptionEntry, 4>;
-using TMetalsProfileСaptionsInfo = std::array<TCaptionEntry, 5>;
-using TMetizesMetizСaptionsInfo = std::array<TCaptionEntry, 6>;
+using TMarksMarkCaptionsInfo = std::array<TCaptionEntry, 4>;
+using TMetalsProfileCaptionsInfo = std::array<TCaptionEntry, 5>;
+using TMetizesMetizCaptionsInfo = std::array<TCaptionEntry, 6>;
 
 // ---- Fixed parts: lines, caption texts and caption entries ----
 
 #define TERVALIN_FIXED_PART_TYPES(Name, captions, lines)         \
     using Name##LinesInfo = std::array<TLineEntry, lines>;       \
-    using Name##Сaptions = std::array<TLanguageTexts, captions>; \
-    using Name##СaptionsInfo = std::array<TCaptionEntry, captions>;
+    using Name##Captions = std::array<TLanguageTexts, captions>; \
+    using Name##CaptionsInfo = std::array<TCaptionEntry, captions>;
 
 TERVALIN_FIXED_PART_TYPES(TSpecHeader, 16, 19)
 TERVALIN_FIXED_PART_TYPES(TSpecBreakDown1, 1, 3)
@@ -48,49 +48,49 @@ TERVALIN_FIXED_PART_TYPES(TCommonBreakDown2, 1, 4)
 #undef TERVALIN_FIXED_PART_TYPES
 
 struct TSpecHeader {
-    TSpecHeaderСaptions Captions;
+    TSpecHeaderCaptions Captions;
     TSpecHeaderLinesInfo LinesInfo;
-    TSpecHeaderСaptionsInfo CaptionsInfo;
+    TSpecHeaderCaptionsInfo CaptionsInfo;
 };
 struct TSpecBreakDown1 {
     TSpecBreakDown1LinesInfo LinesInfo;
-    TSpecBreakDown1Сaptions Captions;
-    TSpecBreakDown1СaptionsInfo CaptionsInfo;
+    TSpecBreakDown1Captions Captions;
+    TSpecBreakDown1CaptionsInfo CaptionsInfo;
 };
 struct TSpecBreakDown2 {
     TSpecBreakDown2LinesInfo LinesInfo;
-    TSpecBreakDown2Сaptions Captions;
-    TSpecBreakDown2СaptionsInfo CaptionsInfo;
+    TSpecBreakDown2Captions Captions;
+    TSpecBreakDown2CaptionsInfo CaptionsInfo;
 };
 struct TMarksHeader {
-    TMarksHeaderСaptions Captions;
+    TMarksHeaderCaptions Captions;
     TMarksHeaderLinesInfo LinesInfo;
-    TMarksHeaderСaptionsInfo CaptionsInfo;
+    TMarksHeaderCaptionsInfo CaptionsInfo;
 };
 struct TMetalsHeader {
-    TMetalsHeaderСaptions Captions;
+    TMetalsHeaderCaptions Captions;
     TMetalsHeaderLinesInfo LinesInfo;
-    TMetalsHeaderСaptionsInfo CaptionsInfo;
+    TMetalsHeaderCaptionsInfo CaptionsInfo;
 };
 struct TMetizesHeader {
-    TMetizesHeaderСaptions Captions;
+    TMetizesHeaderCaptions Captions;
     TMetizesHeaderLinesInfo LinesInfo;
-    TMetizesHeaderСaptionsInfo CaptionsInfo;
+    TMetizesHeaderCaptionsInfo CaptionsInfo;
 };
 struct TCommonBottom {
-    TCommonBottomСaptions Captions;
+    TCommonBottomCaptions Captions;
     TCommonBottomLinesInfo LinesInfo;
-    TCommonBottomСaptionsInfo CaptionsInfo;
+    TCommonBottomCaptionsInfo CaptionsInfo;
 };
 struct TCommonBreakDown1 {
     TCommonBreakDown1LinesInfo LinesInfo;
-    TCommonBreakDown1Сaptions Captions;
-    TCommonBreakDown1СaptionsInfo CaptionsInfo;
+    TCommonBreakDown1Captions Captions;
+    TCommonBreakDown1CaptionsInfo CaptionsInfo;
 };
 struct TCommonBreakDown2 {
     TCommonBreakDown2LinesInfo LinesInfo;
-    TCommonBreakDown2Сaptions Captions;
-    TCommonBreakDown2СaptionsInfo CaptionsInfo;
+    TCommonBreakDown2Captions Captions;
+    TCommonBreakDown2CaptionsInfo CaptionsInfo;
 };
 // The lines of one empty marks row; it has no captions.
 using TMarksContainerLinesInfo = std::array<TLineEntry, 6>;
@@ -116,9 +116,9 @@ extern const TLanguageTexts MetalsHeaderSteelCaption;
 extern const TLanguageTexts WeldCaption;
 
 // Caption points of the data rows before fitting.
-extern const TMarksMarkСaptionsInfo MarksRowCaptionsConst;
-extern const TMetalsProfileСaptionsInfo MetalsRowCaptionsConst;
-extern const TMetizesMetizСaptionsInfo MetizesRowCaptionsConst;
+extern const TMarksMarkCaptionsInfo MarksRowCaptionsConst;
+extern const TMetalsProfileCaptionsInfo MetalsRowCaptionsConst;
+extern const TMetizesMetizCaptionsInfo MetizesRowCaptionsConst;
 
 // ---- Profile pictures ----
 
@@ -173,7 +173,7 @@ using PMarkDataForSpecificationTable = TMarkDataForSpecificationTable *;
 // A row of the marks table: mark, count, weight of one mark, weight of all.
 struct TMarkDataForRequiredToMakeTable {
     std::array<QString, 4> Captions;
-    TMarksMarkСaptionsInfo CaptionsInfo{};
+    TMarksMarkCaptionsInfo CaptionsInfo{};
     TLinesInfo HorizontalLinesInfo;
 };
 using PMarkDataForRequiredToMakeTable = TMarkDataForRequiredToMakeTable *;
@@ -184,7 +184,7 @@ struct TDataForProfilesTable {
     int ProfilePicture = 0;
     TProfilePictureInfo ProfilePictureInfo{};
     std::array<QString, 5> Captions;
-    TMetalsProfileСaptionsInfo CaptionsInfo{};
+    TMetalsProfileCaptionsInfo CaptionsInfo{};
     TLinesInfo HorizontalLinesInfo;
 };
 using PDataForProfilesTable = TDataForProfilesTable *;
@@ -193,7 +193,7 @@ using PDataForProfilesTable = TDataForProfilesTable *;
 // weight of all, note.
 struct TMetizDataForMetizesTable {
     std::array<QString, 6> Captions;
-    TMetizesMetizСaptionsInfo CaptionsInfo{};
+    TMetizesMetizCaptionsInfo CaptionsInfo{};
     TLinesInfo HorizontalLinesInfo;
 };
 using PMetizDataForMetizesTable = TMetizDataForMetizesTable *;

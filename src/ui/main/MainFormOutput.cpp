@@ -128,8 +128,7 @@ void TfrmMain::actShowSheetsOutputFormExecute()
     CenterFormOver(this, frmSheetsOutput);
     if (FileOpened)
         pcMain->setCurrentWidget(tsSpecification);
-    frmSheetsOutput->exec();
-    if (frmSheetsOutput->flag)
+    if (frmSheetsOutput->exec() == QDialog::Accepted)
         ProcessRequest(RequestSheets);
 }
 

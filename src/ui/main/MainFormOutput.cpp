@@ -8,8 +8,8 @@
 #include "net/ServiceRoute.h"
 #include "platform/HostIdentity.h"
 #include "platform/widgets/WindowPlacement.h"
-#include "sheets/ListMakerForm.h"
-#include "sheets/SheetsOutputForm.h"
+#include "ui/sheets/ListMakerForm.h"
+#include "ui/sheets/SheetsOutputForm.h"
 #include "ui/dialogs/DialogForm.h"
 #include "ui/main/MainExchangeWindows.h"
 

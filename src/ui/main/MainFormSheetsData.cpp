@@ -3,7 +3,7 @@
 #include "model/GlobalPositionsList.h"
 #include "model/Settings.h"
 #include "model/Specification2.h"
-#include "sheets/SheetsOutputForm.h"
+#include "ui/sheets/SheetsOutputForm.h"
 #include "sheets/SheetsRequestText.h"
 
 #include <QScopeGuard>

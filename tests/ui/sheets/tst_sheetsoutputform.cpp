@@ -1,9 +1,9 @@
 #include "model/Settings.h"
-#include "sheets/SheetsOutputForm.h"
 #include "support/DocumentFiles.h"
 #include "support/MessageRecorder.h"
 #include "support/ModalDialog.h"
 #include "support/ReadableTexts.h"
+#include "ui/sheets/SheetsOutputForm.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "sheets/SheetsOutputForm.h"
+#include "ui/sheets/SheetsOutputForm.h"
 
 #include "model/Logger.h"
 #include "model/Settings.h"

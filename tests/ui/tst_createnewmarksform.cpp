@@ -142,6 +142,23 @@ private slots:
         QCOMPARE(form->GetNamesForNewMarks(), QString());
     }
 
+    // Enter belongs to the edits: only Ctrl+Enter or the button creates.
+    void enterInAnEditCreatesNothing()
+    {
+        WhenDialogShown(form, [&] {
+            numbers()->setFocus();
+            QTest::keyClicks(numbers(), "1-2");
+            QVERIFY(createButton()->isEnabled());
+            QVERIFY(!createButton()->isDefault());
+            for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+                QTest::keyClick(numbers(), Qt::Key(key));
+                QVERIFY(form->isVisible());
+            }
+            QTest::keyClick(numbers(), Qt::Key_Return, Qt::ControlModifier);
+        });
+        QCOMPARE(form->GetNamesForNewMarks(), QStringLiteral("КН-1\r\nКН-2"));
+    }
+
     void blankPrefixIsTrimmedOffTheWholeText()
     {
         WhenDialogShown(form, [&] {

@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 QStringList entries(const QListWidget *list)
@@ -96,7 +98,8 @@ private:
     }
 
     // Opens the dialog, plays the steps and gives the result.
-    TPositionProperties open(const TPositionProperties &properties, int column, std::function<void()> steps)
+    std::optional<TPositionProperties> open(const TPositionProperties &properties, int column,
+                                            std::function<void()> steps)
     {
         WhenDialogShown(form, steps);
         return form->GetPositionProperties(QStringLiteral("12"), properties, column);
@@ -230,7 +233,7 @@ private slots:
 
     void catalogueChoiceFillsTheSection()
     {
-        const TPositionProperties result = open(newPosition(), 2, [&] {
+        const std::optional<TPositionProperties> result = open(newPosition(), 2, [&] {
             QCOMPARE(child<QTabWidget>("pcProperties")->currentIndex(), 0);
             auto *sectionPages = child<QTabWidget>("pcSections");
             QCOMPARE(sectionPages->currentIndex(), 1);  // favourites first
@@ -259,12 +262,12 @@ private slots:
             clickRow(sizes, 0);
             QTest::keyClick(form, Qt::Key_Return, Qt::ControlModifier);
         });
-        QVERIFY(form->flagApply);
-        QCOMPARE(result.Profile.IsCurved, false);
-        QCOMPARE(result.Profile.Usual.Kind, quint8(13));
-        QCOMPARE(result.Profile.Usual.Name, QStringLiteral("Шайба 12"));
-        QCOMPARE(result.Profile.Usual.GOST, QStringLiteral("ГОСТ 11371-78"));
-        QCOMPARE(result.Profile.Usual.Weight, 0.00627);
+        QVERIFY(result);
+        QCOMPARE(result->Profile.IsCurved, false);
+        QCOMPARE(result->Profile.Usual.Kind, quint8(13));
+        QCOMPARE(result->Profile.Usual.Name, QStringLiteral("Шайба 12"));
+        QCOMPARE(result->Profile.Usual.GOST, QStringLiteral("ГОСТ 11371-78"));
+        QCOMPARE(result->Profile.Usual.Weight, 0.00627);
         QCOMPARE(form->windowTitle(), QStringLiteral("Свойства позиции 12"));
     }
 
@@ -280,11 +283,11 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(double, weight);
-        const TPositionProperties result = open(standardSection(quint8(kind), "A", "", 0.12345), 5, [&] {
+        const std::optional<TPositionProperties> result = open(standardSection(quint8(kind), "A", "", 0.12345), 5, [&] {
             QTest::keyClick(form, Qt::Key_Enter, Qt::ControlModifier);
         });
-        QVERIFY(form->flagApply);
-        QCOMPARE(result.Profile.Usual.Weight, weight);
+        QVERIFY(result);
+        QCOMPARE(result->Profile.Usual.Weight, weight);
     }
 
     void pageFollowsTheColumn_data()
@@ -307,11 +310,11 @@ private slots:
         QFETCH(int, page);
         auto *pages = child<QTabWidget>("pcProperties");
         pages->setCurrentIndex(before);
-        open(newPosition(), column, [&] {
+        const std::optional<TPositionProperties> result = open(newPosition(), column, [&] {
             QCOMPARE(pages->currentIndex(), page);
             QTest::keyClick(form, Qt::Key_Escape);
         });
-        QVERIFY(!form->flagApply);
+        QVERIFY(!result);
     }
 
     void bentProfiles_data()
@@ -342,7 +345,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, note);
         QFETCH(double, weight);
-        const TPositionProperties result = open(newPosition(), 2, [&] {
+        const std::optional<TPositionProperties> result = open(newPosition(), 2, [&] {
             child<QCheckBox>("chbCurved")->click();
             QVERIFY(!action("actApply")->isEnabled());
             chooseEntry(profiles(), entry);
@@ -366,13 +369,13 @@ private slots:
             QVERIFY(!action("actAddToFavorites")->isEnabled());
             child<QPushButton>("btApply")->click();
         });
-        QVERIFY(form->flagApply);
-        QVERIFY(result.Profile.IsCurved);
-        QCOMPARE(result.Profile.Curved.Kind, quint8(entry + 10));
-        QCOMPARE(result.Profile.Curved.PublicName, name);
-        QCOMPARE(result.Profile.Curved.Note, note);
-        QCOMPARE(result.Profile.Curved.Weight, weight);
-        QCOMPARE(result.Profile.Curved.Radius, result.Profile.Curved.Thickness);
+        QVERIFY(result);
+        QVERIFY(result->Profile.IsCurved);
+        QCOMPARE(result->Profile.Curved.Kind, quint8(entry + 10));
+        QCOMPARE(result->Profile.Curved.PublicName, name);
+        QCOMPARE(result->Profile.Curved.Note, note);
+        QCOMPARE(result->Profile.Curved.Weight, weight);
+        QCOMPARE(result->Profile.Curved.Radius, result->Profile.Curved.Thickness);
     }
 
     void bentProfileIsShownAgain()
@@ -381,7 +384,7 @@ private slots:
         bent.Profile.IsCurved = true;
         bent.Profile.Curved = {QStringLiteral("old"), QStringLiteral("3"), QStringLiteral("ГОСТ"), 12, false, {}, 3,
                                50, 40, 100, 3, QString(), 0, 7.85};
-        const TPositionProperties result = open(bent, 2, [&] {
+        const std::optional<TPositionProperties> result = open(bent, 2, [&] {
             QCOMPARE(profiles()->count(), 3);
             QCOMPARE(profiles()->currentIndex(), 2);
             QCOMPARE(child<QComboBox>("cbMetal")->currentText(), QStringLiteral("3"));
@@ -391,8 +394,9 @@ private slots:
             QVERIFY(edit("edWeight")->isReadOnly());
             QTest::keyClick(form, Qt::Key_Return, Qt::ControlModifier);
         });
-        QCOMPARE(result.Profile.Curved.Weight, 4.192);
-        QCOMPARE(result.Profile.Curved.PublicName, QStringLiteral("100x50x40x3"));
+        QVERIFY(result);
+        QCOMPARE(result->Profile.Curved.Weight, 4.192);
+        QCOMPARE(result->Profile.Curved.PublicName, QStringLiteral("100x50x40x3"));
 
         // Equal flanges shown last do not leak into the next profile's upper flange.
         TPositionProperties equal = bent;
@@ -402,12 +406,13 @@ private slots:
             QVERIFY(child<QCheckBox>("chbIsEqualRegiments")->isChecked());
             QTest::keyClick(form, Qt::Key_Escape);
         });
-        const TPositionProperties again = open(bent, 2, [&] {
+        const std::optional<TPositionProperties> again = open(bent, 2, [&] {
             QCOMPARE(edit("edWidth2")->text(), QStringLiteral("40"));
             QTest::keyClick(form, Qt::Key_Return, Qt::ControlModifier);
         });
-        QCOMPARE(again.Profile.Curved.Width2, 40.0);
-        QCOMPARE(again.Profile.Curved.PublicName, QStringLiteral("100x50x40x3"));
+        QVERIFY(again);
+        QCOMPARE(again->Profile.Curved.Width2, 40.0);
+        QCOMPARE(again->Profile.Curved.PublicName, QStringLiteral("100x50x40x3"));
 
         // The next standard section is typed again.
         open(standardSection(1, "L50x5", "", 3.77), 2, [&] {
@@ -450,7 +455,7 @@ private slots:
 
     void tickingAndUntickingBent()
     {
-        const TPositionProperties result = open(standardSection(1, "L50x5", "ГОСТ 8509-93", 3.77), 2, [&] {
+        const std::optional<TPositionProperties> result = open(standardSection(1, "L50x5", "ГОСТ 8509-93", 3.77), 2, [&] {
             auto *curved = child<QCheckBox>("chbCurved");
             curved->click();
             QCOMPARE(profiles()->count(), 3);
@@ -473,9 +478,10 @@ private slots:
             QVERIFY(!child<QLabel>("lblNote")->isVisible());
             child<QPushButton>("btApply")->click();
         });
-        QVERIFY(!result.Profile.IsCurved);
-        QCOMPARE(result.Profile.Usual.Name, QStringLiteral("L50x5"));
-        QCOMPARE(result.Profile.Usual.Weight, 3.77);
+        QVERIFY(result);
+        QVERIFY(!result->Profile.IsCurved);
+        QCOMPARE(result->Profile.Usual.Name, QStringLiteral("L50x5"));
+        QCOMPARE(result->Profile.Usual.Weight, 3.77);
     }
 
     void sheetShowsSquareMetres()
@@ -492,7 +498,7 @@ private slots:
     {
         TPositionProperties properties = newPosition();
         properties.Steel = {QStringLiteral("С255"), QStringLiteral("старая")};
-        const TPositionProperties result = open(properties, 7, [&] {
+        const std::optional<TPositionProperties> result = open(properties, 7, [&] {
             QCOMPARE(edit("edSteelName")->text(), QStringLiteral("С255"));
             auto *steels = child<QTreeWidget>("tvSteels");
             const auto click = [steels](QTreeWidgetItem *item) {
@@ -510,15 +516,16 @@ private slots:
             edit("edInfo")->insert("  лист ");
             QTest::keyClick(form, Qt::Key_Return, Qt::ControlModifier);
         });
-        QCOMPARE(result.Steel.Name, QStringLiteral("09Г2С"));
-        QCOMPARE(result.Steel.Info, QStringLiteral("лист"));
+        QVERIFY(result);
+        QCOMPARE(result->Steel.Name, QStringLiteral("09Г2С"));
+        QCOMPARE(result->Steel.Info, QStringLiteral("лист"));
     }
 
     void positionNotes()
     {
         TPositionProperties properties = newPosition();
         properties.Note = QStringLiteral("ф.л.\r\nВЫРЕЗ");
-        const TPositionProperties result = open(properties, 8, [&] {
+        const std::optional<TPositionProperties> result = open(properties, 8, [&] {
             auto *standard = child<QListWidget>("lbNotes");
             auto *own = child<QListWidget>("lbPosNotes");
             QCOMPARE(entries(own), QStringList({"ВЫРЕЗ", "ф.л."}));
@@ -554,7 +561,8 @@ private slots:
             QVERIFY(own->currentItem()->isSelected());
             child<QPushButton>("btApply")->click();
         });
-        QCOMPARE(result.Note, QStringLiteral("вырез\r\nгнуть\r\nф.л.\r\n"));
+        QVERIFY(result);
+        QCOMPARE(result->Note, QStringLiteral("вырез\r\nгнуть\r\nф.л.\r\n"));
     }
 
     void standardNotesList()
@@ -617,29 +625,27 @@ private slots:
             QTest::keyClick(form, Qt::Key_Escape);
         });
 
-        const TPositionProperties result = open(newPosition(), 2, [&] {
+        const std::optional<TPositionProperties> result = open(newPosition(), 2, [&] {
             auto *favorites = child<QTableWidget>("lvFavorites");
             QCOMPARE(captions(favorites), QStringList({"L50x5", "[12", "[20"}));
             clickRow(favorites, 2, true);
         });
-        QVERIFY(form->flagApply);
-        QCOMPARE(result.Profile.Usual.Kind, quint8(2));
-        QCOMPARE(result.Profile.Usual.Name, QStringLiteral("[20"));
-        QCOMPARE(result.Profile.Usual.GOST, QStringLiteral("ГОСТ 8240-97"));
-        QCOMPARE(result.Profile.Usual.Weight, 18.4);
+        QVERIFY(result);
+        QCOMPARE(result->Profile.Usual.Kind, quint8(2));
+        QCOMPARE(result->Profile.Usual.Name, QStringLiteral("[20"));
+        QCOMPARE(result->Profile.Usual.GOST, QStringLiteral("ГОСТ 8240-97"));
+        QCOMPARE(result->Profile.Usual.Weight, 18.4);
     }
 
     void cancelReturnsNothing()
     {
         TPositionProperties properties = standardSection(1, "L50x5", "ГОСТ", 3.77);
         properties.Note = QStringLiteral("скос");
-        const TPositionProperties result = open(properties, 2, [&] {
+        const std::optional<TPositionProperties> result = open(properties, 2, [&] {
             retype(edit("edProfileName"), "L63x5");
             child<QPushButton>("btCancel")->click();
         });
-        QVERIFY(!form->flagApply);
-        QCOMPARE(result.Profile.Usual.Name, QString());
-        QCOMPARE(result.Note, QString());
+        QVERIFY(!result);
     }
 
     // The last test: the dialog goes and writes the favourites.

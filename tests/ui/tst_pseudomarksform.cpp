@@ -9,6 +9,11 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <optional>
+
+// The counts given back when applied.
+using Counts = std::optional<QString>;
+
 class PseudoMarksFormTest : public QObject {
     Q_OBJECT
 
@@ -94,8 +99,7 @@ private slots:
             QVERIFY(editable(0, 1));
             QTest::keyClick(count(), Qt::Key_Return, Qt::ControlModifier);
         });
-        QCOMPARE(form->EditPseudoMarks(QStringLiteral("Б1"), QStringLiteral("2|1|3")), QStringLiteral("2|1|3"));
-        QVERIFY(form->Applied());
+        QCOMPARE(form->EditPseudoMarks(QStringLiteral("Б1"), QStringLiteral("2|1|3")), Counts("2|1|3"));
     }
 
     void hiddenPseudoMarksForgetTheirCounts()
@@ -107,7 +111,7 @@ private slots:
             QCOMPARE(rows(), (QStringList{"Б1-1=2", "Б1-2=1", "Б1-3=1"}));
             applyButton()->click();
         });
-        QCOMPARE(form->EditPseudoMarks(QStringLiteral("Б1"), QStringLiteral("2|1|3")), QStringLiteral("2|1|1"));
+        QCOMPARE(form->EditPseudoMarks(QStringLiteral("Б1"), QStringLiteral("2|1|3")), Counts("2|1|1"));
     }
 
     void typedCountKeepsTheCountsItCovers()
@@ -117,7 +121,7 @@ private slots:
             QTest::keyClick(count(), Qt::Key_Return, Qt::ControlModifier);
         });
         QCOMPARE(form->EditPseudoMarks(QStringLiteral("Б1"), QStringLiteral("2|5|3|4")),
-                 QStringLiteral("2|5|3|4|1|1|1|1|1|1|1|1"));
+                 Counts("2|5|3|4|1|1|1|1|1|1|1|1"));
     }
 
     void noPseudoMarksShowOneEmptyRow()
@@ -128,15 +132,14 @@ private slots:
             QVERIFY(!editable(0, 1));
             applyButton()->click();
         });
-        QCOMPARE(form->EditPseudoMarks(QStringLiteral("Б1"), QStringLiteral("2|1")), QString());
-        QVERIFY(form->Applied());
+        // Applied without pseudo-marks: the empty text, not nothing.
+        QCOMPARE(form->EditPseudoMarks(QStringLiteral("Б1"), QStringLiteral("2|1")), Counts(QString()));
 
         WhenDialogShown(form, [&] {
             QCOMPARE(count()->value(), 0);
             QTest::keyClick(form, Qt::Key_Escape);
         });
-        QCOMPARE(form->EditPseudoMarks(QStringLiteral("Б1"), QString()), QString());
-        QVERIFY(!form->Applied());
+        QCOMPARE(form->EditPseudoMarks(QStringLiteral("Б1"), QString()), Counts());
     }
 
     void typedCountsBelowOneBecomeOne_data()
@@ -160,7 +163,7 @@ private slots:
             QCOMPARE(rows().value(1), QStringLiteral("М2-2=") + stored);
             applyButton()->click();
         });
-        QCOMPARE(form->EditPseudoMarks(QStringLiteral("М2"), QStringLiteral("4|5|6")), "4|" + stored + "|6");
+        QCOMPARE(form->EditPseudoMarks(QStringLiteral("М2"), QStringLiteral("4|5|6")), Counts("4|" + stored + "|6"));
     }
 
     void countStoredWhileTheCellIsStillEdited()
@@ -176,7 +179,7 @@ private slots:
             QTest::keyClicks(editor, "9");
             QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
         });
-        QCOMPARE(form->EditPseudoMarks(QStringLiteral("М2"), QStringLiteral("4|5")), QStringLiteral("9|5"));
+        QCOMPARE(form->EditPseudoMarks(QStringLiteral("М2"), QStringLiteral("4|5")), Counts("9|5"));
     }
 
     void countTextIsCutAtFifty()
@@ -192,7 +195,7 @@ private slots:
             QCOMPARE(count()->value(), 50);
             applyButton()->click();
         });
-        QCOMPARE(form->EditPseudoMarks(QStringLiteral("Б1"), sixty.join('|')), sixty.mid(0, 50).join('|'));
+        QCOMPARE(form->EditPseudoMarks(QStringLiteral("Б1"), sixty.join('|')), Counts(sixty.mid(0, 50).join('|')));
     }
 
     void countsAreTakenAsTheyStand()
@@ -202,7 +205,7 @@ private slots:
             applyButton()->click();
         });
         // A trailing "|" adds no pseudo-mark; a leading one adds an empty count.
-        QCOMPARE(form->EditPseudoMarks(QStringLiteral("Б1"), QStringLiteral("|x|")), QStringLiteral("|x"));
+        QCOMPARE(form->EditPseudoMarks(QStringLiteral("Б1"), QStringLiteral("|x|")), Counts("|x"));
     }
 };
 

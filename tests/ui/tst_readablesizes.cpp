@@ -1,6 +1,4 @@
 #include "model/Settings.h"
-#include "sheets/ListMakerForm.h"
-#include "sheets/SheetsOutputForm.h"
 #include "support/DocumentFixture.h"
 #include "support/MainFormFixture.h"
 #include "support/MessageRecorder.h"
@@ -17,6 +15,8 @@
 #include "ui/dialogs/QueryForm.h"
 #include "ui/dialogs/TextEditorForm.h"
 #include "ui/main/MainForm.h"
+#include "ui/sheets/ListMakerForm.h"
+#include "ui/sheets/SheetsOutputForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -43,17 +43,15 @@ private slots:
 
     void readableAtTheDefaultSize()
     {
-        QStringList lines = notes;
         WhenDialogShown(form, [&] {
             QVERIFY_READABLE(form);
             cancelButton()->click();
         });
-        form->EditList(lines, QStringLiteral("Каждое новое примечание размещайте на отдельной строке"));
+        form->EditList(notes, QStringLiteral("Каждое новое примечание размещайте на отдельной строке"));
     }
 
     void windowShowsTheLinesAndTheHint()
     {
-        QStringList lines = notes;
         WhenDialogShown(form, [&] {
             QCOMPARE(form->size(), QSize(526, 366));
             QCOMPARE(form->windowTitle(), QStringLiteral("Редактирование списка"));
@@ -70,11 +68,9 @@ private slots:
             QCOMPARE(f.top(), o.top() + o.height() / 2 - f.height() / 2);
             // Filling is no change: nothing to apply yet.
             QVERIFY(!applyButton()->isEnabled());
-            QVERIFY(!form->TextChanged());
             cancelButton()->click();
         });
-        QVERIFY(!form->EditList(lines, QStringLiteral("Подсказка")));
-        QCOMPARE(lines, notes);
+        QVERIFY(!form->EditList(notes, QStringLiteral("Подсказка")));
     }
 
     void typedTextGoesBackWhenApplied_data()
@@ -92,14 +88,14 @@ private slots:
     void typedTextGoesBackWhenApplied()
     {
         QFETCH(Closer, close);
-        QStringList lines = notes;
         WhenDialogShown(form, [&] {
             typeNewLine(QStringLiteral("скос"));
             QVERIFY(applyButton()->isEnabled());
             close(form);
         });
-        QVERIFY(form->EditList(lines, QStringLiteral("Подсказка")));
-        QCOMPARE(lines, notes + QStringList{QStringLiteral("скос")});
+        const std::optional<QStringList> lines = form->EditList(notes, QStringLiteral("Подсказка"));
+        QVERIFY(lines);
+        QCOMPARE(*lines, notes + QStringList{QStringLiteral("скос")});
         QVERIFY(!form->isVisible());
     }
 
@@ -118,45 +114,41 @@ private slots:
     void cancellingKeepsTheLines()
     {
         QFETCH(Closer, close);
-        QStringList lines = notes;
         WhenDialogShown(form, [&] {
             typeNewLine(QStringLiteral("скос"));
-            QVERIFY(form->TextChanged());
+            // Typing is a change.
+            QVERIFY(applyButton()->isEnabled());
             close(form);
         });
-        QVERIFY(!form->EditList(lines, QStringLiteral("Подсказка")));
-        QCOMPARE(lines, notes);
+        QVERIFY(!form->EditList(notes, QStringLiteral("Подсказка")));
         QVERIFY(!form->isVisible());
     }
 
     void eachShowingStartsUnchanged()
     {
-        QStringList lines = notes;
         WhenDialogShown(form, [&] {
             QTest::keyClicks(memo(), QStringLiteral("x"));
             applyButton()->click();
         });
-        QVERIFY(form->EditList(lines, QString()));
+        QVERIFY(form->EditList(notes, QString()));
 
-        QStringList again = notes;
         WhenDialogShown(form, [&] {
             QVERIFY(!applyButton()->isEnabled());
             QTest::keyClick(memo(), Qt::Key_Escape);
         });
-        QVERIFY(!form->EditList(again, QString()));
-        QCOMPARE(again, notes);
+        QVERIFY(!form->EditList(notes, QString()));
     }
 
     void clearedTextGivesNoLines()
     {
-        QStringList lines = notes;
         WhenDialogShown(form, [&] {
             memo()->selectAll();
             QTest::keyClick(memo(), Qt::Key_Delete);
             applyButton()->click();
         });
-        QVERIFY(form->EditList(lines, QString()));
-        QVERIFY(lines.isEmpty());
+        const std::optional<QStringList> lines = form->EditList(notes, QString());
+        QVERIFY(lines);
+        QVERIFY(lines->isEmpty());
     }
 };
 

@@ -70,20 +70,18 @@ TfrmAbout::TfrmAbout(QWidget *mainWindow)
     Memo1->setPalette(memoPalette);
     Memo1->setPlainText(AboutTemplate.arg(ProgramVersion, ReleaseDate, ProgramCaption));
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    auto *buttons = new QDialogButtonBox(this);
+    BitBtn1 = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto *title = new QHBoxLayout;
     title->addWidget(Image1);
     title->addWidget(Label1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(title);
     layout->addWidget(Memo1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     SetDesignedSize(QSize(440, 300));
 }

@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -55,28 +54,26 @@ TfrmCreateFewMarks::TfrmCreateFewMarks(QWidget *mainWindow)
     edits->addWidget(new QLabel(QStringLiteral("Номера:"), this), 1, 0);
     edits->addWidget(edMarksNumeration, 1, 1);
     edits->addWidget(lblError, 2, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    actCreateMarks = AddButtonAction(this, buttons, QStringLiteral("Создать"), QStringLiteral("actCreateMarks"),
-                                     CtrlEnter);
-    actCancel = AddButtonAction(this, buttons, QStringLiteral("Отмена"), QStringLiteral("actCancel"),
-                                {QKeySequence(Qt::Key_Escape)});
+    auto *buttons = new QDialogButtonBox(this);
+    actCreateMarks = AddButtonAction(this, buttons, AffirmativeRole, QStringLiteral("Создать"),
+                                     QStringLiteral("actCreateMarks"), CtrlEnter);
+    actCancel = AddButtonAction(this, buttons, QDialogButtonBox::RejectRole, QStringLiteral("Отмена"),
+                                QStringLiteral("actCancel"), {QKeySequence(Qt::Key_Escape)});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(edits);
     layout->addWidget(new QLabel(QStringLiteral("Список создаваемых марок:"), this));
     layout->addWidget(lbMarksList, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     SetDesignedSize(QSize(471, 323));
     actCreateMarks->setEnabled(false);
 
     connect(edMarksPrefix, &QLineEdit::textChanged, this, &TfrmCreateFewMarks::edMarksPrefixChange);
     connect(edMarksNumeration, &QLineEdit::textChanged, this, &TfrmCreateFewMarks::edMarksPrefixChange);
-    CloseOnApplyOrCancel(actCreateMarks, actCancel, flagApply);
+    CloseOnApplyOrCancel(actCreateMarks, actCancel);
 }
 
 QString TfrmCreateFewMarks::GetNamesForNewMarks()
 {
-    flagApply = false;
     CenterOverMainWindow();
     // The prefix stays from the last use; the numbers start empty.
     edMarksNumeration->clear();
@@ -84,8 +81,7 @@ QString TfrmCreateFewMarks::GetNamesForNewMarks()
     FNames.clear();
     actCreateMarks->setEnabled(false);
     lblError->setText(QStringLiteral(" "));
-    exec();
-    if (!flagApply)
+    if (exec() != QDialog::Accepted)
         return QString();
     return TrimControls(FNames.join(QStringLiteral("\r\n")));
 }

@@ -40,7 +40,6 @@ private:
     QStringList FNames;  // in input order, duplicates included
     QStringList FStl1;   // the tokens of the number list
     QStringList FStl2;   // the parts of one range
-    bool flagApply = false;
 };
 
 // The one new-marks dialog of the run, made at start.

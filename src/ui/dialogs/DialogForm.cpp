@@ -15,16 +15,10 @@ TDialogForm::TDialogForm(QWidget *mainWindow, Qt::WindowFlags flags)
 {
 }
 
-void TDialogForm::CloseOnApplyOrCancel(QAction *apply, QAction *cancel, bool &applied)
+void TDialogForm::CloseOnApplyOrCancel(QAction *apply, QAction *cancel)
 {
-    connect(apply, &QAction::triggered, this, [this, &applied] {
-        applied = true;
-        accept();
-    });
-    connect(cancel, &QAction::triggered, this, [this, &applied] {
-        applied = false;
-        reject();
-    });
+    connect(apply, &QAction::triggered, this, &QDialog::accept);
+    connect(cancel, &QAction::triggered, this, &QDialog::reject);
 }
 
 void TDialogForm::CenterOverMainWindow()
@@ -91,19 +85,36 @@ void BindCheckBoxToAction(QCheckBox *box, QAction *action)
     QObject::connect(action, &QAction::toggled, box, &QCheckBox::setChecked);
 }
 
-QAction *AddButtonAction(QWidget *form, QBoxLayout *buttons, const QString &caption, const QString &name,
-                         const QList<QKeySequence> &shortcuts, const QString &hint)
+namespace {
+
+QAction *bindNewAction(QWidget *form, QPushButton *button, const QString &caption, const QString &name,
+                       const QList<QKeySequence> &shortcuts, const QString &hint)
 {
     auto *action = new QAction(caption, form);
     action->setObjectName(name);
     action->setShortcuts(shortcuts);
     action->setToolTip(hint);
     form->addAction(action);
-    auto *button = new QPushButton(form);
     button->setObjectName(QStringLiteral("bt") + name.mid(3));
     button->setToolTip(hint);
     button->setAutoDefault(false);
     BindButtonToAction(button, action);
-    buttons->addWidget(button);
     return action;
+}
+
+}  // namespace
+
+QAction *AddButtonAction(QWidget *form, QBoxLayout *buttons, const QString &caption, const QString &name,
+                         const QList<QKeySequence> &shortcuts, const QString &hint)
+{
+    auto *button = new QPushButton(form);
+    buttons->addWidget(button);
+    return bindNewAction(form, button, caption, name, shortcuts, hint);
+}
+
+QAction *AddButtonAction(QWidget *form, QDialogButtonBox *buttons, QDialogButtonBox::ButtonRole role,
+                         const QString &caption, const QString &name, const QList<QKeySequence> &shortcuts,
+                         const QString &hint)
+{
+    return bindNewAction(form, buttons->addButton(caption, role), caption, name, shortcuts, hint);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeySequence>
 #include <QList>
 
@@ -23,9 +24,8 @@ protected:
     // Fixes the window's size at the designed one, grown where its layout
     // needs more with the fonts in use, or where the caption needs more.
     void SetDesignedSize(const QSize &designed, const QString &caption = QString());
-    // The apply action closes the dialog accepted with the flag set, the
-    // cancel action closes it rejected with the flag cleared.
-    void CloseOnApplyOrCancel(QAction *apply, QAction *cancel, bool &applied);
+    // The apply action closes the dialog accepted, the cancel action rejected.
+    void CloseOnApplyOrCancel(QAction *apply, QAction *cancel);
     // Runs each time the form becomes the active window.
     virtual void FormActivate() {}
     void changeEvent(QEvent *event) override;
@@ -56,6 +56,15 @@ void BindCheckBoxToAction(QCheckBox *box, QAction *action);
 // default button: Enter belongs to the editors and the shortcuts.
 QAction *AddButtonAction(QWidget *form, QBoxLayout *buttons, const QString &caption, const QString &name,
                          const QList<QKeySequence> &shortcuts = {}, const QString &hint = {});
+// The same in the dialog's row of closing buttons, placed by its role.
+QAction *AddButtonAction(QWidget *form, QDialogButtonBox *buttons, QDialogButtonBox::ButtonRole role,
+                         const QString &caption, const QString &name, const QList<QKeySequence> &shortcuts = {},
+                         const QString &hint = {});
+
+// The role of a dialog's affirmative button ("Принять", "Создать") that is
+// no default button: the platforms place it where they place OK, and unlike
+// the Accept role it does not make the row turn it into the default button.
+inline constexpr QDialogButtonBox::ButtonRole AffirmativeRole = QDialogButtonBox::YesRole;
 
 // Ctrl with either Enter key.
 inline const QList<QKeySequence> CtrlEnter{QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)};

@@ -106,16 +106,15 @@ TfrmEnumPositionsEditor::TfrmEnumPositionsEditor(QWidget *mainWindow, TSpecifica
     listButtons->addStretch();
     positionsLayout->addLayout(listButtons, 3, 0, 1, 2);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    actApply = AddButtonAction(this, buttons, QStringLiteral("Принять"), QStringLiteral("actApply"));
-    actCancel = AddButtonAction(this, buttons, QStringLiteral("Отмена"), QStringLiteral("actCancel"),
-                                {QKeySequence(Qt::Key_Escape)});
+    auto *buttons = new QDialogButtonBox(this);
+    actApply = AddButtonAction(this, buttons, AffirmativeRole, QStringLiteral("Принять"), QStringLiteral("actApply"));
+    actCancel = AddButtonAction(this, buttons, QDialogButtonBox::RejectRole, QStringLiteral("Отмена"),
+                                QStringLiteral("actCancel"), {QKeySequence(Qt::Key_Escape)});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(textGroup);
     layout->addWidget(positionsGroup, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     SetDesignedSize(QSize(594, 467));
 
     connect(cbMarkNames, &QComboBox::activated, this, &TfrmEnumPositionsEditor::cbMarkNamesSelect);
@@ -127,26 +126,18 @@ TfrmEnumPositionsEditor::TfrmEnumPositionsEditor(QWidget *mainWindow, TSpecifica
     connect(actCheckAll, &QAction::triggered, this, [this] { actCheckAllExecute(true); });
     connect(actResetAll, &QAction::triggered, this, [this] { actCheckAllExecute(false); });
     connect(actClear, &QAction::triggered, this, &TfrmEnumPositionsEditor::actClearExecute);
-    connect(actApply, &QAction::triggered, this, [this] {
-        flagApply = true;
-        StoreEnumeration();
-        accept();
-    });
-    connect(actCancel, &QAction::triggered, this, [this] {
-        flagApply = false;
-        reject();
-    });
+    // The mark changes only when the choice is applied.
+    connect(actApply, &QAction::triggered, this, &TfrmEnumPositionsEditor::StoreEnumeration);
+    CloseOnApplyOrCancel(actApply, actCancel);
 }
 
 bool TfrmEnumPositionsEditor::EditEnumeration(PMark AMark)
 {
-    flagApply = false;
     setWindowTitle(QStringLiteral("Перечисление позиций для марки ") + AMark->Name);
     FMark = AMark;
     InitEnumerationForm();
     CenterOverMainWindow();
-    exec();
-    return flagApply;
+    return exec() == QDialog::Accepted;
 }
 
 QString TfrmEnumPositionsEditor::SourceName() const

@@ -51,7 +51,6 @@ private:
     bool FEnumerationIsInverse = false;
     bool FEnumerationAllSelected = false;
     bool FIsReset = false;
-    bool flagApply = false;
 };
 
 // The one enumeration dialog of the run, made at start.

@@ -256,8 +256,10 @@ void TfrmMarksPoperties::btEditClick()
     QStringList descriptions;
     for (int index = 0; index < cbMarkDescription->count(); ++index)
         descriptions.append(cbMarkDescription->itemText(index));
-    if (!frmTextEditor->EditList(descriptions, QStringLiteral("Каждое новое описание размещайте на отдельной строке")))
+    const std::optional<QStringList> edited =
+        frmTextEditor->EditList(descriptions, QStringLiteral("Каждое новое описание размещайте на отдельной строке"));
+    if (!edited)
         return;
-    SetDescriptions(descriptions);
-    SaveTextListFile(UserDataFolder + DescriptionsFileName, descriptions);
+    SetDescriptions(*edited);
+    SaveTextListFile(UserDataFolder + DescriptionsFileName, *edited);
 }

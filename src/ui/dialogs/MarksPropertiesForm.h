@@ -25,8 +25,6 @@ public:
     // property was edited while it was open.
     bool EditProperties();
 
-    bool DataChanged() const { return IsDataChange; }
-
 protected:
     void FormActivate() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -7,7 +7,6 @@
 #include "ui/dialogs/ReadableSizes.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
@@ -106,28 +105,25 @@ TfrmPositions::TfrmPositions(QWidget *mainWindow, const TSpecification *specific
     actSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     addActions({actApply, actCancel, actSelectAll});
 
-    BitBtn1 = new QPushButton(this);
+    auto *buttons = new QDialogButtonBox(this);
+    BitBtn1 = buttons->addButton(QString(), AffirmativeRole);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BindButtonToAction(BitBtn1, actApply);
-    BitBtn2 = new QPushButton(this);
+    BitBtn2 = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BindButtonToAction(BitBtn2, actCancel);
     // Enter belongs to the apply action, not to a default button.
     for (QPushButton *button : {BitBtn1, BitBtn2})
         button->setAutoDefault(false);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lvPositions);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     SetDesignedSize(QSize(443, 491));
 
     connect(lvPositions, &QTableWidget::itemSelectionChanged, this, &TfrmPositions::UpdateApply);
     connect(lvPositions, &QTableWidget::doubleClicked, this, &TfrmPositions::ApplyOnDoubleClick);
-    CloseOnApplyOrCancel(actApply, actCancel, flagApply);
+    CloseOnApplyOrCancel(actApply, actCancel);
     connect(actSelectAll, &QAction::triggered, this, [this] {
         if (lvPositions->rowCount() > 0)
             lvPositions->selectAll();
@@ -136,7 +132,6 @@ TfrmPositions::TfrmPositions(QWidget *mainWindow, const TSpecification *specific
 
 QString TfrmPositions::GetPositions(const QString &AMarkName, const QString &APosName, bool AMultiSelect)
 {
-    flagApply = false;
     setWindowTitle(AMultiSelect ? QStringLiteral("Выберите позиции для марки ") + AMarkName
                                 : QStringLiteral("Изменение позиции ") + APosName + QStringLiteral(" для марки ")
                                       + AMarkName);
@@ -144,8 +139,7 @@ QString TfrmPositions::GetPositions(const QString &AMarkName, const QString &APo
     lvPositions->setSelectionMode(AMultiSelect ? QAbstractItemView::ExtendedSelection
                                                : QAbstractItemView::SingleSelection);
     FillPositions();
-    exec();
-    if (!flagApply)
+    if (exec() != QDialog::Accepted)
         return QString();
     QString result;
     for (int row = 0; row < lvPositions->rowCount(); ++row)

@@ -31,7 +31,6 @@ private:
     QAction *actApply;
     QAction *actCancel;
     QAction *actSelectAll;
-    bool flagApply = false;
 };
 
 // The one position picker of the program, made at start.

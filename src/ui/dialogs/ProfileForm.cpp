@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -55,17 +54,14 @@ TfrmProfile::TfrmProfile(QWidget *mainWindow)
     pcProperties->addTab(tsNotes, QStringLiteral("Примечания"));
 
     // Apply and Cancel lie over the upper right part of the pages.
-    auto *buttons = new QWidget(pcProperties);
-    auto *buttonsLayout = new QHBoxLayout(buttons);
-    buttonsLayout->setContentsMargins(0, 0, 2, 2);
-    btApply = new QPushButton(buttons);
+    auto *buttons = new QDialogButtonBox(pcProperties);
+    buttons->setContentsMargins(0, 0, 2, 2);
+    btApply = buttons->addButton(QString(), AffirmativeRole);
     btApply->setObjectName(QStringLiteral("btApply"));
-    btCancel = new QPushButton(buttons);
+    btCancel = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
     btCancel->setObjectName(QStringLiteral("btCancel"));
-    for (QPushButton *button : {btApply, btCancel}) {
+    for (QPushButton *button : {btApply, btCancel})
         button->setAutoDefault(false);
-        buttonsLayout->addWidget(button);
-    }
     BindButtonToAction(btApply, actApply);
     BindButtonToAction(btCancel, actCancel);
     pcProperties->setCornerWidget(buttons, Qt::TopRightCorner);
@@ -86,7 +82,7 @@ TfrmProfile::~TfrmProfile()
 
 void TfrmProfile::ConnectHandlers()
 {
-    CloseOnApplyOrCancel(actApply, actCancel, flagApply);
+    CloseOnApplyOrCancel(actApply, actCancel);
 
     // Only the user's click switches the mode: FillProfileUI sets the box
     // from the record without one.
@@ -160,10 +156,10 @@ void TfrmProfile::FormDestroy()
         frmProfile = nullptr;
 }
 
-TPositionProperties TfrmProfile::GetPositionProperties(const QString &APosName,
-                                                       const TPositionProperties &AProperties, int ATabIndex)
+std::optional<TPositionProperties> TfrmProfile::GetPositionProperties(const QString &APosName,
+                                                                      const TPositionProperties &AProperties,
+                                                                      int ATabIndex)
 {
-    flagApply = false;
     setWindowTitle(QStringLiteral("Свойства позиции ") + APosName);
     CenterOverMainWindow();
     const int page = pageOfColumn(ATabIndex);
@@ -174,11 +170,10 @@ TPositionProperties TfrmProfile::GetPositionProperties(const QString &APosName,
     FSteel = AProperties.Steel;
     SetSortedEntries(lbPosNotes, SplitTextLines(AProperties.Note));
     FillProfileUI();
-    exec();
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
 
     TPositionProperties result;
-    if (!flagApply)
-        return result;
     result.Profile = FProfile;
     result.Steel = FSteel;
     for (int i = 0; i < lbPosNotes->count(); ++i)

@@ -5,6 +5,8 @@
 #include "model/Sortament.h"
 #include "ui/dialogs/DialogForm.h"
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -35,15 +37,12 @@ public:
     ~TfrmProfile() override;
 
     // Opens the dialog on the page that the grid column ATabIndex belongs to
-    // (2, 3 section; 7 steel; 8 notes; others keep the last page). The result
-    // counts only when flagApply is set afterwards; its Note holds the notes
-    // in alphabetical order, each followed by a line break, as the incoming
-    // Note holds one note per line.
-    TPositionProperties GetPositionProperties(const QString &APosName, const TPositionProperties &AProperties,
-                                              int ATabIndex);
-
-    // Set when the dialog was closed with Apply.
-    bool flagApply = false;
+    // (2, 3 section; 7 steel; 8 notes; others keep the last page). The edited
+    // properties when the dialog was closed with Apply, nothing when it was
+    // cancelled; their Note holds the notes in alphabetical order, each
+    // followed by a line break, as the incoming Note holds one note per line.
+    std::optional<TPositionProperties> GetPositionProperties(const QString &APosName,
+                                                             const TPositionProperties &AProperties, int ATabIndex);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -142,10 +142,11 @@ void TfrmProfile::actEditPosNoteExecute()
 
 void TfrmProfile::actEditNotesListExecute()
 {
-    QStringList notes = StandardNotes();
-    if (!frmTextEditor->EditList(notes, QStringLiteral("Каждое новое примечание размещайте на отдельной строке")))
+    const std::optional<QStringList> notes =
+        frmTextEditor->EditList(StandardNotes(), QStringLiteral("Каждое новое примечание размещайте на отдельной строке"));
+    if (!notes)
         return;
-    SetSortedEntries(lbNotes, notes);
-    SaveNotesFile(notes);
+    SetSortedEntries(lbNotes, *notes);
+    SaveNotesFile(*notes);
     UpdateNoteActions();
 }

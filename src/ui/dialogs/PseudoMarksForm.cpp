@@ -110,15 +110,15 @@ TfrmPseudoMarks::TfrmPseudoMarks(QWidget *mainWindow)
     count->addWidget(new QLabel(QStringLiteral("Количество примаркировок:"), this));
     count->addWidget(sePseudoMarksCount);
     count->addStretch();
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    actApply = AddButtonAction(this, buttons, QStringLiteral("Принять"), QStringLiteral("actApply"), CtrlEnter);
-    actCancel = AddButtonAction(this, buttons, QStringLiteral("Отмена"), QStringLiteral("actCancel"),
-                                {QKeySequence(Qt::Key_Escape)});
+    auto *buttons = new QDialogButtonBox(this);
+    actApply = AddButtonAction(this, buttons, AffirmativeRole, QStringLiteral("Принять"), QStringLiteral("actApply"),
+                               CtrlEnter);
+    actCancel = AddButtonAction(this, buttons, QDialogButtonBox::RejectRole, QStringLiteral("Отмена"),
+                                QStringLiteral("actCancel"), {QKeySequence(Qt::Key_Escape)});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(count);
     layout->addWidget(dgPseudoMarks, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     KeepColumnsInView(dgPseudoMarks, header);
     SetDesignedSize(QSize(331, 396));
 
@@ -126,29 +126,21 @@ TfrmPseudoMarks::TfrmPseudoMarks(QWidget *mainWindow)
         FPseudoMarkList.append(QStringLiteral("1"));
 
     connect(sePseudoMarksCount, &QSpinBox::valueChanged, this, &TfrmPseudoMarks::sePseudoMarksCountChange);
-    connect(actApply, &QAction::triggered, this, [this] {
-        sePseudoMarksCount->interpretText();  // a count still being typed
-        flagApply = true;
-        accept();
-    });
-    connect(actCancel, &QAction::triggered, this, [this] {
-        flagApply = false;
-        reject();
-    });
+    // A count still being typed counts.
+    connect(actApply, &QAction::triggered, sePseudoMarksCount, &QSpinBox::interpretText);
+    CloseOnApplyOrCancel(actApply, actCancel);
 }
 
-QString TfrmPseudoMarks::EditPseudoMarks(const QString &AMarkName, const QString &APseudoMarksCountList)
+std::optional<QString> TfrmPseudoMarks::EditPseudoMarks(const QString &AMarkName, const QString &APseudoMarksCountList)
 {
     FMarkName = AMarkName;
-    flagApply = false;
     setWindowTitle(QStringLiteral("Примаркировки для марки ") + AMarkName);
     sePseudoMarksCount->setFocus();
     CenterOverMainWindow();
     LoadPseudoMarkList(APseudoMarksCountList);
     dgPseudoMarks->setCurrentCell(0, qMax(dgPseudoMarks->currentColumn(), 0));
-    exec();
-    if (!flagApply)
-        return QString();
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
     return FPseudoMarkList.mid(0, sePseudoMarksCount->value()).join(QLatin1Char('|'));
 }
 

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class QSpinBox;
 class QTableWidget;
 
@@ -15,10 +17,9 @@ class TfrmPseudoMarks : public TDialogForm {
 public:
     explicit TfrmPseudoMarks(QWidget *mainWindow);
 
-    // Edits the counts, given and returned joined by "|". The empty text
-    // when cancelled; Applied() tells it from no pseudo-marks at all.
-    QString EditPseudoMarks(const QString &AMarkName, const QString &APseudoMarksCountList);
-    bool Applied() const { return flagApply; }
+    // Edits the counts, given and returned joined by "|" (the empty text for
+    // no pseudo-marks); nothing when cancelled.
+    std::optional<QString> EditPseudoMarks(const QString &AMarkName, const QString &APseudoMarksCountList);
 
 private:
     void LoadPseudoMarkList(const QString &countList);
@@ -36,7 +37,6 @@ private:
     QAction *actCancel;
     QString FMarkName;
     QStringList FPseudoMarkList;  // always 50 entries: the counts as texts
-    bool flagApply = false;
 };
 
 // The one pseudo-marks dialog of the run, made at start.

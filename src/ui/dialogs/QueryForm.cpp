@@ -1,7 +1,6 @@
 #include "ui/dialogs/QueryForm.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,25 +30,24 @@ TfrmQuery::TfrmQuery(QWidget *mainWindow)
     addAction(actApply);
     addAction(actCancel);
 
-    btOK = new QPushButton(this);
+    // Enter applies: the apply button is the default one.
+    auto *buttons = new QDialogButtonBox(this);
+    btOK = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
     btOK->setObjectName(QStringLiteral("btOK"));
     btOK->setDefault(true);
     BindButtonToAction(btOK, actApply);
-    btCancel = new QPushButton(this);
+    btCancel = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     btCancel->setAutoDefault(false);
     BindButtonToAction(btCancel, actCancel);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(3);
+    buttons->layout()->setSpacing(layout->spacing());
     layout->addWidget(lblText);
     layout->addWidget(Edit1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     SetDesignedSize(DesignedSize);
 
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString &text) { actApply->setEnabled(!text.isEmpty()); });

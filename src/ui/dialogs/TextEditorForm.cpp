@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -27,29 +26,27 @@ TfrmTextEditor::TfrmTextEditor(QWidget *mainWindow)
     panHint->setFrameShadow(QFrame::Sunken);
     panHint->setAlignment(Qt::AlignCenter);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    actApply = AddButtonAction(this, buttons, QStringLiteral("Применить"), QStringLiteral("actApply"), CtrlEnter,
-                               QStringLiteral("Ctrl+Enter"));
-    actCancel = AddButtonAction(this, buttons, QStringLiteral("Отмена"), QStringLiteral("actCancel"),
-                                {QKeySequence(Qt::Key_Escape)}, QStringLiteral("Escape"));
+    auto *buttons = new QDialogButtonBox(this);
+    actApply = AddButtonAction(this, buttons, AffirmativeRole, QStringLiteral("Применить"), QStringLiteral("actApply"),
+                               CtrlEnter, QStringLiteral("Ctrl+Enter"));
+    actCancel = AddButtonAction(this, buttons, QDialogButtonBox::RejectRole, QStringLiteral("Отмена"),
+                                QStringLiteral("actCancel"), {QKeySequence(Qt::Key_Escape)}, QStringLiteral("Escape"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(memText);
     layout->addWidget(panHint);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     SetDesignedSize(QSize(526, 366));
 
-    connect(memText, &QPlainTextEdit::textChanged, this, &TfrmTextEditor::memTextChange);
-    connect(actApply, &QAction::triggered, this, &QDialog::accept);
-    connect(actCancel, &QAction::triggered, this, &QDialog::reject);
+    // Only a changed text can be applied.
+    connect(memText, &QPlainTextEdit::textChanged, actApply, [this] { actApply->setEnabled(true); });
+    CloseOnApplyOrCancel(actApply, actCancel);
 }
 
-bool TfrmTextEditor::EditList(QStringList &lines, const QString &hint)
+std::optional<QStringList> TfrmTextEditor::EditList(const QStringList &lines, const QString &hint)
 {
     memText->setPlainText(lines.join(QLatin1Char('\n')));
     panHint->setText(hint);
     // The filling above is no change.
-    flagTextChanged = false;
     actApply->setEnabled(false);
     CenterOverMainWindow();
     // The window that opened the editor is active again afterwards, whichever
@@ -59,14 +56,7 @@ bool TfrmTextEditor::EditList(QStringList &lines, const QString &hint)
     if (opener)
         opener->activateWindow();
     // Cancelled, the typing is dropped: the caller's list and file stay.
-    if (!applied || !flagTextChanged)
-        return false;
-    lines = SplitTextLines(memText->toPlainText());
-    return true;
-}
-
-void TfrmTextEditor::memTextChange()
-{
-    flagTextChanged = true;
-    actApply->setEnabled(true);
+    if (!applied)
+        return std::nullopt;
+    return SplitTextLines(memText->toPlainText());
 }

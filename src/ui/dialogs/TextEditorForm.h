@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class QLabel;
 class QPlainTextEdit;
 
@@ -15,22 +17,16 @@ class TfrmTextEditor : public TDialogForm {
 public:
     explicit TfrmTextEditor(QWidget *mainWindow);
 
-    // Shows the lines for editing with the hint under them. True when the
-    // text was changed and applied; the lines then hold the edited text.
-    // Cancel, Esc and the close box leave the lines as they were.
-    bool EditList(QStringList &lines, const QString &hint);
-
-    // The text was changed since the editor was shown.
-    bool TextChanged() const { return flagTextChanged; }
+    // Shows the lines for editing with the hint under them. The edited lines
+    // when the text was changed and applied; nothing after Cancel, Esc or
+    // the close box.
+    std::optional<QStringList> EditList(const QStringList &lines, const QString &hint);
 
 private:
-    void memTextChange();
-
     QPlainTextEdit *memText;
     QLabel *panHint;
     QAction *actApply;
     QAction *actCancel;
-    bool flagTextChanged = false;
 };
 
 // The one list editor of the run, made at start.

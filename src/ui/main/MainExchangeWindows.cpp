@@ -1,7 +1,7 @@
 #include "ui/main/MainExchangeWindows.h"
 
 #include "model/Common.h"
-#include "sheets/ListMakerForm.h"
+#include "ui/sheets/ListMakerForm.h"
 #include "ui/main/MessageBoxSink.h"
 
 #include <QMessageBox>

@@ -369,9 +369,9 @@ private:
     void ActOnPositionCell(TPosition *p, int ACol);
     void RenamePosition(TPosition *p);
     void EditPositionProperties(TPosition *p, int ACol);
-    // The position properties dialog; false when it was cancelled.
-    bool AskPositionProperties(const QString &name, const TPositionProperties &properties, int ACol,
-                               TPositionProperties &result);
+    // The position properties dialog; nothing when it was cancelled.
+    std::optional<TPositionProperties> AskPositionProperties(const QString &name, const TPositionProperties &properties,
+                                                             int ACol);
 
     // ---- Editing commands ----
     void CreateEditingCommands();

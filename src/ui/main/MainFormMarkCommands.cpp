@@ -104,10 +104,10 @@ void TfrmMain::actPseudoMarkCountExecute()
     const PMark mark = SelectedMark();
     if (!mark)
         return;
-    const QString counts = frmPseudoMarks->EditPseudoMarks(mark->Name, mark->PseudoMarkCountList());
-    if (!frmPseudoMarks->Applied() || counts == mark->PseudoMarkCountList())
+    const std::optional<QString> counts = frmPseudoMarks->EditPseudoMarks(mark->Name, mark->PseudoMarkCountList());
+    if (!counts || *counts == mark->PseudoMarkCountList())
         return;
-    mark->SetPseudoMarkCountList(counts);
+    mark->SetPseudoMarkCountList(*counts);
     SetModified();
 }
 

@@ -8,8 +8,8 @@
 #include "net/ServiceRoute.h"
 #include "platform/HostIdentity.h"
 #include "platform/widgets/WindowPlacement.h"
-#include "sheets/ListMakerForm.h"
-#include "sheets/SheetsOutputForm.h"
+#include "ui/sheets/ListMakerForm.h"
+#include "ui/sheets/SheetsOutputForm.h"
 #include "ui/dialogs/DialogForm.h"
 #include "ui/main/MainExchangeWindows.h"
 #include "ui/main/OptionsFromSettings.h"
@@ -121,8 +121,7 @@ void TfrmMain::actShowSheetsOutputFormExecute()
     CenterFormOver(this, frmSheetsOutput);
     if (FDocumentState.FileOpened())
         pcMain->setCurrentWidget(tsSpecification);
-    frmSheetsOutput->exec();
-    if (frmSheetsOutput->flag)
+    if (frmSheetsOutput->exec() == QDialog::Accepted)
         ProcessRequest(RequestSheets);
 }
 

@@ -2,9 +2,8 @@
 
 #include "ui/dialogs/ProfileForm.h"
 
-bool TfrmMain::AskPositionProperties(const QString &name, const TPositionProperties &properties, int ACol,
-                                     TPositionProperties &result)
+std::optional<TPositionProperties> TfrmMain::AskPositionProperties(const QString &name,
+                                                                   const TPositionProperties &properties, int ACol)
 {
-    result = frmProfile->GetPositionProperties(name, properties, ACol);
-    return frmProfile->flagApply;
+    return frmProfile->GetPositionProperties(name, properties, ACol);
 }

@@ -144,13 +144,13 @@ void TfrmMain::EditPositionProperties(TPosition *p, int ACol)
     properties.Profile = profile;
     properties.Steel = profile.IsCurved ? profile.Curved.Steel : profile.Usual.Steel;
     properties.Note = GetPositionNote(p);
-    TPositionProperties result;
-    if (!AskPositionProperties(p->Name, properties, ACol, result))
+    const std::optional<TPositionProperties> result = AskPositionProperties(p->Name, properties, ACol);
+    if (!result)
         return;
-    profile = result.Profile;
+    profile = result->Profile;
     CalculatePosition(p, CalculationOptionsFromSettings());
-    (profile.IsCurved ? profile.Curved.Steel : profile.Usual.Steel) = result.Steel;
-    SetPositionNote(p, result.Note);
+    (profile.IsCurved ? profile.Curved.Steel : profile.Usual.Steel) = result->Steel;
+    SetPositionNote(p, result->Note);
     FSpecification->UpdateMarksPositionsInfo(CalculationOptionsFromSettings());
     SetModified();
 }

@@ -2,7 +2,7 @@
 
 #include "model/Settings.h"
 #include "model/Specification2.h"
-#include "sheets/SheetsOutputForm.h"
+#include "ui/sheets/SheetsOutputForm.h"
 #include "sheets/SheetsRequestText.h"
 #include "ui/main/OptionsFromSettings.h"
 

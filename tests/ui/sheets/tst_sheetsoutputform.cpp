@@ -1,9 +1,9 @@
 #include "model/Settings.h"
-#include "sheets/SheetsOutputForm.h"
 #include "support/DocumentFiles.h"
 #include "support/MessageRecorder.h"
 #include "support/ModalDialog.h"
 #include "support/ReadableTexts.h"
+#include "ui/sheets/SheetsOutputForm.h"
 
 #include <QAction>
 #include <QDir>
@@ -120,7 +120,6 @@ private slots:
             QTest::keyClick(form->lvTVKFiles, Qt::Key_Escape);
         });
         QCOMPARE(form->exec(), int(QDialog::Rejected));
-        QVERIFY(!form->flag);
     }
 
     // Back from another window the folder is listed anew: a document still
@@ -160,14 +159,13 @@ private slots:
         form->exec();
     }
 
-    void confirmingSetsTheFlag()
+    void confirmingAcceptsTheDialog()
     {
         WhenDialogShown(form, [&] {
             SetChecked(2, false);
             form->actGetDataForSheets->trigger();
         });
         QCOMPARE(form->exec(), int(QDialog::Accepted));
-        QVERIFY(form->flag);
         // The checked items stay for the request to read.
         QCOMPARE(Items(), QStringList({"а.tvk +", "Б.tvk +", "В.TVK -"}));
     }
@@ -192,10 +190,9 @@ private slots:
             QCOMPARE(Items(), QStringList({"К1.tvk +"}));
             form->actCancel->trigger();
         });
-        form->exec();
+        QCOMPARE(form->exec(), int(QDialog::Rejected));
         form->BrowseForFolder = RunFolderBrowser;
         QCOMPARE(calls, QStringList({"1 Укажите каталог... " + start, "1 Укажите каталог... " + start}));
-        QVERIFY(!form->flag);
     }
 
     void folderWithoutDocumentsCannotBeRequested()
@@ -208,8 +205,7 @@ private slots:
             QVERIFY(form->isVisible());
             form->actCancel->trigger();
         });
-        form->exec();
-        QVERIFY(!form->flag);
+        QCOMPARE(form->exec(), int(QDialog::Rejected));
     }
 
     void deletedFolderIsRefused()
@@ -222,11 +218,10 @@ private slots:
             QCOMPARE(recorder.messages.first().kind, MessageKind::Warning);
             QCOMPARE(recorder.messages.first().text, QStringLiteral("Указанный каталог с TVK-файлами не существует!"));
             QVERIFY(form->isVisible());
-            QVERIFY(!form->flag);
+            QCOMPARE(form->result(), int(QDialog::Rejected));
             form->actCancel->trigger();
         });
-        form->exec();
-        QVERIFY(!form->flag);
+        QCOMPARE(form->exec(), int(QDialog::Rejected));
     }
 };
 

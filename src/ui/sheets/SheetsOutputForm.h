@@ -15,7 +15,8 @@ using TFolderBrowser = std::function<QString(QWidget *owner, const QString &capt
 QString RunFolderBrowser(QWidget *owner, const QString &caption, const QString &startFolder);
 
 // The source dialog of the sheet-list request: a folder and the document
-// files in it whose sheet data are sent.
+// files in it whose sheet data are sent. It is accepted when the user
+// confirmed the request; the checked documents stay for the request to read.
 class TfrmSheetsOutput : public TDialogForm {
     Q_OBJECT
 
@@ -24,9 +25,6 @@ public:
 
     void FillSheetFileList();
     bool IsAnySheetFileChecked() const;
-
-    // The user confirmed the request; read after the dialog closes.
-    bool flag = false;
 
     TFolderBrowser BrowseForFolder = RunFolderBrowser;
 

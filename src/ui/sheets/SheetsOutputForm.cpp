@@ -1,4 +1,4 @@
-#include "sheets/SheetsOutputForm.h"
+#include "ui/sheets/SheetsOutputForm.h"
 
 #include "model/Logger.h"
 #include "model/Settings.h"
@@ -51,21 +51,18 @@ TfrmSheetsOutput::TfrmSheetsOutput(QWidget *mainWindow)
     Label1 = new QLabel(this);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto *btGetData = new QPushButton(this);
+    auto *buttons = new QDialogButtonBox(this);
+    auto *btGetData = buttons->addButton(QString(), AffirmativeRole);
     BindButtonToAction(btGetData, actGetDataForSheets);
-    auto *btCancel = new QPushButton(this);
+    auto *btCancel = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
     BindButtonToAction(btCancel, actCancel);
     for (QPushButton *button : {btSelectFolder, btGetData, btCancel})
         button->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btGetData);
-    buttons->addWidget(btCancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(folderBox);
     layout->addWidget(lvTVKFiles);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     layout->addWidget(Label1);
     resize(460, 420);
 
@@ -87,7 +84,6 @@ void TfrmSheetsOutput::FormActivate()
 {
     // Documents may have come or gone while another window had the focus.
     FillSheetFileList();
-    flag = false;
 }
 
 void TfrmSheetsOutput::FillSheetFileList()
@@ -149,7 +145,6 @@ void TfrmSheetsOutput::actGetDataForSheetsExecute()
     if (RecentWorkDirectoryForSheets.isEmpty() || !QFileInfo(RecentWorkDirectoryForSheets).isDir()) {
         ShowWarning(QStringLiteral("Указанный каталог с TVK-файлами не существует!"));
     } else if (lvTVKFiles->topLevelItemCount() > 0) {
-        flag = true;
         accept();
     } else {
         ShowWarning(QStringLiteral("В указанном каталоге TVK-файлов не обнаружено!"));

@@ -1,4 +1,4 @@
-#include "sheets/ListMakerForm.h"
+#include "ui/sheets/ListMakerForm.h"
 #include "support/MessageRecorder.h"
 #include "support/ReadableTexts.h"
 #include "support/SheetsReply.h"

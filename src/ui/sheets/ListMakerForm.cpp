@@ -1,4 +1,4 @@
-#include "sheets/ListMakerForm.h"
+#include "ui/sheets/ListMakerForm.h"
 
 #include "model/Logger.h"
 #include "model/Records.h"

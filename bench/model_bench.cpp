@@ -1,8 +1,9 @@
 // The document model at scale: for documents of 100, 1,000 and 10,000
 // positions, load and save against their floors (zlib and pugixml alone),
-// Calculate, one edit step (undo snapshot plus Calculate), one undo, and the
-// peak resident memory. Each size runs in a process of its own, so that each
-// peak belongs to one size.
+// opening (load and first undo snapshot), Calculate, one edit step (undo
+// snapshot plus Calculate), one undo, the peak resident memory, and the
+// memory of the undo history over a session of kept one-field edits. Each
+// size runs in a process of its own, so that each peak belongs to one size.
 //
 //   model_bench                  the three sizes, a table and the targets
 //   model_bench 1000 5000        other sizes
@@ -11,6 +12,10 @@
 //   model_bench --processes 5    each size in five processes, the median of each
 //                                figure (default 3: the machine is shared)
 //   model_bench --smoke          one run at 100 positions; checks results, not times
+//   model_bench --kept-edits 100 fewer kept edits for the memory figures (default 1,000)
+//
+// Under callgrind each step is one function of its own (Step...), so that
+// its instructions read off the inclusive counts of that function.
 
 #include "DocumentGenerator.h"
 #include "MachineLoad.h"
@@ -65,6 +70,10 @@ struct TFigures {
     double NewStepMs = 0;  // an edit that keeps one more undo step
     double UndoMs = 0;
     double PeakMb = 0;
+    double OpenMs = 0;        // load and the first undo snapshot, as the window opens a file
+    double KeptStepKb = 0;    // memory the undo history takes per kept one-field edit
+    double PeakAfter100Mb = 0;   // peak resident memory after 100 kept edits
+    double PeakAfterAllMb = 0;   // and after all of them (1,000 unless fewer were asked)
 };
 
 struct TField {
@@ -79,7 +88,9 @@ constexpr TField Fields[] = {
     {"save", &TFigures::SaveMs},           {"save_floor", &TFigures::SaveFloorMs},
     {"calculate", &TFigures::CalculateMs}, {"edit", &TFigures::EditMs},
     {"new_step", &TFigures::NewStepMs},    {"undo", &TFigures::UndoMs},
-    {"peak_mb", &TFigures::PeakMb},
+    {"peak_mb", &TFigures::PeakMb},       {"open", &TFigures::OpenMs},
+    {"kept_step_kb", &TFigures::KeptStepKb}, {"peak_100_mb", &TFigures::PeakAfter100Mb},
+    {"peak_all_mb", &TFigures::PeakAfterAllMb},
 };
 
 constexpr char FiguresTag[] = "figures";
@@ -157,6 +168,17 @@ double PeakResidentMb()
     return 0;
 }
 
+// The bytes the allocator has handed out and not had back (main arena: the
+// undo history is made on the main thread).
+double HeapInUseBytes()
+{
+#ifdef __GLIBC__
+    return double(mallinfo2().uordblks);
+#else
+    return 0;
+#endif
+}
+
 // The time to fill memory the process has never had, per MB. On a virtual
 // machine each new page may cost far more than its filling.
 double FreshMemoryMsPerMb()
@@ -232,7 +254,57 @@ void Expect(bool condition, const QString &what)
         Fail(what);
 }
 
-TFigures MeasureSize(int positionCount, const TRunPlan &plan)
+// The steps, each a function of its own for callgrind's inclusive counts.
+
+[[gnu::noinline]] void StepSave(TSpecification &document, const QString &path)
+{
+    document.SaveToFile(path);
+}
+
+[[gnu::noinline]] void StepLoad(TSpecification &document, const QString &path, const TCalculationOptions &options)
+{
+    document.LoadFromFile(path, options);
+}
+
+// What the window's model does to open a file: the load, then the history
+// begins with the opened document.
+[[gnu::noinline]] void StepOpen(TSpecification &document, const QString &path, const TCalculationOptions &options)
+{
+    document.LoadFromFile(path, options);
+    document.RedoUndo_Clear();
+    document.RedoUndo_SaveCopyOfData();
+}
+
+[[gnu::noinline]] void StepCalculate(TSpecification &document, const TCalculationOptions &options)
+{
+    document.Calculate(options);
+}
+
+// The end of an edit: the undo snapshot, then the document calculation.
+[[gnu::noinline]] void StepEditMerged(TSpecification &document, const TCalculationOptions &options)
+{
+    document.RedoUndo_SaveCopyOfData();
+    document.Calculate(options);
+}
+
+[[gnu::noinline]] void StepEditKept(TSpecification &document, const TCalculationOptions &options)
+{
+    document.RedoUndo_SaveCopyOfData();
+    document.Calculate(options);
+}
+
+[[gnu::noinline]] void StepUndo(TSpecification &document, const TCalculationOptions &options)
+{
+    document.RedoUndo_Undo();
+    document.Calculate(options);
+}
+
+[[gnu::noinline]] void StepKeptSnapshot(TSpecification &document)
+{
+    document.RedoUndo_SaveCopyOfData();
+}
+
+TFigures MeasureSize(int positionCount, const TRunPlan &plan, int keptEdits)
 {
     TFigures figures;
     KeepFreedMemory();
@@ -259,37 +331,37 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan)
     figures.SnapshotBytes = double(text.size());
     figures.FileBytes = double(ReadFile(path).size());
 
-    figures.SaveMs = MedianMs(plan, [&] { document.SaveToFile(path); });
+    figures.SaveMs = MedianMs(plan, [&] { StepSave(document, path); });
     figures.SaveFloorMs = MedianMs(plan, [&] { Expect(SaveFloor(text), QStringLiteral("deflate failed")); });
-    figures.LoadMs = MedianMs(plan, [&] { document.LoadFromFile(path, options); });
+    figures.LoadMs = MedianMs(plan, [&] { StepLoad(document, path, options); });
     Expect(Outcome(document) == generated,
            QStringLiteral("the loaded document differs: %1 instead of %2").arg(Outcome(document), generated));
     figures.LoadFloorMs = MedianMs(plan, [&] { Expect(LoadFloor(path, text.size()), QStringLiteral("parse failed")); });
-    figures.CalculateMs = MedianMs(plan, [&] { document.Calculate(options); });
+    figures.OpenMs = MedianMs(plan, [&] { StepOpen(document, path, options); });
+    Expect(document.RedoUndo_Count() == 1, QStringLiteral("an opened document has more than its first undo step"));
+    figures.CalculateMs = MedianMs(plan, [&] { StepCalculate(document, options); });
 
     // A length typed into the grid: the part is recalculated, the edit ends
     // with an undo snapshot and the document calculation. Quick edits merge
     // into one undo step, whose text the next snapshot replaces. The next
     // run types the old length back.
     const QString editedName = document.GetGlobalPosition(document.GlobalPositionsCount() / 2)->Name;
-    const auto typeLength = [&](double change) {
-        PPosition edited = document.FindGlobalPosition(editedName);
+    const auto typeLength = [&](const QString &name, double change) {
+        PPosition edited = document.FindGlobalPosition(name);
         edited->Length += change;
         CalculatePosition(edited, options);
     };
     const double originalLength = document.FindGlobalPosition(editedName)->Length;
     double change = 1;
-    const auto editStep = [&] {
-        typeLength(change);
-        change = -change;
-        document.RedoUndo_SaveCopyOfData();
-        document.Calculate(options);
-    };
     document.RedoUndo_Clear();
     document.RedoUndo_SaveCopyOfData();
-    figures.EditMs = MedianMs(plan, editStep);
+    figures.EditMs = MedianMs(plan, [&] {
+        typeLength(editedName, change);
+        change = -change;
+        StepEditMerged(document, options);
+    });
     if (change < 0)  // an odd number of runs: back to the opened state
-        typeLength(-1);
+        typeLength(editedName, -1);
     Expect(document.FindGlobalPosition(editedName)->Length == originalLength,
            QStringLiteral("the edits did not cancel out"));
 
@@ -298,16 +370,12 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan)
     clock.advance(1000);
     document.RedoUndo_SaveCopyOfData();
     clock.advance(1000);
-    typeLength(1);
+    typeLength(editedName, 1);
     document.RedoUndo_SaveCopyOfData();
     document.Calculate(options);
     const QString edited = Outcome(document);
     figures.UndoMs = MedianMs(
-        plan,
-        [&] {
-            document.RedoUndo_Undo();
-            document.Calculate(options);
-        },
+        plan, [&] { StepUndo(document, options); },
         [&] {
             Expect(document.FindGlobalPosition(editedName)->Length == originalLength && Outcome(document) == generated,
                    QStringLiteral("undo did not give back the opened document"));
@@ -317,13 +385,32 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan)
         });
     figures.PeakMb = PeakResidentMb();
 
-    // Edits a second apart: each keeps its own undo step, in memory that the
-    // process takes anew. Last, and few, since each step holds the whole text.
+    // Edits a second apart: each keeps its own undo step.
     const TRunPlan newSteps{std::min(plan.MaxRuns, 10), 0, std::min(plan.MaxRuns, 10)};
     figures.NewStepMs = MedianMs(newSteps, [&] {
         clock.advance(1000);
-        editStep();
+        typeLength(editedName, 1);
+        StepEditKept(document, options);
     });
+
+    // A working session without saving: one-field edits of parts all over
+    // the document, each keeping its undo step. The memory the history takes
+    // per step, and the peak after 100 edits and after all of them.
+    document.RedoUndo_Clear();
+    document.RedoUndo_SaveCopyOfData();
+    const double heapBefore = HeapInUseBytes();
+    const int count = document.GlobalPositionsCount();
+    for (int k = 1; k <= keptEdits; ++k) {
+        clock.advance(1000);
+        typeLength(document.GetGlobalPosition(1 + int((qint64(k) * 7919) % count))->Name, 1);
+        StepKeptSnapshot(document);
+        if (k == std::min(100, keptEdits)) {
+            figures.KeptStepKb = (HeapInUseBytes() - heapBefore) / k / 1024;
+            figures.PeakAfter100Mb = PeakResidentMb();
+        }
+    }
+    Expect(document.RedoUndo_Count() == keptEdits + 1, QStringLiteral("a kept edit did not keep its undo step"));
+    figures.PeakAfterAllMb = PeakResidentMb();
     return figures;
 }
 // ---- The table ----
@@ -345,8 +432,9 @@ void PrintTable(const std::vector<TFigures> &rows)
 {
     out() << "| positions | marks | snapshot, MB | file, KB | load, ms | load floor, ms | load / floor "
              "| save, ms | save floor, ms | save / floor | Calculate, ms | edit step, ms | edit step with a new undo step, ms "
-             "| undo, ms | peak RSS, MB |\n"
-             "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+             "| undo, ms | peak RSS, MB | open, ms | memory per kept edit, KB | peak after 100 kept edits, MB "
+             "| peak after all kept edits, MB |\n"
+             "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const TFigures &f : rows) {
         out() << "| " << Thousands(f.Positions) << " | " << Thousands(f.Marks) << " | "
               << Fixed(f.SnapshotBytes / 1048576, 2) << " | " << Fixed(f.FileBytes / 1024) << " | "
@@ -354,7 +442,8 @@ void PrintTable(const std::vector<TFigures> &rows)
               << " | " << Fixed(f.SaveMs, 2) << " | " << Fixed(f.SaveFloorMs, 2) << " | "
               << Fixed(f.SaveMs / f.SaveFloorMs, 2) << " | " << Fixed(f.CalculateMs, 3) << " | "
               << Fixed(f.EditMs, 2) << " | " << Fixed(f.NewStepMs, 2) << " | " << Fixed(f.UndoMs, 2) << " | "
-              << Fixed(f.PeakMb) << " |\n";
+              << Fixed(f.PeakMb) << " | " << Fixed(f.OpenMs, 2) << " | " << Fixed(f.KeptStepKb) << " | "
+              << Fixed(f.PeakAfter100Mb) << " | " << Fixed(f.PeakAfterAllMb) << " |\n";
     }
 }
 
@@ -406,6 +495,10 @@ void PrintTargets(const std::vector<TFigures> &rows)
     if (large) {
         out() << "| peak memory at 10,000 positions under 200 MB | " << Fixed(large->PeakMb) << " MB | "
               << Verdict(large->PeakMb < 200) << " |\n";
+        out() << "| memory per kept one-field edit at 10,000 positions within 64 KB | " << Fixed(large->KeptStepKb)
+              << " KB | " << Verdict(large->KeptStepKb <= 64) << " |\n";
+        out() << "| peak after the kept edits at 10,000 positions under 200 MB | " << Fixed(large->PeakAfterAllMb)
+              << " MB | " << Verdict(large->PeakAfterAllMb < 200) << " |\n";
     }
 }
 
@@ -423,9 +516,10 @@ TFigures MedianFigures(const std::vector<TFigures> &runs)
 }
 
 // Runs one size in a child process and reads its figures.
-TFigures MeasureInChild(int positions, bool once)
+TFigures MeasureInChild(int positions, bool once, int keptEdits)
 {
-    QStringList arguments{QStringLiteral("--size"), QString::number(positions)};
+    QStringList arguments{QStringLiteral("--size"), QString::number(positions), QStringLiteral("--kept-edits"),
+                          QString::number(keptEdits)};
     if (once)
         arguments << QStringLiteral("--once");
     QProcess child;
@@ -457,10 +551,16 @@ int main(int argc, char *argv[])
     const bool smoke = arguments.removeAll(QStringLiteral("--smoke")) > 0;
     const bool once = arguments.removeAll(QStringLiteral("--once")) > 0 || smoke;
     const TRunPlan &plan = once ? OncePlan : MedianPlan;
+    int keptEdits = 1000;
+    const qsizetype keptEditsAt = arguments.indexOf(QStringLiteral("--kept-edits"));
+    if (keptEditsAt >= 0) {
+        keptEdits = PositiveSize(arguments.value(keptEditsAt + 1));
+        arguments.remove(keptEditsAt, 2);
+    }
 
     if (smoke || arguments.value(0) == QLatin1String("--size")) {
         const int size = smoke ? 100 : PositiveSize(arguments.value(1));
-        const TFigures figures = MeasureSize(size, plan);
+        const TFigures figures = MeasureSize(size, plan, keptEdits);
         out() << FiguresLine(figures) << '\n';
         if (smoke)
             PrintTable({figures});
@@ -485,7 +585,7 @@ int main(int argc, char *argv[])
     for (int size : sizes) {
         std::vector<TFigures> runs;
         for (int i = 0; i < processes; ++i)
-            runs.push_back(MeasureInChild(size, once));
+            runs.push_back(MeasureInChild(size, once, keptEdits));
         rows.push_back(MedianFigures(runs));
     }
     out() << (once ? "Single runs" : "Medians of repeated runs") << " in " << processes

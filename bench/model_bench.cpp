@@ -256,50 +256,50 @@ void Expect(bool condition, const QString &what)
 
 // The steps, each a function of its own for callgrind's inclusive counts.
 
-[[gnu::noinline]] void StepSave(TSpecification &document, const QString &path)
+[[gnu::noipa]] void StepSave(TSpecification &document, const QString &path)
 {
     document.SaveToFile(path);
 }
 
-[[gnu::noinline]] void StepLoad(TSpecification &document, const QString &path, const TCalculationOptions &options)
+[[gnu::noipa]] void StepLoad(TSpecification &document, const QString &path, const TCalculationOptions &options)
 {
     document.LoadFromFile(path, options);
 }
 
 // What the window's model does to open a file: the load, then the history
 // begins with the opened document.
-[[gnu::noinline]] void StepOpen(TSpecification &document, const QString &path, const TCalculationOptions &options)
+[[gnu::noipa]] void StepOpen(TSpecification &document, const QString &path, const TCalculationOptions &options)
 {
     document.LoadFromFile(path, options);
     document.RedoUndo_Clear();
     document.RedoUndo_SaveCopyOfData();
 }
 
-[[gnu::noinline]] void StepCalculate(TSpecification &document, const TCalculationOptions &options)
+[[gnu::noipa]] void StepCalculate(TSpecification &document, const TCalculationOptions &options)
 {
     document.Calculate(options);
 }
 
 // The end of an edit: the undo snapshot, then the document calculation.
-[[gnu::noinline]] void StepEditMerged(TSpecification &document, const TCalculationOptions &options)
+[[gnu::noipa]] void StepEditMerged(TSpecification &document, const TCalculationOptions &options)
 {
     document.RedoUndo_SaveCopyOfData();
     document.Calculate(options);
 }
 
-[[gnu::noinline]] void StepEditKept(TSpecification &document, const TCalculationOptions &options)
+[[gnu::noipa]] void StepEditKept(TSpecification &document, const TCalculationOptions &options)
 {
     document.RedoUndo_SaveCopyOfData();
     document.Calculate(options);
 }
 
-[[gnu::noinline]] void StepUndo(TSpecification &document, const TCalculationOptions &options)
+[[gnu::noipa]] void StepUndo(TSpecification &document, const TCalculationOptions &options)
 {
     document.RedoUndo_Undo();
     document.Calculate(options);
 }
 
-[[gnu::noinline]] void StepKeptSnapshot(TSpecification &document)
+[[gnu::noipa]] void StepKeptSnapshot(TSpecification &document)
 {
     document.RedoUndo_SaveCopyOfData();
 }

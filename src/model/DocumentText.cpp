@@ -3,7 +3,9 @@
 #include "model/DocumentElements.h"
 #include "model/GlobalPositionsList.h"
 #include "model/ParallelTasks.h"
+#include "model/RecordReading.h"
 #include "model/Specification2.h"
+#include "model/WrittenTextCheck.h"
 #include "model/XmlValues.h"
 
 #include <bit>
@@ -87,6 +89,21 @@ bool TDocumentText::TStoredMark::Matches(const TMark &mark) const
     return true;
 }
 
+TDocumentText::THead::THead(const TSpecification &document)
+    : FileID(document.GetUniqueFileID())
+    , WeldRatio(document.CommonWeldRatio())
+    , HeavierRatio(document.GetHeavierRatio())
+    , DrawingNumber(document.DrawingNumber())
+    , DrawingNote(document.DrawingNote())
+{
+}
+
+bool TDocumentText::THead::operator==(const THead &other) const
+{
+    return FileID == other.FileID && SameBits(WeldRatio, other.WeldRatio) && SameBits(HeavierRatio, other.HeavierRatio)
+        && DrawingNumber == other.DrawingNumber && DrawingNote == other.DrawingNote;
+}
+
 // Records are elements two levels below the root.
 template <class Fill>
 QByteArray TDocumentText::ElementText(const char *name, Fill fill)
@@ -99,66 +116,204 @@ QByteArray TDocumentText::ElementText(const char *name, Fill fill)
     return text;
 }
 
-template <class Record, class Stored, class RecordAt, class WriteElement>
-void TDocumentText::CollectList(std::vector<QByteArray> &pieces, QHash<const Record *, TKept<Stored>> &kept,
-                                const char *list, const char *element, int count, RecordAt recordAt,
-                                WriteElement writeElement)
+QByteArray TDocumentText::HeadText(const TSpecification &document)
 {
-    const QByteArray name(list);
-    if (count == 0) {
-        pieces.push_back("\t<" + name + " />\n");
-        kept.clear();
-        return;
-    }
-    pieces.push_back("\t<" + name + ">\n");
+    THead head(document);
+    if (FHead && *FHead == head)
+        return FHeadText;
+    QByteArray text = QByteArrayLiteral("<Specification>\n");
+    pugi::xml_node root = FScratch.append_child("Specification");
+    WriteDocumentHead(root, document);
+    for (const pugi::xml_node &child : root.children())
+        AppendXmlText(text, child, 1);
+    FScratch.remove_child(root);
+    FHead = std::move(head);
+    FHeadText = text;
+    return text;
+}
+
+template <class Record, class Stored, class RecordAt, class WriteElement, class WrittenLength>
+TPieceList TDocumentText::CollectList(QHash<const Record *, TKept<Stored>> &kept, const TPieceList &previous,
+                                      const char *element, int count, RecordAt recordAt, WriteElement writeElement,
+                                      WrittenLength writtenLength)
+{
+    TPieceListBuilder pieces(previous);
     for (int i = 1; i <= count; ++i) {
         const Record *record = recordAt(i);
-        TKept<Stored> &text = kept[record];
-        if (text.Round == 0 || !text.Fields.Matches(*record)) {
-            text.Fields = Stored(*record);
-            text.Text = ElementText(element, [&](pugi::xml_node node) { writeElement(node, *record); });
+        auto found = kept.find(record);
+        if (found == kept.end())
+            found = kept.insert(record, TKept<Stored>(Stored(*record)));
+        else if (!found->Fields.Matches(*record))
+            *found = TKept<Stored>(Stored(*record));
+        TKept<Stored> &text = *found;
+        if (text.Text.IsNull() && text.FileOffset >= 0) {
+            const QByteArrayView rest = QByteArrayView(FAdopted).sliced(text.FileOffset);
+            const qsizetype length = writtenLength(rest, *record);
+            if (length > 0) {
+                // The record is still as it was read from there.
+                text.Text = TTextPiece(FAdopted, text.FileOffset, length);
+                text.Source = text.Text;
+                text.SourceChecked = true;
+            }
+        }
+        text.FileOffset = -1;
+        if (text.Text.IsNull()) {
+            const QByteArray written =
+                ElementText(element, [&](pugi::xml_node node) { writeElement(node, *record); });
+            // A record read from a text that the writer writes alike shares it.
+            if (!text.Source.IsNull() && text.Source.View() == written) {
+                text.Text = text.Source;
+                text.SourceChecked = true;
+            } else {
+                text.Text = TTextPiece(written);
+            }
         }
         text.Round = FRound;
-        pieces.push_back(text.Text);
+        pieces.Append(text.Text);
     }
     if (kept.size() > count)
         kept.removeIf([this](const auto &entry) { return entry.value().Round != FRound; });
-    pieces.push_back("\t</" + name + ">\n");
+    return pieces.Finish();
 }
 
 void TDocumentText::Forget()
 {
     DestroyInBackground(std::exchange(FPositions, {}));
     DestroyInBackground(std::exchange(FMarks, {}));
+    FAdopted = QByteArray();
+    FLast = TDocumentSnapshot();
 }
 
-QByteArray TDocumentText::Write(const TSpecification &document)
+TDocumentSnapshot TDocumentText::Write(const TSpecification &document)
 {
     ++FRound;
-    std::vector<QByteArray> pieces;
-    pieces.reserve(size_t(document.GlobalPositionsCount() + document.Marks_GetCount()) + 8);
-    QByteArray head = QByteArrayLiteral("<Specification>\n");
-    pugi::xml_node root = FScratch.append_child("Specification");
-    WriteDocumentHead(root, document);
-    for (const pugi::xml_node &child : root.children())
-        AppendXmlText(head, child, 1);
-    FScratch.remove_child(root);
-    pieces.push_back(head);
-    CollectList(
-        pieces, FPositions, "Positions", "Position", document.GlobalPositionsCount(),
-        [&document](int i) { return document.GetGlobalPosition(i); }, WritePositionElement);
-    CollectList(
-        pieces, FMarks, "Marks", "Mark", document.Marks_GetCount(),
-        [&document](int i) { return document.Marks_GetMarkByIndex(i); }, WriteMarkElement);
-    pieces.push_back(QByteArrayLiteral("</Specification>\n"));
+    TPieceList positions = CollectList(
+        FPositions, FLast.Positions(), "Position", document.GlobalPositionsCount(),
+        [&document](int i) { return document.GetGlobalPosition(i); }, WritePositionElement, WrittenPositionLength);
+    TPieceList marks = CollectList(
+        FMarks, FLast.Marks(), "Mark", document.Marks_GetCount(),
+        [&document](int i) { return document.Marks_GetMarkByIndex(i); }, WriteMarkElement, WrittenMarkLength);
+    // Every record has had its chance at the file's text.
+    FAdopted = QByteArray();
+    FLast = TDocumentSnapshot(HeadText(document), std::move(positions), std::move(marks));
+    return FLast;
+}
 
-    // Sized once: the text stays in the undo history as it is.
-    qsizetype size = 0;
-    for (const QByteArray &piece : pieces)
-        size += piece.size();
-    QByteArray text;
-    text.reserve(size);
-    for (const QByteArray &piece : pieces)
-        text += piece;
-    return text;
+void TDocumentText::Adopt(const QByteArray &fileText,
+                          const std::vector<std::pair<const TPosition *, qsizetype>> &positions,
+                          const std::vector<std::pair<const TMark *, qsizetype>> &marks)
+{
+    FAdopted = fileText;
+    FPositions.reserve(qsizetype(positions.size()));
+    for (const auto &[p, offset] : positions) {
+        TKept<TStoredPosition> &text = FPositions[p];
+        text = TKept<TStoredPosition>(TStoredPosition(*p));
+        text.FileOffset = offset;
+    }
+    FMarks.reserve(qsizetype(marks.size()));
+    for (const auto &[mark, offset] : marks) {
+        TKept<TStoredMark> &text = FMarks[mark];
+        text = TKept<TStoredMark>(TStoredMark(*mark));
+        text.FileOffset = offset;
+    }
+}
+
+namespace {
+
+// The record of a piece that holds one element, read as the document reader
+// reads it; null when it does not read.
+template <class Read>
+auto ReadPiece(const TTextPiece &piece, Read read)
+{
+    using TRecord = decltype(read(pugi::xml_node(), std::declval<TXmlTextPool &>()));
+    const QByteArrayView text = piece.View();
+    pugi::xml_document dom;
+    if (!dom.load_buffer(text.data(), size_t(text.size()), pugi::parse_default, pugi::encoding_auto))
+        return TRecord();
+    TXmlTextPool pool;
+    try {
+        return read(dom.document_element(), pool);
+    } catch (const EDocumentReadError &) {
+        return TRecord();
+    }
+}
+
+}  // namespace
+
+template <class Record, class Stored, class RecordAt, class ReadsAs>
+std::vector<int> TDocumentText::ReusableList(QHash<const Record *, TKept<Stored>> &kept, const TPieceList &pieces,
+                                             int count, RecordAt recordAt, ReadsAs readsAs)
+{
+    // Each record by the text it was read from, or else by the text it was
+    // written as, which has yet to be read back.
+    QHash<const char *, int> bySource;
+    QHash<const char *, int> byUncheckedText;
+    bySource.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const Record *record = recordAt(i + 1);
+        const auto found = kept.constFind(record);
+        if (found == kept.cend() || !found->Fields.Matches(*record))
+            continue;
+        if (!found->Source.IsNull())
+            bySource.insert(found->Source.Identity(), i);
+        else if (!found->Text.IsNull() && !found->SourceChecked)
+            byUncheckedText.insert(found->Text.Identity(), i);
+    }
+    std::vector<int> reuse;
+    reuse.reserve(size_t(pieces.Count()));
+    pieces.ForEach([&](const TTextPiece &piece) {
+        int index = -1;
+        if (const auto source = bySource.constFind(piece.Identity()); source != bySource.cend()) {
+            index = source.value();
+            bySource.erase(source);
+        } else if (const auto written = byUncheckedText.constFind(piece.Identity()); written != byUncheckedText.cend()) {
+            TKept<Stored> &text = kept[recordAt(written.value() + 1)];
+            text.SourceChecked = true;
+            if (readsAs(text.Text, text.Fields)) {
+                text.Source = text.Text;
+                index = written.value();
+            }
+            byUncheckedText.erase(written);
+        }
+        reuse.push_back(index);
+    });
+    return reuse;
+}
+
+TDocumentText::TReuse TDocumentText::Reusable(const TSpecification &document, const TDocumentSnapshot &snapshot)
+{
+    TReuse reuse;
+    reuse.Positions = ReusableList(
+        FPositions, snapshot.Positions(), document.GlobalPositionsCount(),
+        [&document](int i) { return document.GetGlobalPosition(i); },
+        [](const TTextPiece &piece, const TStoredPosition &fields) {
+            const auto read = ReadPiece(piece, [](const pugi::xml_node &node, TXmlTextPool &pool) {
+                return ReadPositionElement(node, TCalculationOptions(), pool);
+            });
+            return read && fields.Matches(*read);
+        });
+    reuse.Marks = ReusableList(
+        FMarks, snapshot.Marks(), document.Marks_GetCount(),
+        [&document](int i) { return document.Marks_GetMarkByIndex(i); },
+        [](const TTextPiece &piece, const TStoredMark &fields) {
+            const auto read = ReadPiece(piece, [](const pugi::xml_node &node, TXmlTextPool &pool) {
+                return ReadMarkElement(node, 0, pool);
+            });
+            return read && fields.Matches(*read);
+        });
+    return reuse;
+}
+
+void TDocumentText::RememberReading(const TPosition &p, const TTextPiece &source)
+{
+    TKept<TStoredPosition> &text = FPositions[&p];
+    text = TKept<TStoredPosition>(TStoredPosition(p));
+    text.Source = source;
+}
+
+void TDocumentText::RememberReading(const TMark &mark, const TTextPiece &source)
+{
+    TKept<TStoredMark> &text = FMarks[&mark];
+    text = TKept<TStoredMark>(TStoredMark(mark));
+    text.Source = source;
 }

@@ -79,6 +79,12 @@ void TPositionsList::Sort()
     RebuildIndex();
 }
 
+std::vector<std::unique_ptr<TPosition>> TPositionsList::TakeAll()
+{
+    DestroyInBackground(std::exchange(FFirstByName, {}));
+    return std::exchange(FItems, {});
+}
+
 void TPositionsList::Delete(int index)
 {
     if (index < 1 || index > Count())

@@ -30,6 +30,8 @@ public:
     // give them, with the name index built once.
     void Add(std::vector<std::unique_ptr<TPosition>> positions);
     void Sort();
+    // Hands every record over, in list order, and leaves the list empty.
+    std::vector<std::unique_ptr<TPosition>> TakeAll();
     void Delete(int index);
     bool Exists(const QString &name) const;
     int Count() const { return int(FItems.size()); }

@@ -41,8 +41,10 @@ std::vector<pugi::xml_node> elementsOf(const pugi::xml_node &parent)
     return elements;
 }
 
-std::unique_ptr<TPosition> readPosition(const pugi::xml_node &node, const TCalculationOptions &options,
-                                        TXmlTextPool &pool)
+}  // namespace
+
+std::unique_ptr<TPosition> ReadPositionElement(const pugi::xml_node &node, const TCalculationOptions &options,
+                                               TXmlTextPool &pool)
 {
     auto p = std::make_unique<TPosition>();
     const TXmlAttributes position(node, &pool);
@@ -93,7 +95,7 @@ std::unique_ptr<TPosition> readPosition(const pugi::xml_node &node, const TCalcu
     return p;
 }
 
-std::unique_ptr<TMark> readMark(const pugi::xml_node &node, double weldRatio, TXmlTextPool &pool)
+std::unique_ptr<TMark> ReadMarkElement(const pugi::xml_node &node, double weldRatio, TXmlTextPool &pool)
 {
     auto mark = std::make_unique<TMark>(weldRatio);
     const TXmlAttributes attributes(node, &pool);
@@ -131,7 +133,10 @@ std::unique_ptr<TMark> readMark(const pugi::xml_node &node, double weldRatio, TX
     return mark;
 }
 
-}  // namespace
+void SortMarksInNameOrder(std::vector<std::unique_ptr<TMark>> &marks)
+{
+    sortInNameOrder(marks);
+}
 
 TDocumentRecords ReadDocumentRecords(const pugi::xml_node &positionList, const pugi::xml_node &markList,
                                      double weldRatio, const TCalculationOptions &options)
@@ -141,6 +146,10 @@ TDocumentRecords ReadDocumentRecords(const pugi::xml_node &positionList, const p
     TDocumentRecords records;
     records.Positions.resize(positionElements.size());
     records.Marks.resize(markElements.size());
+    for (const pugi::xml_node &element : positionElements)
+        records.PositionNames.push_back(element.name());
+    for (const pugi::xml_node &element : markElements)
+        records.MarkNames.push_back(element.name());
 
     // The elements numbered in file order, positions first, so that the
     // task of the lowest number has the first error of the file.
@@ -153,11 +162,10 @@ TDocumentRecords ReadDocumentRecords(const pugi::xml_node &positionList, const p
         const size_t end = std::min(all, (size_t(task) + 1) * perTask);
         for (size_t i = size_t(task) * perTask; i < end; ++i) {
             if (i < positionCount)
-                records.Positions[i] = readPosition(positionElements[i], options, pool);
+                records.Positions[i] = ReadPositionElement(positionElements[i], options, pool);
             else
-                records.Marks[i - positionCount] = readMark(markElements[i - positionCount], weldRatio, pool);
+                records.Marks[i - positionCount] = ReadMarkElement(markElements[i - positionCount], weldRatio, pool);
         }
     });
-    sortInNameOrder(records.Marks);
     return records;
 }

@@ -1,6 +1,7 @@
 #include "model/Specification2.h"
 
 #include "model/CopyPaste.h"
+#include "model/DocumentSnapshot.h"
 #include "model/DocumentText.h"
 #include "model/Logger.h"
 #include "model/ParallelTasks.h"
@@ -21,7 +22,7 @@ bool MarkNameLess(const std::unique_ptr<TMark> &a, const std::unique_ptr<TMark> 
 }  // namespace
 
 TSpecification::TSpecification(std::unique_ptr<pugi::xml_document> xmlDoc)
-    : FRedoUndo(MakeOwned<TRedoUndo>())
+    : FRedoUndo(MakeOwned<TRedoUndo<TDocumentSnapshot>>())
     , FXMLDoc(xmlDoc ? std::move(xmlDoc) : std::make_unique<pugi::xml_document>())
     , FCopyPaste(MakeOwned<TCopyPaste>())
     , FDocumentText(MakeOwned<TDocumentText>())
@@ -33,14 +34,18 @@ TSpecification::~TSpecification()
     Clear();
 }
 
-void TSpecification::Clear()
+void TSpecification::ResetDom()
 {
     FXMLDoc->reset();
     FXMLText.clear();
     pugi::xml_node root = FXMLDoc->append_child("Specification");
     for (const char *section : {"Info", "Parameters", "Positions", "Marks"})
         root.append_child(section);
+}
 
+void TSpecification::Clear()
+{
+    ResetDom();
     FCommonWeldRatio = 0.01;
     FHeavierRatio = 1.0;
     FPositions.Clear();

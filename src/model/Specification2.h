@@ -16,8 +16,11 @@
 
 namespace pugi {
 class xml_document;
+class xml_node;
 }
+template <class Snapshot>
 class TRedoUndo;
+class TDocumentSnapshot;
 class TCopyPaste;
 class TDocumentText;
 class TDrawing;
@@ -123,6 +126,9 @@ public:
     void DrawSpecification(QByteArray &stream, const TOutputOptions &options);
     void Marks_GetInfoForDrawing_CrossTNPositions(PMark mark, TMarkDataForSpecificationTable *data) const;
 
+    // The document's text as the file holds it, in pieces that the undo
+    // snapshots share; taken on this thread, it can be written on any.
+    TDocumentSnapshot Snapshot();
     // The document file; a load ends with a calculation.
     bool SaveToFile(const QString &fileName);
     bool LoadFromFile(const QString &fileName, const TCalculationOptions &options);
@@ -184,8 +190,17 @@ private:
     // (null where none has the name).
     std::vector<TPosition *> MarkPositionsPositions() const;
     void CountReferences(const std::vector<TPosition *> &positions);
+    // The empty DOM of a cleared document.
+    void ResetDom();
+    // What the file stores before the lists, from the root element.
+    void ReadHead(const pugi::xml_node &root);
     // The records of the DOM into the document, the marks not calculated.
-    void ReadRecords();
+    // fileText: the text the DOM was parsed from in place, unchanged, whose
+    // elements may then serve as the records' texts.
+    void ReadRecords(const QByteArray *fileText = nullptr);
+    // Gives the document the state that reading the snapshot's text gives,
+    // reading only the elements whose records it does not have.
+    void RestoreSnapshot(const TDocumentSnapshot &snapshot);
 
     double FCommonWeight = 0;
     double FCommonWeldWeight = 0;
@@ -198,10 +213,9 @@ private:
     std::vector<std::unique_ptr<TMark>> FMarks;
     std::vector<std::unique_ptr<TMetal>> FMetals;
     std::vector<std::unique_ptr<TMetiz>> FMetizes;
-    TOwned<TRedoUndo> FRedoUndo{nullptr, nullptr};
+    TOwned<TRedoUndo<TDocumentSnapshot>> FRedoUndo{nullptr, nullptr};
     std::unique_ptr<pugi::xml_document> FXMLDoc;
     QByteArray FXMLText;  // a loaded file's text, which the DOM was parsed in
-    QByteArray FTmpMemoryStream;  // the undo snapshot being taken or restored
     TOwned<TCopyPaste> FCopyPaste{nullptr, nullptr};
     TOwned<TDrawing> FDrawing{nullptr, nullptr};
     TOwned<THTMLTables> FHTMLTables{nullptr, nullptr};

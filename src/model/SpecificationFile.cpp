@@ -2,6 +2,8 @@
 
 #include "model/Common.h"
 #include "model/DocumentElements.h"
+#include "model/DocumentFile.h"
+#include "model/DocumentSnapshot.h"
 #include "model/DocumentText.h"
 #include "model/Logger.h"
 #include "model/RecordReading.h"
@@ -16,6 +18,7 @@
 #include <pugixml.hpp>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -81,9 +84,8 @@ void TSpecification::XML_LoadData()
         mark->Calculate();
 }
 
-void TSpecification::ReadRecords()
+void TSpecification::ReadHead(const pugi::xml_node &root)
 {
-    const pugi::xml_node root = FXMLDoc->document_element();
     FFileID = ReadXmlText(root.child("Info").child("FileID"), "value");
 
     const pugi::xml_node parameters = root.child("Parameters");
@@ -93,33 +95,71 @@ void TSpecification::ReadRecords()
     const pugi::xml_node drawing = root.child("Sheets").child("Drawing");
     FDrawingNumber = ReadXmlText(drawing, "number", QString());
     FDrawingNote = ReadXmlText(drawing, "note", QString());
+}
 
+void TSpecification::ReadRecords(const QByteArray *fileText)
+{
+    const pugi::xml_node root = FXMLDoc->document_element();
+    ReadHead(root);
     TDocumentRecords records =
         ReadDocumentRecords(root.child("Positions"), root.child("Marks"), FCommonWeldRatio, FCalculationOptions);
+    if (fileText) {
+        // An element's first line: two TABs and "<" before its name, which
+        // lies in the text the DOM was parsed in.
+        const char *begin = FXMLText.constData();
+        const char *end = begin + FXMLText.size();
+        const auto lineOf = [begin, end](const char *name) {
+            const std::less<const char *> before;
+            return before(name, begin + 3) || !before(name, end) ? qsizetype(-1) : qsizetype(name - begin - 3);
+        };
+        std::vector<std::pair<const TPosition *, qsizetype>> positions;
+        positions.reserve(records.Positions.size());
+        for (size_t i = 0; i < records.Positions.size(); ++i)
+            positions.emplace_back(records.Positions[i].get(), lineOf(records.PositionNames[i]));
+        std::vector<std::pair<const TMark *, qsizetype>> marks;
+        marks.reserve(records.Marks.size());
+        for (size_t i = 0; i < records.Marks.size(); ++i)
+            marks.emplace_back(records.Marks[i].get(), lineOf(records.MarkNames[i]));
+        FDocumentText->Adopt(*fileText, positions, marks);
+    }
     FPositions.Add(std::move(records.Positions));
+    SortMarksInNameOrder(records.Marks);
     for (auto &mark : records.Marks)
         Marks_Add2(mark.release());
 }
 
+TDocumentSnapshot TSpecification::Snapshot()
+{
+    return FDocumentText->Write(*this);
+}
+
+QString WriteDocumentFile(const QString &fileName, const TDocumentSnapshot &snapshot)
+{
+    QByteArray compressed;
+    if (!CompressStream(snapshot.Text(), compressed))
+        return QStringLiteral("ошибка сжатия");
+    // Written beside the old file and renamed over it only when complete.
+    // The explicit flush matters: commit misses a write that fails part-way
+    // while the file is closed, and would then rename a cut file.
+    QSaveFile file(fileName);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly) || file.write(compressed) != compressed.size() || !file.flush()
+        || !file.commit())
+        return errno != 0 ? qt_error_string(errno) : file.errorString();
+    return QString();
+}
+
+void ReportDocumentNotSaved(const QString &fileName, const QString &reason)
+{
+    WriteLog(QStringLiteral("Файл %1 не сохранен: %2").arg(QDir::toNativeSeparators(fileName), reason));
+    ShowError(SaveFailedText);
+}
+
 bool TSpecification::SaveToFile(const QString &fileName)
 {
-    QString reason;
-    QByteArray compressed;
-    if (!CompressStream(FDocumentText->Write(*this), compressed)) {
-        reason = QStringLiteral("ошибка сжатия");
-    } else {
-        // Written beside the old file and renamed over it only when complete.
-        // The explicit flush matters: commit misses a write that fails part-way
-        // while the file is closed, and would then rename a cut file.
-        QSaveFile file(fileName);
-        errno = 0;
-        if (!file.open(QIODevice::WriteOnly) || file.write(compressed) != compressed.size() || !file.flush()
-            || !file.commit())
-            reason = errno != 0 ? qt_error_string(errno) : file.errorString();
-    }
+    const QString reason = WriteDocumentFile(fileName, Snapshot());
     if (!reason.isEmpty()) {
-        WriteLog(QStringLiteral("Файл %1 не сохранен: %2").arg(QDir::toNativeSeparators(fileName), reason));
-        ShowError(SaveFailedText);
+        ReportDocumentNotSaved(fileName, reason);
         return false;
     }
     if (!fileName.contains(QLatin1String(".tvk.autosave")))
@@ -135,8 +175,11 @@ bool TSpecification::LoadFromFile(const QString &fileName, const TCalculationOpt
     QString reason;
     try {
         if (readDocumentText(fileName, FXMLText, reason)) {
+            // The DOM is parsed in the text itself: a copy as it was keeps
+            // the elements' texts for the first snapshot.
+            const QByteArray fileText(FXMLText.constData(), FXMLText.size());
             LoadXmlTextInPlace(*FXMLDoc, FXMLText);
-            ReadRecords();
+            ReadRecords(&fileText);
         }
     } catch (const EDocumentReadError &error) {
         reason = error.Message();

@@ -1,6 +1,9 @@
 #include "model/Specification2.h"
 
+#include "model/DocumentSnapshot.h"
 #include "model/DocumentText.h"
+#include "model/ParallelTasks.h"
+#include "model/RecordReading.h"
 #include "model/RedoUndo.h"
 #include "model/XmlValues.h"
 
@@ -8,22 +11,60 @@
 
 namespace {
 
-bool canUndo(const TRedoUndo &history)
+bool canUndo(const TRedoUndo<TDocumentSnapshot> &history)
 {
     return history.CurrentIndex() > 1 && history.CurrentIndex() <= history.GetCounter();
 }
 
-bool canRedo(const TRedoUndo &history)
+bool canRedo(const TRedoUndo<TDocumentSnapshot> &history)
 {
     return history.CurrentIndex() < history.GetCounter();
+}
+
+// The pieces of a list that are to be read, in order.
+std::vector<TTextPiece> PiecesToRead(const TPieceList &pieces, const std::vector<int> &reuse)
+{
+    std::vector<TTextPiece> toRead;
+    size_t i = 0;
+    pieces.ForEach([&](const TTextPiece &piece) {
+        if (reuse[i++] < 0)
+            toRead.push_back(piece);
+    });
+    return toRead;
+}
+
+void AppendPieces(QByteArray &text, const std::vector<TTextPiece> &pieces)
+{
+    for (const TTextPiece &piece : pieces)
+        text.append(piece.View());
+}
+
+// A record that reading gives with nothing yet derived, as kept records
+// are before reading calculates them again.
+void ForgetDerived(TPosition &p)
+{
+    p.AreaNominal = 0;
+    p.TrueWeight = 0;
+    p.Weight = 0;
+    p.ReferenceCount = 0;
+    p.HasDuplicate = false;
+}
+
+void ForgetDerived(TMark &mark, double weldRatio)
+{
+    mark.SetWeldRatio(weldRatio);
+    mark.SetIsHidden(false);
+    mark.SetEnumerationAllSelected(false);
+    mark.SetEnumerationText(QString());
+    mark.SetEnumerationPositionsWeight(0);
+    mark.SetEnumerationPositoinsCount(0);
 }
 
 }  // namespace
 
 void TSpecification::RedoUndo_SaveCopyOfData()
 {
-    FTmpMemoryStream = FDocumentText->Write(*this);
-    FRedoUndo->SaveData(FTmpMemoryStream);
+    FRedoUndo->SaveData(Snapshot());
 }
 
 int TSpecification::RedoUndo_CurrentIndex() const
@@ -41,23 +82,92 @@ void TSpecification::RedoUndo_Undo()
 {
     if (!canUndo(*FRedoUndo))
         return;
-    Clear();
-    FRedoUndo->Undo(FTmpMemoryStream);
-    LoadXmlText(*FXMLDoc, FTmpMemoryStream);
-    XML_LoadData();
+    TDocumentSnapshot snapshot;
+    FRedoUndo->Undo(snapshot);
+    RestoreSnapshot(snapshot);
 }
 
 void TSpecification::RedoUndo_Redo()
 {
     if (!canRedo(*FRedoUndo))
         return;
-    Clear();
-    FRedoUndo->Redo(FTmpMemoryStream);
-    LoadXmlText(*FXMLDoc, FTmpMemoryStream);
-    XML_LoadData();
+    TDocumentSnapshot snapshot;
+    FRedoUndo->Redo(snapshot);
+    RestoreSnapshot(snapshot);
 }
 
 void TSpecification::RedoUndo_Clear()
 {
     FRedoUndo->Clear();
+}
+
+void TSpecification::RestoreSnapshot(const TDocumentSnapshot &snapshot)
+{
+    const TDocumentText::TReuse reuse = FDocumentText->Reusable(*this, snapshot);
+    const std::vector<TTextPiece> positionPieces = PiecesToRead(snapshot.Positions(), reuse.Positions);
+    const std::vector<TTextPiece> markPieces = PiecesToRead(snapshot.Marks(), reuse.Marks);
+
+    // The head and the elements to read make one text, read as a whole
+    // snapshot would be.
+    QByteArray text = snapshot.Head();
+    text.append("\t<Positions>\n");
+    AppendPieces(text, positionPieces);
+    text.append("\t</Positions>\n\t<Marks>\n");
+    AppendPieces(text, markPieces);
+    text.append("\t</Marks>\n</Specification>\n");
+    ResetDom();
+    LoadXmlText(*FXMLDoc, text);
+    const pugi::xml_node root = FXMLDoc->document_element();
+    ReadHead(root);
+    TDocumentRecords read =
+        ReadDocumentRecords(root.child("Positions"), root.child("Marks"), FCommonWeldRatio, FCalculationOptions);
+    ResetDom();
+
+    std::vector<std::unique_ptr<TPosition>> oldPositions = FPositions.TakeAll();
+    std::vector<std::unique_ptr<TPosition>> positions;
+    positions.reserve(reuse.Positions.size());
+    size_t next = 0;
+    for (const int kept : reuse.Positions) {
+        if (kept >= 0) {
+            std::unique_ptr<TPosition> p = std::move(oldPositions[size_t(kept)]);
+            ForgetDerived(*p);
+            CalculatePosition(p.get(), FCalculationOptions);
+            positions.push_back(std::move(p));
+        } else {
+            FDocumentText->RememberReading(*read.Positions[next], positionPieces[next]);
+            positions.push_back(std::move(read.Positions[next++]));
+        }
+    }
+    DestroyInBackground(std::move(oldPositions));
+    FPositions.Add(std::move(positions));
+
+    std::vector<std::unique_ptr<TMark>> oldMarks = std::exchange(FMarks, {});
+    std::vector<std::unique_ptr<TMark>> marks;
+    marks.reserve(reuse.Marks.size());
+    next = 0;
+    for (const int kept : reuse.Marks) {
+        if (kept >= 0) {
+            std::unique_ptr<TMark> mark = std::move(oldMarks[size_t(kept)]);
+            ForgetDerived(*mark, FCommonWeldRatio);
+            marks.push_back(std::move(mark));
+        } else {
+            FDocumentText->RememberReading(*read.Marks[next], markPieces[next]);
+            marks.push_back(std::move(read.Marks[next++]));
+        }
+    }
+    DestroyInBackground(std::move(oldMarks));
+    SortMarksInNameOrder(marks);
+    for (auto &mark : marks)
+        Marks_Add2(mark.release());
+
+    // Nothing derived stays, as after reading the whole text into the cleared
+    // document; each mark is calculated on its own, as reading leaves it.
+    FCommonWeight = 0;
+    FCommonWeldWeight = 0;
+    FCommonMetalWeight = 0;
+    FCommonMetizWeight = 0;
+    Metal_Clear();
+    Metiz_Clear();
+    for (const auto &mark : FMarks)
+        mark->Calculate();
 }

@@ -1,4 +1,5 @@
 #include "model/DocumentText.h"
+#include "model/WrittenTextCheck.h"
 #include "model/XmlValues.h"
 #include "support/DocumentFiles.h"
 
@@ -49,15 +50,18 @@ private slots:
     void textsOfEveryKind();
     void keptTextFollowsEdits_data();
     void keptTextFollowsEdits();
+    void writersTextIsRecognised();
+    void otherTextsAreNot_data();
+    void otherTextsAreNot();
 };
 
 void DocumentTextTest::emptyDocument()
 {
     TOpenDocument open;
     TDocumentText text;
-    QCOMPARE(text.Write(*open.document), open.DomText());
+    QCOMPARE(text.Write(*open.document).Text(), open.DomText());
     NewMark(*open.document, QStringLiteral("М1"), 1, {});
-    QCOMPARE(text.Write(*open.document), open.DomText());
+    QCOMPARE(text.Write(*open.document).Text(), open.DomText());
 }
 
 void DocumentTextTest::textsOfEveryKind()
@@ -75,7 +79,7 @@ void DocumentTextTest::textsOfEveryKind()
     mark->Name = QStringLiteral("  ") + mark->Name + QStringLiteral(" ");
     mark->Description = Awkward(20);
     TDocumentText text;
-    QCOMPARE(text.Write(*open.document), open.DomText());
+    QCOMPARE(text.Write(*open.document).Text(), open.DomText());
 }
 
 void DocumentTextTest::keptTextFollowsEdits_data()
@@ -125,12 +129,118 @@ void DocumentTextTest::keptTextFollowsEdits()
     TOpenDocument open;
     FillDocument(*open.document);
     TDocumentText text;
-    const QByteArray before = text.Write(*open.document);
+    const QByteArray before = text.Write(*open.document).Text();
     QCOMPARE(before, open.DomText());
     edit(*open.document);
-    const QByteArray after = text.Write(*open.document);
+    const QByteArray after = text.Write(*open.document).Text();
     QCOMPARE(after, open.DomText());
     QVERIFY(after != before);
+}
+
+namespace {
+
+// The writer's text of each position and mark of the document, in list order.
+QList<QByteArray> ElementTexts(TOpenDocument &open)
+{
+    const QByteArray whole = open.DomText();
+    QList<QByteArray> elements;
+    for (const char *list : {"Positions", "Marks"}) {
+        const qsizetype begin = whole.indexOf(QByteArray("\t<") + list + ">\n") + qsizetype(std::strlen(list)) + 4;
+        const qsizetype end = whole.indexOf(QByteArray("\t</") + list + ">\n");
+        for (const QByteArray &line : whole.mid(begin, end - begin).split('\n')) {
+            if (line.startsWith("\t\t<") && !line.startsWith("\t\t</"))
+                elements.append(line + '\n');
+            else if (!line.isEmpty())
+                elements.last() += line + '\n';
+        }
+    }
+    return elements;
+}
+
+qsizetype WrittenLength(const TSpecification &document, int element, const QByteArray &text)
+{
+    const int positions = document.GlobalPositionsCount();
+    return element < positions ? WrittenPositionLength(text, *document.GetGlobalPosition(element + 1))
+                               : WrittenMarkLength(text, *document.Marks_GetMarkByIndex(element - positions + 1));
+}
+
+}  // namespace
+
+// The writer's text of every record is taken as it is, up to its last line
+// break and no further, whatever follows.
+void DocumentTextTest::writersTextIsRecognised()
+{
+    TOpenDocument open;
+    FillDocument(*open.document);
+    NewMark(*open.document, QStringLiteral("Пустая"), 1, {});
+    // Characters that stand as they are: in a text quotes, in an attribute
+    // also ">".
+    open.document->GetGlobalPosition(1)->Note = QStringLiteral("Ж𝄞 \"'");
+    open.document->GetGlobalPosition(1)->Profile.Usual.Steel.Info = QStringLiteral("a > b '");
+    open.document->GetGlobalPosition(2)->Length = 0.3;
+    open.document->GetGlobalPosition(3)->Length = 123456789012345;
+    open.document->GetGlobalPosition(4)->AreaReal = 0.0001;
+    const QList<QByteArray> elements = ElementTexts(open);
+    QCOMPARE(elements.size(), open.document->GlobalPositionsCount() + open.document->Marks_GetCount());
+    for (int i = 0; i < elements.size(); ++i) {
+        QCOMPARE(WrittenLength(*open.document, i, elements[i]), elements[i].size());
+        QCOMPARE(WrittenLength(*open.document, i, elements[i] + "\t\t<Position"), elements[i].size());
+    }
+}
+
+void DocumentTextTest::otherTextsAreNot_data()
+{
+    using TEdit = std::function<void(TSpecification &)>;
+    QTest::addColumn<int>("element");
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<TEdit>("edit");
+    const TEdit none = [](TSpecification &) {};
+    QTest::newRow("another amount") << 0 << QByteArray("length=\"1250\"") << QByteArray("length=\"1251\"") << none;
+    QTest::newRow("a point") << 0 << QByteArray("length=\"1250\"") << QByteArray("length=\"1250.0\"") << none;
+    QTest::newRow("a leading zero") << 0 << QByteArray("length=\"1250\"") << QByteArray("length=\"01250\"") << none;
+    QTest::newRow("an exponent") << 0 << QByteArray("length=\"1250\"") << QByteArray("length=\"1.25E3\"") << none;
+    QTest::newRow("a zero written out") << 0 << QByteArray("width=\"0\"") << QByteArray("width=\"0.0\"") << none;
+    QTest::newRow("a trailing zero") << 1 << QByteArray("area_real=\"0.09\"") << QByteArray("area_real=\"0.090\"") << none;
+    QTest::newRow("sixteen digits") << 1 << QByteArray("area_real=\"0.09\"") << QByteArray("area_real=\"0.09000000000000001\"") << none;
+    QTest::newRow("a plus sign") << 3 << QByteArray("kind=\"13\"") << QByteArray("kind=\"+13\"") << none;
+    QTest::newRow("a letter case") << 2 << QByteArray("is_curved=\"True\"") << QByteArray("is_curved=\"true\"") << none;
+    QTest::newRow("a blank") << 0 << QByteArray("\" width") << QByteArray("\"  width") << none;
+    QTest::newRow("other indenting") << 0 << QByteArray("\t\t\t<Note") << QByteArray("\t\t  <Note") << none;
+    QTest::newRow("another order") << 0 << QByteArray("width=\"0\" length=\"1250\"") << QByteArray("length=\"1250\" width=\"0\"") << none;
+    QTest::newRow("an escaped letter") << 0 << QByteArray("\"C245\"") << QByteArray("\"&#67;245\"") << none;
+    QTest::newRow("a cut element") << 0 << QByteArray("\t\t</Position>\n") << QByteArray("\t\t</Position>") << none;
+    QTest::newRow("an empty element written open") << 4 << QByteArray("/>") << QByteArray("></Mark>") << none;
+    QTest::newRow("a note with blanks") << 2 << QByteArray("<Note>") << QByteArray("<Note> ") << none;
+    QTest::newRow("the record changed") << 0 << QByteArray() << QByteArray() << TEdit([](TSpecification &d) {
+        d.GetGlobalPosition(1)->Length = 1251;
+    });
+    QTest::newRow("a text the writer escapes") << 0 << QByteArray("\"C245\"") << QByteArray("\"C<245\"") << TEdit([](TSpecification &d) {
+        d.GetGlobalPosition(1)->Profile.Usual.Steel.Name = QStringLiteral("C<245");
+    });
+    QTest::newRow("a name the writer trims") << 4 << QByteArray("name=\"Б1\"") << QByteArray("name=\" Б1\"") << TEdit([](TSpecification &d) {
+        d.Marks_GetMarkByName(QStringLiteral("Б1"))->Name = QStringLiteral(" Б1");
+    });
+    QTest::newRow("a mark position count") << 4 << QByteArray("count_t=\"8\"") << QByteArray("count_t=\"9\"") << none;
+}
+
+// A text that is not exactly the writer's text of the record is not taken
+// for it, even where it would read as the same record.
+void DocumentTextTest::otherTextsAreNot()
+{
+    QFETCH(int, element);
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(std::function<void(TSpecification &)>, edit);
+    TOpenDocument open;
+    FillDocument(*open.document);
+    QByteArray text = ElementTexts(open).at(element);
+    if (!from.isEmpty()) {
+        QVERIFY(text.contains(from));
+        text.replace(from, to);
+    }
+    edit(*open.document);
+    QCOMPARE(WrittenLength(*open.document, element, text), 0);
 }
 
 QTEST_GUILESS_MAIN(DocumentTextTest)

@@ -32,7 +32,7 @@ void RedoUndoTest::firstRequestAlwaysCounts()
 {
     QFETCH(quint64, delay);
     FixedClock clock;
-    TRedoUndo history;
+    TRedoUndo<QByteArray> history;
     QCOMPARE(history.CurrentIndex(), 0);
     QCOMPARE(history.GetCounter(), 0);
     clock.advance(delay);
@@ -56,7 +56,7 @@ void RedoUndoTest::throttle()
     QFETCH(quint64, gap);
     QFETCH(int, count);
     FixedClock clock;
-    TRedoUndo history;
+    TRedoUndo<QByteArray> history;
     history.SaveData("A");
     QVERIFY(!history.IsNeedSaveData());
     clock.advance(gap);
@@ -69,7 +69,7 @@ void RedoUndoTest::throttle()
 void RedoUndoTest::quickEditsMergeWithoutLoss()
 {
     FixedClock clock;
-    TRedoUndo history;
+    TRedoUndo<QByteArray> history;
     history.SaveData("opened");
     clock.advance(1000);
     history.SaveData("edit 1");
@@ -93,7 +93,7 @@ void RedoUndoTest::quickEditsMergeWithoutLoss()
 void RedoUndoTest::newEditAfterUndoDropsTheRedoBranch()
 {
     FixedClock clock;
-    TRedoUndo history;
+    TRedoUndo<QByteArray> history;
     for (const char *state : {"1", "2", "3", "4"}) {
         history.SaveData(state);
         clock.advance(300);
@@ -117,7 +117,7 @@ void RedoUndoTest::newEditAfterUndoDropsTheRedoBranch()
 void RedoUndoTest::quickEditAfterUndoIsKept()
 {
     FixedClock clock;
-    TRedoUndo history;
+    TRedoUndo<QByteArray> history;
     history.SaveData("1");
     clock.advance(300);
     history.SaveData("2");
@@ -137,7 +137,7 @@ void RedoUndoTest::quickEditAfterUndoIsKept()
 void RedoUndoTest::clearedHistoryTakesTheNextSnapshot()
 {
     FixedClock clock;
-    TRedoUndo history;
+    TRedoUndo<QByteArray> history;
     history.SaveData("edited");
     clock.advance(20);
     history.Clear();
@@ -153,7 +153,7 @@ void RedoUndoTest::tickCounterWraps()
 {
     FixedClock clock;
     clock.ticks = 0xFFFFFFFFull - 100;
-    TRedoUndo history;
+    TRedoUndo<QByteArray> history;
     history.SaveData("A");
     clock.advance(150);  // crosses 2^32
     QVERIFY(!history.IsNeedSaveData());
@@ -166,7 +166,7 @@ void RedoUndoTest::tickCounterWraps()
 void RedoUndoTest::undoAndRedoAtTheEnds()
 {
     FixedClock clock;
-    TRedoUndo history;
+    TRedoUndo<QByteArray> history;
     QByteArray text("kept");
     history.Undo(text);
     history.Redo(text);

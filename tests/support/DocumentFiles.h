@@ -84,6 +84,47 @@ inline QStringList StoredFields(const TSpecification &document)
     return lines;
 }
 
+// Every value the document derives, one line per record: the positions'
+// areas, weights, reference counts and duplicate flags; the marks' weights,
+// weld ratios, hidden flags and enumeration; the totals; the metal and
+// fastener rows in their order.
+inline QStringList DerivedFields(const TSpecification &document)
+{
+    QStringList lines;
+    lines << QStringList{Exact(document.CommonWeight()), Exact(document.CommonWeldWeight()),
+                         Exact(document.CommonMetalWeight()), Exact(document.CommonMetizWeight())}
+                 .join(QLatin1Char(';'));
+    for (int i = 1; i <= document.GlobalPositionsCount(); ++i) {
+        const TPosition *p = document.GetGlobalPosition(i);
+        lines << QStringList{QStringLiteral("P"), p->Name, Exact(p->AreaNominal), Exact(p->TrueWeight),
+                             Exact(p->Weight), QString::number(p->ReferenceCount), Flag(p->HasDuplicate)}
+                     .join(QLatin1Char(';'));
+    }
+    for (int i = 1; i <= document.Marks_GetCount(); ++i) {
+        const TMark *m = document.Marks_GetMarkByIndex(i);
+        QStringList line{QStringLiteral("M"), m->Name, Exact(m->PureWeight()), Exact(m->WeldWeight()),
+                         Exact(m->Weight()), Exact(m->CommonWeight()), Exact(m->WeldRatio()), Flag(m->IsHidden()),
+                         Flag(m->EnumerationAllSelected()), m->EnumerationText(),
+                         Exact(m->EnumerationPositionsWeight()), QString::number(m->EnumerationPositoinsCount())};
+        for (const auto &mp : m->PositionsList())
+            line << Exact(mp->CommonWeight);
+        lines << line.join(QLatin1Char(';'));
+    }
+    for (int i = 1; i <= document.Metal_GetCount(); ++i) {
+        const TMetal *row = document.Metal_GetMetalByIndex(i);
+        lines << QStringList{QStringLiteral("metal"), QString::number(row->Kind), row->ProfileName, row->Steel.Name,
+                             row->Steel.Info, row->GOST, Exact(row->Weight)}
+                     .join(QLatin1Char(';'));
+    }
+    for (int i = 1; i <= document.Metiz_GetCount(); ++i) {
+        const TMetiz *row = document.Metiz_GetMetizByIndex(i);
+        lines << QStringList{QStringLiteral("metiz"), row->Name, row->GOST, row->Steel.Name, row->Steel.Info,
+                             QString::number(row->Count), Exact(row->Weight), Exact(row->CommonWeight), row->Note}
+                     .join(QLatin1Char(';'));
+    }
+    return lines;
+}
+
 inline std::unique_ptr<TPosition> MakeSheet(const QString &name, double length, double width, double areaReal)
 {
     auto p = MakeUsual(name, ProfileKind::Sheet, 78.5, length, width, QStringLiteral("-10"));

@@ -1,0 +1,103 @@
+#include "model/DocumentSnapshot.h"
+
+#include <algorithm>
+
+namespace {
+
+// A chunk holds 64 pieces on average and never more than 512: small enough
+// that a changed element costs little, large enough that the list of chunks
+// each snapshot holds stays short.
+constexpr size_t BoundaryMask = 63;
+constexpr size_t MostPieces = 512;
+// The first bytes of an element hold its name, which tells it from its
+// neighbours.
+constexpr qsizetype HashedBytes = 48;
+
+bool EndsChunk(const TTextPiece &piece)
+{
+    const QByteArrayView view = piece.View();
+    return (qHash(view.first(std::min(view.size(), HashedBytes))) & BoundaryMask) == 0;
+}
+
+}  // namespace
+
+TPieceListBuilder::TPieceListBuilder(const TPieceList &previous)
+    : FPrevious(previous)
+{
+    FPreviousByFirst.reserve(previous.FChunks.size());
+    for (qsizetype i = 0; i < previous.FChunks.size(); ++i)
+        FPreviousByFirst.insert(previous.FChunks[i].first().Identity(), i);
+}
+
+void TPieceListBuilder::Append(const TTextPiece &piece)
+{
+    FChunk.push_back(piece);
+    if (EndsChunk(piece) || FChunk.size() == MostPieces)
+        EndChunk();
+}
+
+void TPieceListBuilder::EndChunk()
+{
+    if (FChunk.empty())
+        return;
+    FResult.FCount += int(FChunk.size());
+    const auto found = FPreviousByFirst.constFind(FChunk.front().Identity());
+    if (found != FPreviousByFirst.cend()) {
+        const QList<TTextPiece> &old = FPrevious.FChunks[found.value()];
+        if (size_t(old.size()) == FChunk.size()
+            && std::equal(FChunk.begin(), FChunk.end(), old.begin(),
+                          [](const TTextPiece &a, const TTextPiece &b) { return a.Identity() == b.Identity(); })) {
+            FResult.FChunks.append(old);
+            FChunk.clear();
+            return;
+        }
+    }
+    FResult.FChunks.append(QList<TTextPiece>(FChunk.begin(), FChunk.end()));
+    FChunk.clear();
+}
+
+TPieceList TPieceListBuilder::Finish()
+{
+    EndChunk();
+    return std::move(FResult);
+}
+
+namespace {
+
+// An empty list is one element "\t<Name />"; any other opens and closes.
+qsizetype ListSize(QByteArrayView tag, const TPieceList &pieces)
+{
+    if (pieces.Count() == 0)
+        return tag.size() + 6;
+    qsizetype size = 2 * tag.size() + 9;
+    pieces.ForEach([&size](const TTextPiece &piece) { size += piece.View().size(); });
+    return size;
+}
+
+void AppendList(QByteArray &text, QByteArrayView tag, const TPieceList &pieces)
+{
+    if (pieces.Count() == 0) {
+        text.append("\t<").append(tag).append(" />\n");
+        return;
+    }
+    text.append("\t<").append(tag).append(">\n");
+    pieces.ForEach([&text](const TTextPiece &piece) { text.append(piece.View()); });
+    text.append("\t</").append(tag).append(">\n");
+}
+
+}  // namespace
+
+QByteArray TDocumentSnapshot::Text() const
+{
+    static constexpr QByteArrayView positions("Positions");
+    static constexpr QByteArrayView marks("Marks");
+    static constexpr QByteArrayView end("</Specification>\n");
+    // Sized once: the text goes into the deflater or a file as it is.
+    QByteArray text;
+    text.reserve(FHead.size() + ListSize(positions, FPositions) + ListSize(marks, FMarks) + end.size());
+    text.append(FHead);
+    AppendList(text, positions, FPositions);
+    AppendList(text, marks, FMarks);
+    text.append(end);
+    return text;
+}

@@ -1,0 +1,308 @@
+#include "model/WrittenTextCheck.h"
+
+#include "model/Common.h"
+#include "model/XmlValues.h"
+
+#include <bit>
+#include <charconv>
+
+namespace {
+
+// The writer's largest fixed-form exponent and its smallest; other amounts
+// it writes in exponent form, which is left to the writer.
+constexpr int HighestFixedExponent = 14;
+constexpr int LowestFixedExponent = -4;
+constexpr int MostSignificantDigits = 15;
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Characters that stand in the XML as they are: no control character, and
+// nothing the writer escapes (in attributes "<", "&" and the quote, in text
+// also ">").
+bool IsPlain(QByteArrayView raw, bool inText)
+{
+    for (const char c : raw) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '<' || c == '&' || (inText && c == '>'))
+            return false;
+    }
+    return true;
+}
+
+bool IsAscii(QByteArrayView raw)
+{
+    for (const char c : raw) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The writer writes value as raw.
+bool SameText(QStringView value, QByteArrayView raw)
+{
+    if (IsAscii(raw)) {
+        if (value.size() != raw.size())
+            return false;
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            if (value[i].unicode() != static_cast<unsigned char>(raw[i]))
+                return false;
+        }
+        return true;
+    }
+    return TUtf8Text(value).Written() == raw;
+}
+
+// The digits of raw as a whole number, when it has at most 15 and nothing else.
+bool SmallWholeNumber(QByteArrayView raw, double &value)
+{
+    if (raw.size() > MostSignificantDigits)
+        return false;
+    qint64 number = 0;
+    for (const char c : raw) {
+        if (!IsDigit(c))
+            return false;
+        number = number * 10 + (c - '0');
+    }
+    value = double(number);
+    return true;
+}
+
+// What FloatToCharsGeneral writes, in fixed form, for the number raw stands
+// for: digits with no leading zero but the one before a point, a point only
+// before digits that do not end in zero, at most 15 digits from the first
+// that is not zero to the last, and a first digit of value from 1e-4 to 1e14.
+bool IsFixedAmountForm(QByteArrayView raw)
+{
+    const qsizetype point = raw.indexOf('.');
+    const QByteArrayView whole = point < 0 ? raw : raw.first(point);
+    const QByteArrayView fraction = point < 0 ? QByteArrayView() : raw.sliced(point + 1);
+    if (whole.isEmpty() || (point >= 0 && (fraction.isEmpty() || fraction.back() == '0')))
+        return false;
+    for (const char c : whole)
+        if (!IsDigit(c))
+            return false;
+    for (const char c : fraction)
+        if (!IsDigit(c))
+            return false;
+    int exponent = 0;
+    qsizetype firstSignificant = 0;  // in whole followed by fraction
+    if (whole != "0") {
+        if (whole.front() == '0')
+            return false;
+        exponent = int(whole.size()) - 1;
+    } else {
+        while (firstSignificant < fraction.size() && fraction[firstSignificant] == '0')
+            ++firstSignificant;
+        if (firstSignificant == fraction.size())
+            return false;  // zero is written "0"
+        exponent = -int(firstSignificant) - 1;
+        firstSignificant += whole.size();
+    }
+    if (exponent < LowestFixedExponent || exponent > HighestFixedExponent)
+        return false;
+    // The last significant digit: the fraction's last one, or the last
+    // digit of the whole part that is not zero.
+    qsizetype lastSignificant = whole.size() + fraction.size() - 1;
+    if (fraction.isEmpty()) {
+        while (whole[lastSignificant] == '0')
+            --lastSignificant;
+    }
+    return lastSignificant - firstSignificant + 1 <= MostSignificantDigits;
+}
+
+// The writer writes the amount as raw: "0" below 0.000001, otherwise the
+// shortest text with at most 15 significant digits. Such a text reads as a
+// number whose 15 digits are the text's own, so raw is the writer's text
+// when it is in that form and reads as the very value.
+bool SameAmount(double value, QByteArrayView raw)
+{
+    if (!(static_cast<long double>(value) >= 1e-6L))
+        return raw == "0";
+    if (!IsFixedAmountForm(raw))
+        return false;
+    double read = 0;
+    if (!SmallWholeNumber(raw, read)) {
+        const auto [end, error] = std::from_chars(raw.data(), raw.data() + raw.size(), read);
+        if (error != std::errc() || end != raw.data() + raw.size())
+            return false;
+    }
+    return std::bit_cast<quint64>(read) == std::bit_cast<quint64>(value);
+}
+
+// The decimal text of a long long.
+bool SameInteger(qint64 value, QByteArrayView raw)
+{
+    char text[24];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() && raw == QByteArrayView(text, end - text);
+}
+
+// The text of one element, checked as the writer would write it, part by part.
+class TExpectedText {
+public:
+    explicit TExpectedText(QByteArrayView text) : FText(text) {}
+
+    // The length checked so far; 0 once anything differed.
+    qsizetype Length() const { return FMatches ? FAt : 0; }
+
+    TExpectedText &Bytes(QByteArrayView expected)
+    {
+        FMatches = FMatches && FText.sliced(FAt).startsWith(expected);
+        if (FMatches)
+            FAt += expected.size();
+        return *this;
+    }
+    // The start of an element: one TAB per level, then its tag.
+    TExpectedText &Open(int depth, QByteArrayView tag)
+    {
+        for (int i = 0; i < depth; ++i)
+            Bytes("\t");
+        return Bytes("<").Bytes(tag);
+    }
+    TExpectedText &Close(int depth, QByteArrayView tag)
+    {
+        for (int i = 0; i < depth; ++i)
+            Bytes("\t");
+        return Bytes("</").Bytes(tag).Bytes(">\n");
+    }
+    TExpectedText &Text(QByteArrayView name, QStringView value)
+    {
+        const QByteArrayView raw = Attribute(name);
+        FMatches = FMatches && IsPlain(raw, false) && SameText(value, raw);
+        return *this;
+    }
+    TExpectedText &Amount(QByteArrayView name, double value)
+    {
+        const QByteArrayView raw = Attribute(name);
+        FMatches = FMatches && SameAmount(value, raw);
+        return *this;
+    }
+    TExpectedText &Integer(QByteArrayView name, qint64 value)
+    {
+        const QByteArrayView raw = Attribute(name);
+        FMatches = FMatches && SameInteger(value, raw);
+        return *this;
+    }
+    TExpectedText &Boolean(QByteArrayView name, bool value)
+    {
+        const QByteArrayView raw = Attribute(name);
+        FMatches = FMatches && raw == (value ? "True" : "False");
+        return *this;
+    }
+    // An element that holds a text alone: <Note>text</Note> on one line.
+    TExpectedText &Content(int depth, QByteArrayView tag, QStringView value)
+    {
+        Open(depth, tag).Bytes(">");
+        const QByteArrayView raw = Until('<');
+        FMatches = FMatches && IsPlain(raw, true) && SameText(value, raw);
+        return Bytes("</").Bytes(tag).Bytes(">\n");
+    }
+
+private:
+    // The value of the next attribute, which must have this name.
+    QByteArrayView Attribute(QByteArrayView name)
+    {
+        Bytes(" ").Bytes(name).Bytes("=\"");
+        const QByteArrayView raw = Until('"');
+        FAt += FMatches ? 1 : 0;  // the closing quote
+        return raw;
+    }
+    // The bytes up to the next terminator, which is not taken.
+    QByteArrayView Until(char terminator)
+    {
+        if (!FMatches)
+            return {};
+        const qsizetype end = FText.indexOf(terminator, FAt);
+        if (end < 0) {
+            FMatches = false;
+            return {};
+        }
+        const QByteArrayView raw = FText.sliced(FAt, end - FAt);
+        FAt = end;
+        return raw;
+    }
+
+    QByteArrayView FText;
+    qsizetype FAt = 0;
+    bool FMatches = true;
+};
+
+}  // namespace
+
+// The layout of WritePositionElement and WriteMarkElement as pugixml prints
+// them at the depth of a list item.
+qsizetype WrittenPositionLength(QByteArrayView text, const TPosition &p)
+{
+    const TUsual &u = p.Profile.Usual;
+    const TCurved &c = p.Profile.Curved;
+    TExpectedText expected(text);
+    expected.Open(2, "Position")
+        .Text("name", p.Name)
+        .Amount("width", p.Width)
+        .Amount("length", p.Length)
+        .Amount("area_real", p.AreaReal)
+        .Bytes(">\n")
+        .Content(3, "Note", TrimControls(p.Note))
+        .Open(3, "Profile")
+        .Boolean("is_curved", p.Profile.IsCurved)
+        .Bytes(">\n")
+        .Open(4, "Usual")
+        .Text("name", u.Name)
+        .Text("gost", u.GOST)
+        .Integer("kind", u.Kind)
+        .Amount("weight", u.Weight)
+        .Text("steel_name", u.Steel.Name)
+        .Text("steel_info", u.Steel.Info)
+        .Bytes(" />\n")
+        .Open(4, "Curved")
+        .Text("public_name", c.PublicName)
+        .Text("private_name", c.PrivateName)
+        .Text("gost", c.GOST)
+        .Integer("kind", c.Kind)
+        .Boolean("is_equal_regiments", c.IsEqualRegiments)
+        .Amount("thickness", c.Thickness)
+        .Amount("width1", c.Width1)
+        .Amount("width2", c.Width2)
+        .Amount("height", c.Height)
+        .Text("note", c.Note)
+        .Amount("radius", c.Radius)
+        .Amount("weight", c.Weight)
+        .Text("steel_name", c.Steel.Name)
+        .Text("steel_info", c.Steel.Info)
+        .Amount("weight_list_metal", c.WeightListMetal)
+        .Bytes(" />\n")
+        .Close(3, "Profile")
+        .Close(2, "Position");
+    return expected.Length();
+}
+
+qsizetype WrittenMarkLength(QByteArrayView text, const TMark &mark)
+{
+    TExpectedText expected(text);
+    expected.Open(2, "Mark")
+        .Text("name", TrimControls(mark.Name))
+        .Integer("count", mark.Count())
+        .Boolean("weld_presence", mark.WeldPresence())
+        .Text("enumeration_mark_name", mark.EnumerationMarkName())
+        .Boolean("enumeration_is_inverse", mark.EnumerationIsInverse())
+        .Integer("empty_mark_positions_count", mark.EmptyMarkPositionsCount())
+        .Text("pseudo_mark_count_list", mark.PseudoMarkCountList())
+        .Text("note", mark.Note)
+        .Text("description", mark.Description)
+        .Boolean("forced_unrounded", mark.ForcedUnrounded());
+    if (mark.PositionsCount() == 0)
+        return expected.Bytes(" />\n").Length();
+    expected.Bytes(">\n");
+    for (const auto &markPosition : mark.PositionsList()) {
+        expected.Open(3, "Position")
+            .Text("name", TrimControls(markPosition->Name))
+            .Integer("count_t", markPosition->Count_T)
+            .Integer("count_n", markPosition->Count_N)
+            .Boolean("is_enumerated", markPosition->IsEnumerated)
+            .Bytes(" />\n");
+    }
+    return expected.Close(2, "Mark").Length();
+}

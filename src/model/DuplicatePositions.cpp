@@ -1,3 +1,4 @@
+#include "model/DuplicateIndex.h"
 #include "model/GlobalPositionsList.h"
 
 #include <QHash>
@@ -55,22 +56,23 @@ qint64 Cell(double value)
     return qint64(std::clamp(std::floor(value * cellsPerUnit), -limit, limit));
 }
 
-// Positions with equal texts and nearly equal length and width share a cell
-// or sit in neighbouring ones.
-struct TCell {
-    size_t Text = 0;
-    qint64 Length = 0;
-    qint64 Width = 0;
-    auto operator<=>(const TCell &other) const = default;
-};
-
 struct TCellEntry {
-    TCell Cell;
+    TDuplicateCell Cell;
     PPosition Position = nullptr;
     bool Flagged = false;  // HasDuplicate, kept here to stay in the sorted array
 };
 
 }  // namespace
+
+TDuplicateCell DuplicateCellOf(const TPosition *p)
+{
+    return {TextHash(p), Cell(p->Length), Cell(p->Width)};
+}
+
+size_t qHash(const TDuplicateCell &cell, size_t seed)
+{
+    return qHashMulti(seed, cell.Text, cell.Length, cell.Width);
+}
 
 bool SamePositionContent(const TPosition *a, const TPosition *b)
 {
@@ -83,12 +85,12 @@ bool SamePositionContent(const TPosition *a, const TPosition *b)
         && SameFloat(a->AreaNominal, b->AreaNominal) && SameFloat(a->AreaReal, b->AreaReal) && a->Note == b->Note;
 }
 
-void TPositionsList::MarkDuplicates()
+std::vector<TPositionCell> TPositionsList::MarkDuplicates()
 {
     const int count = Count();
     if (count == 1) {
         Get(1)->HasDuplicate = false;
-        return;
+        return {{DuplicateCellOf(Get(1)), Get(1)}};
     }
     // Only positions of the same or neighbouring cells are compared, which
     // keeps large documents from a test of every pair.
@@ -96,7 +98,7 @@ void TPositionsList::MarkDuplicates()
     sorted.reserve(size_t(count));
     for (int i = 1; i <= count; ++i) {
         PPosition p = Get(i);
-        sorted.push_back({{TextHash(p), Cell(p->Length), Cell(p->Width)}, p, p->HasDuplicate});
+        sorted.push_back({DuplicateCellOf(p), p, p->HasDuplicate});
     }
     std::sort(sorted.begin(), sorted.end(), [](const TCellEntry &a, const TCellEntry &b) { return a.Cell < b.Cell; });
 
@@ -104,10 +106,10 @@ void TPositionsList::MarkDuplicates()
     // neighbouring length, and where each run starts only moves forward.
     std::array<size_t, 3> runStart{};
     for (TCellEntry &entry : sorted) {
-        const TCell &cell = entry.Cell;
+        const TDuplicateCell &cell = entry.Cell;
         for (size_t row = 0; row < runStart.size(); ++row) {
-            const TCell first{cell.Text, cell.Length - 1 + qint64(row), cell.Width - 1};
-            const TCell last{cell.Text, first.Length, cell.Width + 1};
+            const TDuplicateCell first{cell.Text, cell.Length - 1 + qint64(row), cell.Width - 1};
+            const TDuplicateCell last{cell.Text, first.Length, cell.Width + 1};
             size_t &start = runStart[row];
             while (start < sorted.size() && sorted[start].Cell < first)
                 ++start;
@@ -119,8 +121,67 @@ void TPositionsList::MarkDuplicates()
             }
         }
     }
+    std::vector<TPositionCell> cells;
+    cells.reserve(sorted.size());
     for (const TCellEntry &entry : sorted) {
         if (entry.Flagged)
             entry.Position->HasDuplicate = true;
+        cells.push_back({entry.Cell, entry.Position});
     }
+    return cells;
+}
+
+void TDuplicateIndex::Build(const std::vector<TPositionCell> &cells)
+{
+    FCells.clear();
+    FCellOf.clear();
+    FCellOf.reserve(qsizetype(cells.size()));
+    for (const TPositionCell &cell : cells) {
+        FCells[cell.Cell].push_back(cell.Position);
+        FCellOf.insert(cell.Position, cell.Cell);
+    }
+}
+
+template <class Visit>
+void TDuplicateIndex::ForEachNear(const TDuplicateCell &cell, Visit visit) const
+{
+    for (qint64 length = cell.Length - 1; length <= cell.Length + 1; ++length) {
+        for (qint64 width = cell.Width - 1; width <= cell.Width + 1; ++width) {
+            const auto found = FCells.constFind({cell.Text, length, width});
+            if (found != FCells.cend())
+                for (PPosition p : found.value())
+                    visit(p);
+        }
+    }
+}
+
+bool TDuplicateIndex::RepeatsAnother(const TPosition *p) const
+{
+    // MarkDuplicates leaves the only position of a list unflagged.
+    if (FCellOf.size() < 2)
+        return false;
+    bool repeats = false;
+    ForEachNear(FCellOf.value(p), [&](const TPosition *other) {
+        repeats = repeats || (other != p && SamePositionContent(p, other));
+    });
+    return repeats;
+}
+
+void TDuplicateIndex::Update(PPosition p)
+{
+    const TDuplicateCell before = FCellOf.value(p);
+    const TDuplicateCell after = DuplicateCellOf(p);
+    std::vector<PPosition> affected{p};
+    ForEachNear(before, [&affected](PPosition other) { affected.push_back(other); });
+    if (after != before) {
+        std::vector<PPosition> &cell = FCells[before];
+        cell.erase(std::find(cell.begin(), cell.end(), p));
+        if (cell.empty())
+            FCells.remove(before);
+        FCells[after].push_back(p);
+        FCellOf.insert(p, after);
+        ForEachNear(after, [&affected](PPosition other) { affected.push_back(other); });
+    }
+    for (PPosition other : affected)
+        other->HasDuplicate = RepeatsAnother(other);
 }

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 QString TSpecification::Marks_GetList() const
 {
     QString list;
@@ -87,10 +89,20 @@ void TSpecification::Marks_GenerateEnumerationTextInMark(PMark mark)
         mark->SetEnumerationText(QStringLiteral("Поз. ") + names.join(QStringLiteral(", ")) + QStringLiteral(" по ") + sourceName);
 }
 
+bool TSpecification::ProcessEnumerationIn(PMark mark)
+{
+    Marks_CorrectEnumerationInMark(mark);
+    const auto enumerated = [mark] {
+        return std::count_if(mark->PositionsList().begin(), mark->PositionsList().end(),
+                             [](const auto &markPosition) { return markPosition->IsEnumerated; });
+    };
+    const auto before = enumerated();
+    Marks_GenerateEnumerationTextInMark(mark);
+    return enumerated() < before;
+}
+
 void TSpecification::Marks_ProcessEnumeration()
 {
-    for (const auto &mark : FMarks) {
-        Marks_CorrectEnumerationInMark(mark.get());
-        Marks_GenerateEnumerationTextInMark(mark.get());
-    }
+    for (const auto &mark : FMarks)
+        ProcessEnumerationIn(mark.get());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CalculationOptions.h"
+#include "model/DuplicateIndex.h"
 #include "model/Records.h"
 
 #include <QHash>
@@ -41,8 +42,9 @@ public:
     }
     PPosition Find(const QString &name) const { return name.isEmpty() ? nullptr : Lookup(name); }
     int IndexOf(const QString &name) const;
-    // Sets HasDuplicate on every position whose content another one repeats.
-    void MarkDuplicates();
+    // Sets HasDuplicate on every position whose content another one repeats;
+    // gives the cell it found each position in.
+    std::vector<TPositionCell> MarkDuplicates();
 
 private:
     void RebuildIndex();

@@ -1,5 +1,6 @@
 #include "model/Specification2.h"
 
+#include "model/CalculationMemo.h"
 #include "model/CopyPaste.h"
 #include "model/DocumentSnapshot.h"
 #include "model/DocumentText.h"
@@ -26,6 +27,7 @@ TSpecification::TSpecification(std::unique_ptr<pugi::xml_document> xmlDoc)
     , FXMLDoc(xmlDoc ? std::move(xmlDoc) : std::make_unique<pugi::xml_document>())
     , FCopyPaste(MakeOwned<TCopyPaste>())
     , FDocumentText(MakeOwned<TDocumentText>())
+    , FMemo(MakeOwned<TCalculationMemo>())
 {
 }
 
@@ -58,6 +60,41 @@ void TSpecification::Clear()
     FDrawingNote.clear();
 }
 
+void TSpecification::ForgetCalculation()
+{
+    FMemo->Valid = false;
+}
+
+void TSpecification::ClearGlobalPositions()
+{
+    ForgetCalculation();
+    FPositions.Clear();
+}
+
+void TSpecification::AddGlobalPosition(std::unique_ptr<TPosition> p)
+{
+    ForgetCalculation();
+    FPositions.Add(std::move(p));
+}
+
+void TSpecification::AddGlobalPositions(std::vector<std::unique_ptr<TPosition>> positions)
+{
+    ForgetCalculation();
+    FPositions.Add(std::move(positions));
+}
+
+void TSpecification::SortGlobalPositions()
+{
+    ForgetCalculation();
+    FPositions.Sort();
+}
+
+void TSpecification::DeleteGlobalPosition(int index)
+{
+    ForgetCalculation();
+    FPositions.Delete(index);
+}
+
 bool TSpecification::Check_All()
 {
     return Check_Positions();
@@ -86,6 +123,7 @@ void TSpecification::Marks_Add2(PMark mark)
 {
     if (!mark)
         return;
+    ForgetCalculation();
     mark->SetDocument(this);
     std::unique_ptr<TMark> owned(mark);
     if (FMarks.empty() || !MarkNameLess(owned, FMarks.back()))
@@ -96,12 +134,14 @@ void TSpecification::Marks_Add2(PMark mark)
 
 void TSpecification::Marks_Delete(int index)
 {
+    ForgetCalculation();
     if (index >= 1 && index <= Marks_GetCount())
         FMarks.erase(FMarks.begin() + (index - 1));
 }
 
 void TSpecification::Marks_Clear()
 {
+    ForgetCalculation();
     DestroyInBackground(std::exchange(FMarks, {}));
 }
 
@@ -123,6 +163,7 @@ bool TSpecification::Marks_Exist(const QString &name) const
 
 void TSpecification::Marks_Sort()
 {
+    ForgetCalculation();
     std::stable_sort(FMarks.begin(), FMarks.end(), MarkNameLess);
 }
 

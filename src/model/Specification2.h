@@ -21,6 +21,7 @@ class xml_node;
 template <class Snapshot>
 class TRedoUndo;
 class TDocumentSnapshot;
+struct TCalculationMemo;
 class TCopyPaste;
 class TDocumentText;
 class TDrawing;
@@ -58,11 +59,11 @@ public:
 
     // The positions list. Callers make a name unique before they add it and
     // sort the list after renaming a position in place.
-    void ClearGlobalPositions() { FPositions.Clear(); }
-    void AddGlobalPosition(std::unique_ptr<TPosition> p) { FPositions.Add(std::move(p)); }
-    void AddGlobalPositions(std::vector<std::unique_ptr<TPosition>> positions) { FPositions.Add(std::move(positions)); }
-    void SortGlobalPositions() { FPositions.Sort(); }
-    void DeleteGlobalPosition(int index) { FPositions.Delete(index); }
+    void ClearGlobalPositions();
+    void AddGlobalPosition(std::unique_ptr<TPosition> p);
+    void AddGlobalPositions(std::vector<std::unique_ptr<TPosition>> positions);
+    void SortGlobalPositions();
+    void DeleteGlobalPosition(int index);
     bool GlobalPositionExists(const QString &name) const { return FPositions.Exists(name); }
     int GlobalPositionsCount() const { return FPositions.Count(); }
     PPosition GetGlobalPosition(int index) const { return FPositions.Get(index); }
@@ -105,6 +106,16 @@ public:
     // the marks that recalculate themselves until the next calculation.
     void Calculate(const TCalculationOptions &options);
     const TCalculationOptions &CalculationOptions() const { return FCalculationOptions; }
+    // The edit step: what Calculate would give after one edit, recalculating
+    // only what the edit touches, when nothing else has changed since the
+    // last calculation (or edit step). Anything else, other options among
+    // it, falls back to Calculate.
+    // The fields of one position have changed, its name not.
+    void CalculateAfterPositionEdit(PPosition p, const TCalculationOptions &options);
+    // The count, settings, enumeration or mark position counts and flags of
+    // one mark have changed, or it was hidden or shown; not its name, nor
+    // which positions it has.
+    void CalculateAfterMarkEdit(PMark mark, const TCalculationOptions &options);
     void UpdateMarksPositionsInfo(const TCalculationOptions &options);
     void CalculateGlobalPositionsReferenceCount();
     void SetCommonWeldRatio(double ratio);
@@ -182,10 +193,36 @@ private:
     // Both give the row that the addition went to.
     int MergeMetal(std::unique_ptr<TMetal> metal);
     int MergeMetiz(std::unique_ptr<TMetiz> metiz);
-    // positions: those of the mark's mark positions, in its order; rowOfPosition
-    // remembers the row of each position for this calculation.
-    void AddMarkToTakeoff(const TMark &mark, std::span<TPosition *const> positions,
-                          QHash<const TPosition *, int> &rowOfPosition);
+    // first: the mark's first mark position in the calculation's list of
+    // them; rowOfPosition remembers the row of each position for this takeoff.
+    void AddMarkToTakeoff(const TMark &mark, size_t first, QHash<const TPosition *, int> &rowOfPosition);
+    // The metal and fastener rows of the visible marks, in their order.
+    void MakeTakeoff();
+    // The totals of the marks, and those of the takeoff, from scratch in list order.
+    void SumMarks();
+    void SumTakeoff();
+    // The positions of a mark's mark positions, as the last calculation found them.
+    std::span<TPosition *const> MarkPositionsOf(size_t mark) const;
+    // The enumeration of one mark; true when it took flags away that the
+    // correction of the next calculation goes by.
+    bool ProcessEnumerationIn(PMark mark);
+    // Lists change: the last calculation no longer describes the document.
+    void ForgetCalculation();
+    // Edit steps: whether the last calculation still describes the document
+    // but for one edit, and what they need of it.
+    bool EditStepApplies(const TCalculationOptions &options) const;
+    void IndexForEditSteps();
+    // The position is where the last calculation found it, under its name.
+    bool SamePosition(const TPosition *p) const;
+    // The enumeration of the touched marks, and of those that the last
+    // enumeration left for the next calculation to change again.
+    void ProcessEnumerationAfterEdit(const std::vector<char> &touched);
+    // The row made again from every mark position that went to it, in order.
+    void RemakeRow(TMetal *row);
+    void RemakeRow(TMetiz *row);
+    // The rows of these mark positions made again, or the whole takeoff when
+    // p (one of their positions) no longer belongs to its row.
+    void RemakeRows(const std::vector<size_t> &markPositions);
     // The position of every mark position of every mark, in mark order
     // (null where none has the name).
     std::vector<TPosition *> MarkPositionsPositions() const;
@@ -220,6 +257,7 @@ private:
     TOwned<TDrawing> FDrawing{nullptr, nullptr};
     TOwned<THTMLTables> FHTMLTables{nullptr, nullptr};
     TOwned<TDocumentText> FDocumentText{nullptr, nullptr};  // the file and snapshot text
+    TOwned<TCalculationMemo> FMemo{nullptr, nullptr};
     QString FFileID;
     QString FDrawingNumber;
     QString FDrawingNote;

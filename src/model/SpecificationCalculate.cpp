@@ -1,80 +1,18 @@
 #include "model/Specification2.h"
 
+#include "model/CalculationMemo.h"
 #include "model/Common.h"
 #include "model/MetalOrder.h"
+#include "model/TakeoffRows.h"
 
 #include <algorithm>
 #include <limits>
 #include <span>
 #include <vector>
 
+using namespace takeoff;
+
 namespace {
-
-// Pieces per mark times the number of marks; 64 bits hold every product of
-// two 32-bit counts but the most extreme, which stop at the limit.
-qint64 MultipliedCount(qint64 perMark, quint32 markCount)
-{
-    qint64 product = 0;
-    if (__builtin_mul_overflow(perMark, qint64(markCount), &product))
-        return perMark < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-    return product;
-}
-
-qint64 AddedCount(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return a < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-    return sum;
-}
-
-// A fastener row keeps its own steel, weight per piece and note.
-void AddToMetizRow(TMetiz &row, qint64 count, double commonWeight)
-{
-    row.Count = AddedCount(row.Count, count);
-    row.CommonWeight += commonWeight;
-}
-
-// A text that refers to another's characters without sharing it: a key made
-// of such texts looks a row up without any reference counting.
-QString Borrowed(const QString &text)
-{
-    return QString::fromRawData(text.constData(), text.size());
-}
-
-QString Owned(const QString &text)
-{
-    return text;
-}
-
-// The texts of the takeoff row that a position gives, each through take.
-template <class Take>
-void DescribeMetal(TMetal &metal, const TProfile &profile, bool byProfile, Take take)
-{
-    const TSteel &steel = profile.IsCurved ? profile.Curved.Steel : profile.Usual.Steel;
-    metal.Steel = {take(steel.Name), take(steel.Info)};
-    if (!profile.IsCurved) {
-        metal.Kind = profile.Usual.Kind;
-        metal.ProfileName = take(profile.Usual.Name);
-        metal.GOST = take(profile.Usual.GOST);
-        return;
-    }
-    // Without grouping by section a bent section counts as the sheet it is made of.
-    metal.Kind = byProfile ? profile.Curved.Kind : ProfileKind::Sheet;
-    metal.ProfileName = take(byProfile ? profile.Curved.PublicName : profile.Curved.PrivateName);
-    metal.GOST = take(profile.Curved.GOST);
-}
-
-template <class Take>
-void DescribeMetiz(TMetiz &metiz, const TPosition &p, Take take)
-{
-    const TUsual &usual = p.Profile.Usual;
-    metiz.Name = take(usual.Name);
-    metiz.GOST = take(usual.GOST);
-    metiz.Steel = {take(usual.Steel.Name), take(usual.Steel.Info)};
-    metiz.Weight = p.Weight;
-    metiz.Note = take(p.Note);
-}
 
 // Maps each merge key to its first row.
 template <class Rows, class Index, class KeyOf>
@@ -217,16 +155,16 @@ void TSpecification::Metiz_Sort()
     RebuildMetizIndex();
 }
 
-void TSpecification::AddMarkToTakeoff(const TMark &mark, std::span<TPosition *const> positions,
-                                      QHash<const TPosition *, int> &rowOfPosition)
+void TSpecification::AddMarkToTakeoff(const TMark &mark, size_t first, QHash<const TPosition *, int> &rowOfPosition)
 {
     if (FMetalIndexByProfile != FCalculationOptions.MetalSampleByProfile)
         RebuildMetalIndex();
     const bool byProfile = FMetalIndexByProfile;
     const quint32 markCount = mark.Count();
-    for (size_t i = 0; i < positions.size(); ++i) {
+    TCalculationMemo &memo = *FMemo;
+    for (size_t i = 0; i < mark.PositionsList().size(); ++i) {
         const TMarkPosition *markPosition = mark.PositionsList()[i].get();
-        const TPosition *p = positions[i];
+        const TPosition *p = memo.MarkPositions[first + i];
         if (!p)
             continue;
         // A position goes to the same row every time: only its first mark
@@ -251,6 +189,7 @@ void TSpecification::AddMarkToTakeoff(const TMark &mark, std::span<TPosition *co
                 row = MergeMetiz(std::move(metiz));
             }
             rowOfPosition.insert(p, row);
+            memo.MetizRows[first + i] = FMetizes[size_t(row)].get();
             continue;
         }
         const double weight = markCount * markPosition->CommonWeight;
@@ -269,12 +208,65 @@ void TSpecification::AddMarkToTakeoff(const TMark &mark, std::span<TPosition *co
             row = MergeMetal(std::move(metal));
         }
         rowOfPosition.insert(p, row);
+        memo.MetalRows[first + i] = FMetals[size_t(row)].get();
     }
+}
+
+void TSpecification::MakeTakeoff()
+{
+    Metal_Clear();
+    Metiz_Clear();
+    TCalculationMemo &memo = *FMemo;
+    memo.MetalRows.assign(memo.MarkPositions.size(), nullptr);
+    memo.MetizRows.assign(memo.MarkPositions.size(), nullptr);
+    memo.MarkHidden.assign(FMarks.size(), false);
+    QHash<const TPosition *, int> rowOfPosition;
+    rowOfPosition.reserve(FPositions.Count());
+    for (size_t m = 0; m < FMarks.size(); ++m) {
+        memo.MarkHidden[m] = FMarks[m]->IsHidden();
+        if (!memo.MarkHidden[m])
+            AddMarkToTakeoff(*FMarks[m], memo.MarkFirst[m], rowOfPosition);
+    }
+    // The rows are merged by key as they come; one sort at the end gives the
+    // order that sorting after every mark would.
+    Metiz_Sort();
+    Metal_Sort();
+}
+
+void TSpecification::SumMarks()
+{
+    FCommonWeight = 0;
+    FCommonWeldWeight = 0;
+    for (const auto &mark : FMarks) {
+        if (mark->IsHidden())
+            continue;
+        FCommonWeight += double(mark->Count()) * mark->Weight();
+        FCommonWeldWeight += double(mark->Count()) * mark->WeldWeight();
+    }
+}
+
+void TSpecification::SumTakeoff()
+{
+    FCommonMetalWeight = 0;
+    for (const auto &metal : FMetals)
+        FCommonMetalWeight += metal->Weight;
+    double metizWeight = 0;
+    for (const auto &metiz : FMetizes)
+        metizWeight += metiz->CommonWeight;
+    FCommonMetizWeight = RoundValue(metizWeight, -2);
+}
+
+std::span<TPosition *const> TSpecification::MarkPositionsOf(size_t mark) const
+{
+    const TCalculationMemo &memo = *FMemo;
+    return {memo.MarkPositions.data() + memo.MarkFirst[mark], memo.MarkFirst[mark + 1] - memo.MarkFirst[mark]};
 }
 
 void TSpecification::Calculate(const TCalculationOptions &options)
 {
     FCalculationOptions = options;
+    TCalculationMemo &memo = *FMemo;
+    memo = TCalculationMemo();
     FCommonWeight = 0;
     FCommonWeldWeight = 0;
     FCommonMetalWeight = 0;
@@ -283,41 +275,41 @@ void TSpecification::Calculate(const TCalculationOptions &options)
     Metiz_Clear();
     if (FPositions.Count() == 0)
         return;
-    for (int i = 1; i <= FPositions.Count(); ++i)
-        CalculatePosition(FPositions.Get(i), options);
-    FPositions.MarkDuplicates();
+    memo.Positions.reserve(size_t(FPositions.Count()));
+    memo.PositionNames.reserve(size_t(FPositions.Count()));
+    for (int i = 1; i <= FPositions.Count(); ++i) {
+        PPosition p = FPositions.Get(i);
+        CalculatePosition(p, options);
+        memo.Positions.push_back(p);
+        memo.PositionNames.push_back(p->Name);
+    }
+    memo.Cells = FPositions.MarkDuplicates();
+    memo.Valid = true;
     if (FMarks.empty())
         return;
 
     // Each mark position's position, looked up once for the whole calculation.
-    const std::vector<TPosition *> positions = MarkPositionsPositions();
-    QHash<const TPosition *, int> rowOfPosition;
-    rowOfPosition.reserve(FPositions.Count());
+    memo.MarkPositions = MarkPositionsPositions();
+    memo.MarkFirst.reserve(FMarks.size() + 1);
+    memo.Marks.reserve(FMarks.size());
+    memo.MarkNames.reserve(FMarks.size());
     size_t first = 0;
     for (const auto &mark : FMarks) {
-        const std::span<TPosition *const> markPositions(positions.data() + first, size_t(mark->PositionsCount()));
-        first += markPositions.size();
-        mark->Calculate(markPositions, options);
-        if (mark->IsHidden())
-            continue;
-        FCommonWeight += double(mark->Count()) * mark->Weight();
-        FCommonWeldWeight += double(mark->Count()) * mark->WeldWeight();
-        AddMarkToTakeoff(*mark, markPositions, rowOfPosition);
+        memo.MarkFirst.push_back(first);
+        memo.Marks.push_back(mark.get());
+        memo.MarkNames.push_back(mark->Name);
+        first += size_t(mark->PositionsCount());
     }
-    // The rows are merged by key as they come; one sort at the end gives the
-    // order that sorting after every mark would.
-    Metiz_Sort();
-    Metal_Sort();
-
-    CountReferences(positions);
-    Marks_ProcessEnumeration();
-
-    for (const auto &metal : FMetals)
-        FCommonMetalWeight += metal->Weight;
-    double metizWeight = 0;
-    for (const auto &metiz : FMetizes)
-        metizWeight += metiz->CommonWeight;
-    FCommonMetizWeight = RoundValue(metizWeight, -2);
+    memo.MarkFirst.push_back(first);
+    for (size_t m = 0; m < FMarks.size(); ++m)
+        FMarks[m]->Calculate(MarkPositionsOf(m), options);
+    SumMarks();
+    MakeTakeoff();
+    CountReferences(memo.MarkPositions);
+    memo.Unsettled.resize(FMarks.size());
+    for (size_t m = 0; m < FMarks.size(); ++m)
+        memo.Unsettled[m] = ProcessEnumerationIn(FMarks[m].get());
+    SumTakeoff();
 }
 
 void TSpecification::CalculateGlobalPositionsReferenceCount()

@@ -103,6 +103,7 @@ void TSpecification::RedoUndo_Clear()
 
 void TSpecification::RestoreSnapshot(const TDocumentSnapshot &snapshot)
 {
+    ForgetCalculation();
     const TDocumentText::TReuse reuse = FDocumentText->Reusable(*this, snapshot);
     const std::vector<TTextPiece> positionPieces = PiecesToRead(snapshot.Positions(), reuse.Positions);
     const std::vector<TTextPiece> markPieces = PiecesToRead(snapshot.Marks(), reuse.Marks);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/DuplicateIndex.h"
+#include "model/Records.h"
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+class TMark;
+
+// What the last calculation of a document found, kept for the edit steps
+// that recalculate only what one edit touches: each mark as it stood, and
+// for each mark position, in mark order, its position and the takeoff row
+// it went to.
+struct TCalculationMemo {
+    bool Valid = false;  // a calculation found positions
+    std::vector<PPosition> Positions;  // in list order
+    std::vector<QString> PositionNames;
+    std::vector<TPositionCell> Cells;  // where the duplicate test found each position
+    std::vector<char> Unsettled;       // marks whose enumeration the next calculation changes again
+    std::vector<const TMark *> Marks;
+    std::vector<QString> MarkNames;
+    std::vector<char> MarkHidden;     // as the takeoff was made
+    std::vector<size_t> MarkFirst;    // each mark's first mark position; one more at the end
+    std::vector<TPosition *> MarkPositions;  // null where no position has the name
+    std::vector<TMetal *> MetalRows;  // null where none
+    std::vector<TMetiz *> MetizRows;
+
+    // Made at the first edit of a position after the calculation.
+    bool Indexed = false;
+    QHash<const TPosition *, std::vector<int>> MarksOf;  // the marks that name each position, each once
+    TDuplicateIndex Duplicates;
+};

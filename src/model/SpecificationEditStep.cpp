@@ -1,0 +1,218 @@
+#include "model/Specification2.h"
+
+#include "model/CalculationMemo.h"
+#include "model/TakeoffRows.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+// Every value these steps recalculate is computed as Calculate computes it,
+// from the same values in the same order: sums are summed again from the
+// start rather than corrected, so that they come out to the last bit.
+
+using namespace takeoff;
+
+bool TSpecification::EditStepApplies(const TCalculationOptions &options) const
+{
+    const TCalculationMemo &memo = *FMemo;
+    if (!memo.Valid || int(memo.Positions.size()) != FPositions.Count() || memo.Marks.size() != FMarks.size())
+        return false;
+    const TCalculationOptions &last = FCalculationOptions;
+    if (options.RoundingType != last.RoundingType || options.ConsiderMetizInMark != last.ConsiderMetizInMark
+        || options.MetalSampleByProfile != last.MetalSampleByProfile
+        || std::bit_cast<quint64>(options.ExpenseRatio) != std::bit_cast<quint64>(last.ExpenseRatio))
+        return false;
+    for (size_t m = 0; m < FMarks.size(); ++m) {
+        if (memo.Marks[m] != FMarks[m].get())
+            return false;
+    }
+    return true;
+}
+
+void TSpecification::IndexForEditSteps()
+{
+    TCalculationMemo &memo = *FMemo;
+    if (memo.Indexed)
+        return;
+    for (size_t m = 0; m < FMarks.size(); ++m) {
+        for (TPosition *p : MarkPositionsOf(m)) {
+            if (!p)
+                continue;
+            std::vector<int> &marks = memo.MarksOf[p];
+            if (marks.empty() || marks.back() != int(m))
+                marks.push_back(int(m));
+        }
+    }
+    memo.Duplicates.Build(std::exchange(memo.Cells, {}));
+    memo.Indexed = true;
+}
+
+void TSpecification::RemakeRow(TMetal *row)
+{
+    const TCalculationMemo &memo = *FMemo;
+    const bool byProfile = FCalculationOptions.MetalSampleByProfile;
+    bool first = true;
+    for (size_t m = 0; m < FMarks.size(); ++m) {
+        const TMark &mark = *FMarks[m];
+        for (size_t k = memo.MarkFirst[m]; k < memo.MarkFirst[m + 1]; ++k) {
+            if (memo.MetalRows[k] != row)
+                continue;
+            const double weight = mark.Count() * mark.PositionsList()[k - memo.MarkFirst[m]]->CommonWeight;
+            if (first) {
+                DescribeMetal(*row, memo.MarkPositions[k]->Profile, byProfile, Owned);
+                row->Weight = weight;
+                first = false;
+            } else {
+                row->Weight += weight;
+            }
+        }
+    }
+}
+
+void TSpecification::RemakeRow(TMetiz *row)
+{
+    const TCalculationMemo &memo = *FMemo;
+    bool first = true;
+    for (size_t m = 0; m < FMarks.size(); ++m) {
+        const TMark &mark = *FMarks[m];
+        for (size_t k = memo.MarkFirst[m]; k < memo.MarkFirst[m + 1]; ++k) {
+            if (memo.MetizRows[k] != row)
+                continue;
+            const TMarkPosition &markPosition = *mark.PositionsList()[k - memo.MarkFirst[m]];
+            const TPosition &p = *memo.MarkPositions[k];
+            const qint64 count = MultipliedCount(qint64(markPosition.Count_T) + markPosition.Count_N, mark.Count());
+            const double commonWeight = double(count) * p.Weight;
+            if (first) {
+                DescribeMetiz(*row, p, Owned);
+                row->Count = count;
+                row->CommonWeight = commonWeight;
+                first = false;
+            } else {
+                AddToMetizRow(*row, count, commonWeight);
+            }
+        }
+    }
+}
+
+void TSpecification::RemakeRows(const std::vector<size_t> &markPositions)
+{
+    const TCalculationMemo &memo = *FMemo;
+    const bool byProfile = FCalculationOptions.MetalSampleByProfile;
+    std::vector<TMetal *> metals;
+    std::vector<TMetiz *> metizes;
+    for (const size_t k : markPositions) {
+        const TPosition *p = memo.MarkPositions[k];
+        // A row is found by its key: a position whose key changed belongs
+        // to another row, which may come before others or be new.
+        bool belongs = true;
+        if (TMetal *row = memo.MetalRows[k]) {
+            TMetal probe;
+            DescribeMetal(probe, p->Profile, byProfile, Borrowed);
+            belongs = !IsPieceItem(p) && MetalKey(probe, byProfile) == MetalKey(*row, byProfile);
+            if (std::find(metals.begin(), metals.end(), row) == metals.end())
+                metals.push_back(row);
+        } else if (TMetiz *row = memo.MetizRows[k]) {
+            TMetiz probe;
+            DescribeMetiz(probe, *p, Borrowed);
+            belongs = IsPieceItem(p) && MetizKey(probe) == MetizKey(*row);
+            if (std::find(metizes.begin(), metizes.end(), row) == metizes.end())
+                metizes.push_back(row);
+        }
+        if (!belongs) {
+            MakeTakeoff();
+            return;
+        }
+    }
+    for (TMetal *row : metals)
+        RemakeRow(row);
+    for (TMetiz *row : metizes)
+        RemakeRow(row);
+}
+
+void TSpecification::ProcessEnumerationAfterEdit(const std::vector<char> &touched)
+{
+    TCalculationMemo &memo = *FMemo;
+    for (size_t m = 0; m < FMarks.size(); ++m) {
+        if (touched[m] || memo.Unsettled[m])
+            memo.Unsettled[m] = ProcessEnumerationIn(FMarks[m].get());
+    }
+}
+
+bool TSpecification::SamePosition(const TPosition *p) const
+{
+    const TCalculationMemo &memo = *FMemo;
+    const int index = FPositions.IndexOf(p->Name);
+    return index >= 0 && memo.Positions[size_t(index)] == p && memo.PositionNames[size_t(index)] == p->Name;
+}
+
+void TSpecification::CalculateAfterPositionEdit(PPosition p, const TCalculationOptions &options)
+{
+    if (!p || !EditStepApplies(options) || !SamePosition(p)) {
+        Calculate(options);
+        return;
+    }
+    IndexForEditSteps();
+    TCalculationMemo &memo = *FMemo;
+
+    CalculatePosition(p, options);
+    memo.Duplicates.Update(p);
+
+    const std::vector<int> marks = memo.MarksOf.value(p);
+    std::vector<size_t> markPositions;
+    std::vector<char> touched(FMarks.size(), false);
+    for (const int m : marks) {
+        FMarks[size_t(m)]->Calculate(MarkPositionsOf(size_t(m)), options);
+        touched[size_t(m)] = true;
+        for (size_t k = memo.MarkFirst[size_t(m)]; k < memo.MarkFirst[size_t(m) + 1]; ++k) {
+            if (memo.MarkPositions[k] == p)
+                markPositions.push_back(k);
+        }
+    }
+    // The marks name the same positions: the position's references are
+    // counted as before.
+    CountReferences(std::vector<TPosition *>(markPositions.size(), p));
+    SumMarks();
+    RemakeRows(markPositions);
+    // A mark's enumeration reads its own mark positions' weights and
+    // positions, and the names and counts of its source's.
+    ProcessEnumerationAfterEdit(touched);
+    SumTakeoff();
+}
+
+void TSpecification::CalculateAfterMarkEdit(PMark mark, const TCalculationOptions &options)
+{
+    const auto found = std::find_if(FMarks.begin(), FMarks.end(), [mark](const auto &held) { return held.get() == mark; });
+    if (found == FMarks.end() || !EditStepApplies(options)) {
+        Calculate(options);
+        return;
+    }
+    const size_t m = size_t(found - FMarks.begin());
+    TCalculationMemo &memo = *FMemo;
+    const std::span<TPosition *const> positions = MarkPositionsOf(m);
+    bool samePositions = mark->Name == memo.MarkNames[m] && size_t(mark->PositionsCount()) == positions.size();
+    for (size_t i = 0; samePositions && i < positions.size(); ++i)
+        samePositions = FPositions.Find(mark->PositionsList()[i]->Name) == positions[i];
+    if (!samePositions) {
+        Calculate(options);
+        return;
+    }
+
+    mark->Calculate(positions, options);
+    SumMarks();
+    if (bool(memo.MarkHidden[m]) != mark->IsHidden()) {
+        MakeTakeoff();
+    } else if (!mark->IsHidden()) {
+        std::vector<size_t> markPositions(positions.size());
+        for (size_t i = 0; i < positions.size(); ++i)
+            markPositions[i] = memo.MarkFirst[m] + i;
+        RemakeRows(markPositions);
+    }
+    // The mark's own enumeration, and that of the marks that enumerate its
+    // positions, which compares their counts with its.
+    std::vector<char> touched(FMarks.size(), false);
+    for (size_t other = 0; other < FMarks.size(); ++other)
+        touched[other] = other == m || FMarks[other]->EnumerationMarkName() == mark->Name;
+    ProcessEnumerationAfterEdit(touched);
+    SumTakeoff();
+}

@@ -68,6 +68,7 @@ struct TFigures {
     double CalculateMs = 0;
     double EditMs = 0;
     double NewStepMs = 0;  // an edit that keeps one more undo step
+    double TouchedEditMs = 0;  // an edit step that recalculates what the edit touches
     double UndoMs = 0;
     double PeakMb = 0;
     double OpenMs = 0;        // load and the first undo snapshot, as the window opens a file
@@ -87,7 +88,8 @@ constexpr TField Fields[] = {
     {"load", &TFigures::LoadMs},           {"load_floor", &TFigures::LoadFloorMs},
     {"save", &TFigures::SaveMs},           {"save_floor", &TFigures::SaveFloorMs},
     {"calculate", &TFigures::CalculateMs}, {"edit", &TFigures::EditMs},
-    {"new_step", &TFigures::NewStepMs},    {"undo", &TFigures::UndoMs},
+    {"new_step", &TFigures::NewStepMs},    {"touched_edit", &TFigures::TouchedEditMs},
+    {"undo", &TFigures::UndoMs},
     {"peak_mb", &TFigures::PeakMb},       {"open", &TFigures::OpenMs},
     {"kept_step_kb", &TFigures::KeptStepKb}, {"peak_100_mb", &TFigures::PeakAfter100Mb},
     {"peak_all_mb", &TFigures::PeakAfterAllMb},
@@ -287,6 +289,13 @@ void Expect(bool condition, const QString &what)
     document.Calculate(options);
 }
 
+// The same, recalculating only what a length typed into one position touches.
+[[gnu::noipa]] void StepEditTouched(TSpecification &document, PPosition edited, const TCalculationOptions &options)
+{
+    document.RedoUndo_SaveCopyOfData();
+    document.CalculateAfterPositionEdit(edited, options);
+}
+
 [[gnu::noipa]] void StepEditKept(TSpecification &document, const TCalculationOptions &options)
 {
     document.RedoUndo_SaveCopyOfData();
@@ -360,6 +369,14 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan, int keptEdits)
         change = -change;
         StepEditMerged(document, options);
     });
+    figures.TouchedEditMs = MedianMs(plan, [&] {
+        typeLength(editedName, change);
+        change = -change;
+        StepEditTouched(document, document.FindGlobalPosition(editedName), options);
+    });
+    const QString stepped = Outcome(document);
+    document.Calculate(options);
+    Expect(Outcome(document) == stepped, QStringLiteral("the edit steps gave other results than Calculate"));
     if (change < 0)  // an odd number of runs: back to the opened state
         typeLength(editedName, -1);
     Expect(document.FindGlobalPosition(editedName)->Length == originalLength,
@@ -432,16 +449,18 @@ void PrintTable(const std::vector<TFigures> &rows)
 {
     out() << "| positions | marks | snapshot, MB | file, KB | load, ms | load floor, ms | load / floor "
              "| save, ms | save floor, ms | save / floor | Calculate, ms | edit step, ms | edit step with a new undo step, ms "
+             "| edit step recalculating what it touches, ms "
              "| undo, ms | peak RSS, MB | open, ms | memory per kept edit, KB | peak after 100 kept edits, MB "
              "| peak after all kept edits, MB |\n"
-             "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+             "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const TFigures &f : rows) {
         out() << "| " << Thousands(f.Positions) << " | " << Thousands(f.Marks) << " | "
               << Fixed(f.SnapshotBytes / 1048576, 2) << " | " << Fixed(f.FileBytes / 1024) << " | "
               << Fixed(f.LoadMs, 2) << " | " << Fixed(f.LoadFloorMs, 2) << " | " << Fixed(f.LoadMs / f.LoadFloorMs, 2)
               << " | " << Fixed(f.SaveMs, 2) << " | " << Fixed(f.SaveFloorMs, 2) << " | "
               << Fixed(f.SaveMs / f.SaveFloorMs, 2) << " | " << Fixed(f.CalculateMs, 3) << " | "
-              << Fixed(f.EditMs, 2) << " | " << Fixed(f.NewStepMs, 2) << " | " << Fixed(f.UndoMs, 2) << " | "
+              << Fixed(f.EditMs, 2) << " | " << Fixed(f.NewStepMs, 2) << " | " << Fixed(f.TouchedEditMs, 2) << " | "
+              << Fixed(f.UndoMs, 2) << " | "
               << Fixed(f.PeakMb) << " | " << Fixed(f.OpenMs, 2) << " | " << Fixed(f.KeptStepKb) << " | "
               << Fixed(f.PeakAfter100Mb) << " | " << Fixed(f.PeakAfterAllMb) << " |\n";
     }

@@ -1,22 +1,30 @@
 #include "model/DocumentSnapshot.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 // A chunk holds 64 pieces on average and never more than 512: small enough
 // that a changed element costs little, large enough that the list of chunks
 // each snapshot holds stays short.
-constexpr size_t BoundaryMask = 63;
+constexpr quint64 BoundaryMask = 63;
 constexpr size_t MostPieces = 512;
-// The first bytes of an element hold its name, which tells it from its
-// neighbours.
-constexpr qsizetype HashedBytes = 48;
+// The bytes of an element after its tag hold its name, which tells it from
+// its neighbours; a cheap mix of them is enough to place boundaries.
+constexpr qsizetype FirstHashed = 8;
+constexpr qsizetype HashedWords = 5;
 
 bool EndsChunk(const TTextPiece &piece)
 {
     const QByteArrayView view = piece.View();
-    return (qHash(view.first(std::min(view.size(), HashedBytes))) & BoundaryMask) == 0;
+    quint64 hash = quint64(view.size());
+    for (qsizetype i = 0; i < HashedWords && FirstHashed + (i + 1) * 8 <= view.size(); ++i) {
+        quint64 word = 0;
+        std::memcpy(&word, view.data() + FirstHashed + i * 8, sizeof word);
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+    }
+    return ((hash >> 32) & BoundaryMask) == 0;
 }
 
 }  // namespace

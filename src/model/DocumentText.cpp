@@ -13,6 +13,13 @@
 
 namespace {
 
+// Texts copied from one another share their characters: most compare by
+// where those lie.
+bool SameString(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 // Equal bits give equal text; anything else is written anew.
 bool SameBits(double a, double b)
 {
@@ -21,7 +28,7 @@ bool SameBits(double a, double b)
 
 bool SameSteel(const TSteel &a, const TSteel &b)
 {
-    return a.Name == b.Name && a.Info == b.Info;
+    return SameString(a.Name, b.Name) && SameString(a.Info, b.Info);
 }
 
 // Every field of a position that the file stores.
@@ -31,20 +38,22 @@ bool SameStoredPosition(const TPosition &a, const TPosition &b)
     const TUsual &ub = b.Profile.Usual;
     const TCurved &ca = a.Profile.Curved;
     const TCurved &cb = b.Profile.Curved;
-    return a.Name == b.Name && SameBits(a.Width, b.Width) && SameBits(a.Length, b.Length)
-        && SameBits(a.AreaReal, b.AreaReal) && a.Note == b.Note && a.Profile.IsCurved == b.Profile.IsCurved
-        && ua.Name == ub.Name && ua.GOST == ub.GOST && ua.Kind == ub.Kind && SameBits(ua.Weight, ub.Weight)
-        && SameSteel(ua.Steel, ub.Steel) && ca.PublicName == cb.PublicName && ca.PrivateName == cb.PrivateName
-        && ca.GOST == cb.GOST && ca.Kind == cb.Kind && ca.IsEqualRegiments == cb.IsEqualRegiments
+    return SameString(a.Name, b.Name) && SameBits(a.Width, b.Width) && SameBits(a.Length, b.Length)
+        && SameBits(a.AreaReal, b.AreaReal) && SameString(a.Note, b.Note) && a.Profile.IsCurved == b.Profile.IsCurved
+        && SameString(ua.Name, ub.Name) && SameString(ua.GOST, ub.GOST) && ua.Kind == ub.Kind
+        && SameBits(ua.Weight, ub.Weight) && SameSteel(ua.Steel, ub.Steel)
+        && SameString(ca.PublicName, cb.PublicName) && SameString(ca.PrivateName, cb.PrivateName)
+        && SameString(ca.GOST, cb.GOST) && ca.Kind == cb.Kind && ca.IsEqualRegiments == cb.IsEqualRegiments
         && SameBits(ca.Thickness, cb.Thickness) && SameBits(ca.Width1, cb.Width1) && SameBits(ca.Width2, cb.Width2)
-        && SameBits(ca.Height, cb.Height) && ca.Note == cb.Note && SameBits(ca.Radius, cb.Radius)
+        && SameBits(ca.Height, cb.Height) && SameString(ca.Note, cb.Note) && SameBits(ca.Radius, cb.Radius)
         && SameBits(ca.Weight, cb.Weight) && SameSteel(ca.Steel, cb.Steel)
         && SameBits(ca.WeightListMetal, cb.WeightListMetal);
 }
 
 bool SameStoredMarkPosition(const TMarkPosition &a, const TMarkPosition &b)
 {
-    return a.Name == b.Name && a.Count_T == b.Count_T && a.Count_N == b.Count_N && a.IsEnumerated == b.IsEnumerated;
+    return SameString(a.Name, b.Name) && a.Count_T == b.Count_T && a.Count_N == b.Count_N
+        && a.IsEnumerated == b.IsEnumerated;
 }
 
 }  // namespace
@@ -75,11 +84,12 @@ TDocumentText::TStoredMark::TStoredMark(const TMark &mark)
 
 bool TDocumentText::TStoredMark::Matches(const TMark &mark) const
 {
-    if (Name != mark.Name || Count != mark.Count() || WeldPresence != mark.WeldPresence()
-        || EnumerationMarkName != mark.EnumerationMarkName() || EnumerationIsInverse != mark.EnumerationIsInverse()
+    if (!SameString(Name, mark.Name) || Count != mark.Count() || WeldPresence != mark.WeldPresence()
+        || !SameString(EnumerationMarkName, mark.EnumerationMarkName())
+        || EnumerationIsInverse != mark.EnumerationIsInverse()
         || EmptyMarkPositionsCount != mark.EmptyMarkPositionsCount()
-        || PseudoMarkCountList != mark.PseudoMarkCountList() || Note != mark.Note
-        || Description != mark.Description || ForcedUnrounded != mark.ForcedUnrounded()
+        || !SameString(PseudoMarkCountList, mark.PseudoMarkCountList()) || !SameString(Note, mark.Note)
+        || !SameString(Description, mark.Description) || ForcedUnrounded != mark.ForcedUnrounded()
         || Positions.size() != size_t(mark.PositionsCount()))
         return false;
     for (size_t i = 0; i < Positions.size(); ++i) {

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -19,40 +20,27 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Characters that stand in the XML as they are: no control character, and
-// nothing the writer escapes (in attributes "<", "&" and the quote, in text
-// also ">").
-bool IsPlain(QByteArrayView raw, bool inText)
+// The writer writes value as raw, which holds no character that it escapes.
+bool SameText(QStringView value, QByteArrayView raw, bool inText)
 {
+    bool ascii = true;
     for (const char c : raw) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == '<' || c == '&' || (inText && c == '>'))
+        const auto byte = static_cast<unsigned char>(c);
+        // Control characters, and what the writer escapes: in attributes "<"
+        // and "&" (the quote ends raw), in text also ">".
+        if (byte < 0x20 || c == '<' || c == '&' || (inText && c == '>'))
+            return false;
+        ascii = ascii && byte < 0x80;
+    }
+    if (!ascii)
+        return TUtf8Text(value).Written() == raw;
+    if (value.size() != raw.size())
+        return false;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (value[i].unicode() != static_cast<unsigned char>(raw[i]))
             return false;
     }
     return true;
-}
-
-bool IsAscii(QByteArrayView raw)
-{
-    for (const char c : raw) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-// The writer writes value as raw.
-bool SameText(QStringView value, QByteArrayView raw)
-{
-    if (IsAscii(raw)) {
-        if (value.size() != raw.size())
-            return false;
-        for (qsizetype i = 0; i < raw.size(); ++i) {
-            if (value[i].unicode() != static_cast<unsigned char>(raw[i]))
-                return false;
-        }
-        return true;
-    }
-    return TUtf8Text(value).Written() == raw;
 }
 
 // The digits of raw as a whole number, when it has at most 15 and nothing else.
@@ -119,8 +107,10 @@ bool IsFixedAmountForm(QByteArrayView raw)
 // when it is in that form and reads as the very value.
 bool SameAmount(double value, QByteArrayView raw)
 {
+    if (raw.size() == 1 && raw.front() == '0')
+        return !(static_cast<long double>(value) >= 1e-6L);
     if (!(static_cast<long double>(value) >= 1e-6L))
-        return raw == "0";
+        return false;
     if (!IsFixedAmountForm(raw))
         return false;
     double read = 0;
@@ -137,77 +127,92 @@ bool SameInteger(qint64 value, QByteArrayView raw)
 {
     char text[24];
     const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return error == std::errc() && raw == QByteArrayView(text, end - text);
+    return error == std::errc() && raw.size() == end - text && std::memcmp(raw.data(), text, size_t(raw.size())) == 0;
 }
 
 // The text of one element, checked as the writer would write it, part by part.
 class TExpectedText {
 public:
-    explicit TExpectedText(QByteArrayView text) : FText(text) {}
+    explicit TExpectedText(QByteArrayView text) : FBegin(text.data()), FAt(text.data()), FEnd(text.data() + text.size()) {}
 
     // The length checked so far; 0 once anything differed.
-    qsizetype Length() const { return FMatches ? FAt : 0; }
+    qsizetype Length() const { return FMatches ? FAt - FBegin : 0; }
 
-    TExpectedText &Bytes(QByteArrayView expected)
+    template <size_t N>
+    TExpectedText &Bytes(const char (&expected)[N])
     {
-        FMatches = FMatches && FText.sliced(FAt).startsWith(expected);
+        constexpr size_t size = N - 1;
+        FMatches = FMatches && size_t(FEnd - FAt) >= size && std::memcmp(FAt, expected, size) == 0;
         if (FMatches)
-            FAt += expected.size();
+            FAt += size;
         return *this;
     }
     // The start of an element: one TAB per level, then its tag.
-    TExpectedText &Open(int depth, QByteArrayView tag)
+    template <size_t N>
+    TExpectedText &Open(int depth, const char (&tag)[N])
     {
-        for (int i = 0; i < depth; ++i)
-            Bytes("\t");
+        Tabs(depth);
         return Bytes("<").Bytes(tag);
     }
-    TExpectedText &Close(int depth, QByteArrayView tag)
+    template <size_t N>
+    TExpectedText &Close(int depth, const char (&tag)[N])
     {
-        for (int i = 0; i < depth; ++i)
-            Bytes("\t");
+        Tabs(depth);
         return Bytes("</").Bytes(tag).Bytes(">\n");
     }
-    TExpectedText &Text(QByteArrayView name, QStringView value)
+    template <size_t N>
+    TExpectedText &Text(const char (&name)[N], QStringView value)
     {
         const QByteArrayView raw = Attribute(name);
-        FMatches = FMatches && IsPlain(raw, false) && SameText(value, raw);
+        FMatches = FMatches && SameText(value, raw, false);
         return *this;
     }
-    TExpectedText &Amount(QByteArrayView name, double value)
+    template <size_t N>
+    TExpectedText &Amount(const char (&name)[N], double value)
     {
         const QByteArrayView raw = Attribute(name);
         FMatches = FMatches && SameAmount(value, raw);
         return *this;
     }
-    TExpectedText &Integer(QByteArrayView name, qint64 value)
+    template <size_t N>
+    TExpectedText &Integer(const char (&name)[N], qint64 value)
     {
         const QByteArrayView raw = Attribute(name);
         FMatches = FMatches && SameInteger(value, raw);
         return *this;
     }
-    TExpectedText &Boolean(QByteArrayView name, bool value)
+    template <size_t N>
+    TExpectedText &Boolean(const char (&name)[N], bool value)
     {
         const QByteArrayView raw = Attribute(name);
-        FMatches = FMatches && raw == (value ? "True" : "False");
+        FMatches = FMatches && raw == (value ? QByteArrayView("True") : QByteArrayView("False"));
         return *this;
     }
     // An element that holds a text alone: <Note>text</Note> on one line.
-    TExpectedText &Content(int depth, QByteArrayView tag, QStringView value)
+    template <size_t N>
+    TExpectedText &Content(int depth, const char (&tag)[N], QStringView value)
     {
         Open(depth, tag).Bytes(">");
         const QByteArrayView raw = Until('<');
-        FMatches = FMatches && IsPlain(raw, true) && SameText(value, raw);
+        FMatches = FMatches && SameText(value, raw, true);
         return Bytes("</").Bytes(tag).Bytes(">\n");
     }
 
 private:
+    void Tabs(int depth)
+    {
+        FMatches = FMatches && FEnd - FAt >= depth;
+        for (int i = 0; FMatches && i < depth; ++i)
+            FMatches = *FAt++ == '\t';
+    }
     // The value of the next attribute, which must have this name.
-    QByteArrayView Attribute(QByteArrayView name)
+    template <size_t N>
+    QByteArrayView Attribute(const char (&name)[N])
     {
         Bytes(" ").Bytes(name).Bytes("=\"");
         const QByteArrayView raw = Until('"');
-        FAt += FMatches ? 1 : 0;  // the closing quote
+        if (FMatches)
+            ++FAt;  // the closing quote
         return raw;
     }
     // The bytes up to the next terminator, which is not taken.
@@ -215,18 +220,19 @@ private:
     {
         if (!FMatches)
             return {};
-        const qsizetype end = FText.indexOf(terminator, FAt);
-        if (end < 0) {
+        const auto *end = static_cast<const char *>(std::memchr(FAt, terminator, size_t(FEnd - FAt)));
+        if (!end) {
             FMatches = false;
             return {};
         }
-        const QByteArrayView raw = FText.sliced(FAt, end - FAt);
+        const QByteArrayView raw(FAt, end - FAt);
         FAt = end;
         return raw;
     }
 
-    QByteArrayView FText;
-    qsizetype FAt = 0;
+    const char *FBegin;
+    const char *FAt;
+    const char *FEnd;
     bool FMatches = true;
 };
 

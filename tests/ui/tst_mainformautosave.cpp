@@ -1,6 +1,8 @@
 #include "model/Common.h"
+#include "model/DocumentSnapshot.h"
 #include "model/Settings.h"
 #include "model/Specification2.h"
+#include "support/DocumentFiles.h"
 #include "support/MainFormFixture.h"
 #include "ui/main/MainForm.h"
 
@@ -8,6 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
+
+using fixtures::InflatedFile;
+using fixtures::ReadFile;
+using fixtures::WriteFile;
 
 namespace {
 
@@ -17,9 +23,11 @@ void ticks(TfrmMain &form, int count)
         form.AutoSaveTick();
 }
 
+// The copies, which are written on a thread of their own: a copy being
+// written is a temporary file of another name until it is complete.
 QStringList autosaveFiles()
 {
-    return QDir(AutosaveFolder).entryList(QDir::Files);
+    return QDir(AutosaveFolder).entryList({QStringLiteral("*.autosave")}, QDir::Files);
 }
 
 // The copy's name for a document at the clock's time.
@@ -54,8 +62,13 @@ private slots:
         ticks(f.form, 599);
         QVERIFY(autosaveFiles().isEmpty());
         ticks(f.form, 1);
+        // The copy holds the document as it was at the tick, whatever the
+        // user does while it is written.
+        const QByteArray atTheTick = f.form.Specification()->Snapshot().Text();
         const QString name = copyName(f, QStringLiteral("Новый.tvk"));
-        QCOMPARE(autosaveFiles(), QStringList({name}));
+        f.addMark("М2");
+        QTRY_COMPARE(autosaveFiles(), QStringList({name}));
+        QCOMPARE(InflatedFile(AutosaveFolder + "/" + name), atTheTick);
         QVERIFY(f.state().Modified());
         QCOMPARE(f.state().CurrentFileName(), QStringLiteral("Новый.tvk"));
         QCOMPARE(f.form.windowTitle(), QStringLiteral("Новый.tvk - Тервалин 2.17"));
@@ -63,17 +76,50 @@ private slots:
         QCOMPARE(QDir::currentPath(), folder);
         QCOMPARE(RecentWorkDirectory, recent);
 
-        // The copy is a document of its own.
-        f.form.CloseFile();
-        QVERIFY(f.form.OpenDocument(AutosaveFolder + "/" + name));
-        QCOMPARE(f.markNames(), QStringList({"М1"}));
-
-        // The next one comes 600 ticks later.
+        // The next one comes 600 ticks later, with the same bytes as a save.
         f.clock.advance(60000);
         ticks(f.form, 599);
         QCOMPARE(autosaveFiles().size(), 1);
         ticks(f.form, 1);
-        QCOMPARE(autosaveFiles().size(), 2);
+        const QString next = copyName(f, QStringLiteral("Новый.tvk"));
+        QTRY_COMPARE(autosaveFiles().size(), 2);
+        const QString saved = f.documentPath("saved.tvk");
+        QVERIFY(f.form.Specification()->SaveToFile(saved));
+        QCOMPARE(ReadFile(AutosaveFolder + "/" + next), ReadFile(saved));
+
+        // The copy is a document of its own.
+        f.recorder.answers.append(QuestionAnswer::No);
+        f.form.CloseFile();
+        QVERIFY(f.form.OpenDocument(AutosaveFolder + "/" + name));
+        QCOMPARE(f.markNames(), QStringList({"М1"}));
+    }
+
+    // A copy that cannot be written is reported as a save that fails, on
+    // the window's thread; the document stays as it was, and the next copy
+    // is tried 600 ticks later.
+    void copyThatCannotBeWrittenIsReported()
+    {
+        MainFormFixture f;
+        f.form.NewFile();
+        f.addMark("М1");
+        QVERIFY(QDir(AutosaveFolder).removeRecursively());
+        QVERIFY(WriteFile(AutosaveFolder, "a file where the folder was"));
+        ticks(f.form, 600);
+        QTRY_COMPARE(f.recorder.messages.size(), 1);
+        QCOMPARE(f.recorder.messages.first().kind, MessageKind::Error);
+        QCOMPARE(f.recorder.messages.first().text, QStringLiteral("Возникла ошибка при сохранении файла! Файл не сохранен."));
+        QVERIFY(f.state().Modified());
+        QCOMPARE(f.form.windowTitle(), QStringLiteral("Новый.tvk - Тервалин 2.17"));
+        QVERIFY(f.form.actUndo->isEnabled());
+
+        QVERIFY(QFile::remove(AutosaveFolder));
+        QVERIFY(QDir().mkpath(AutosaveFolder));
+        ticks(f.form, 599);
+        QTest::qWait(50);
+        QVERIFY(autosaveFiles().isEmpty());
+        ticks(f.form, 1);
+        QTRY_COMPARE(autosaveFiles().size(), 1);
+        QCOMPARE(f.recorder.messages.size(), 1);
     }
 
     void counterRestartsWithoutADocument()
@@ -87,7 +133,7 @@ private slots:
         ticks(f.form, 599);
         QVERIFY(autosaveFiles().isEmpty());
         ticks(f.form, 1);
-        QCOMPARE(autosaveFiles().size(), 1);
+        QTRY_COMPARE(autosaveFiles().size(), 1);
     }
 
     void copyOfADocumentWithAnotherExtensionKeepsTheFolder()
@@ -98,7 +144,7 @@ private slots:
         QVERIFY(QFile::rename(path, renamed));
         QVERIFY(f.form.OpenDocument(renamed));
         ticks(f.form, 600);
-        QCOMPARE(autosaveFiles(), QStringList({copyName(f, "plan.dat")}));
+        QTRY_COMPARE(autosaveFiles(), QStringList({copyName(f, "plan.dat")}));
         QCOMPARE(QDir::currentPath(), f.documents.path());
         QCOMPARE(RecentWorkDirectory, f.documents.path());
         QVERIFY(QFileInfo::exists(renamed));
@@ -146,7 +192,7 @@ private slots:
         f.form.NewFile();
         f.clock.advance(24 * 3600 * 1000);
         ticks(f.form, 600);
-        QVERIFY(!QFileInfo::exists(folder + fifteenDaysAndHours));
+        QTRY_VERIFY(!QFileInfo::exists(folder + fifteenDaysAndHours));
         QVERIFY(QFileInfo::exists(folder + young));
         QVERIFY(QFileInfo::exists(folder + "sixteen-days"));
         QVERIFY(QFileInfo::exists(folder + copyName(f, "Новый.tvk")));

@@ -459,6 +459,8 @@ private slots:
         SetMessageSink(previous);
 
         QCOMPARE(Shown(), QStringList({QStringLiteral("Возникла ошибка при загрузке файла! Файл поврежден!")}));
+        // The copy is written on a thread of its own.
+        QTRY_COMPARE(QDir(AutosaveFolder).entryList({QStringLiteral("*.autosave")}, QDir::Files).size(), 1);
         const auto autosaved = Autosaved();
         for (const TSpecification *document : {&open, autosaved.get()}) {
             QVERIFY(document);

@@ -5,6 +5,7 @@
 #include "model/Logger.h"
 #include "model/Specification2.h"
 #include "net/NetAgent.h"
+#include "ui/main/AutosaveWriter.h"
 #include "ui/sheets/ListMakerForm.h"
 #include "ui/main/DrawGrid.h"
 #include "ui/main/MainExchangeWindows.h"

@@ -24,6 +24,7 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class StatusMessageEvent;
+class TAutosaveWriter;
 class TDrawGrid;
 class TMainExchangeWindows;
 class TMark;
@@ -448,4 +449,5 @@ private:
     std::unique_ptr<TSpecification> FSpecification;
     std::unique_ptr<TNetAgent> FNetAgent;
     std::unique_ptr<TMainExchangeWindows> FExchangeWindows;
+    std::unique_ptr<TAutosaveWriter> FAutosave;
 };

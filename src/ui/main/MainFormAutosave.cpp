@@ -1,9 +1,12 @@
 #include "ui/main/MainForm.h"
 
 #include "model/Common.h"
+#include "model/DocumentFile.h"
+#include "model/DocumentSnapshot.h"
 #include "model/Settings.h"
 #include "model/Specification2.h"
 #include "platform/Clock.h"
+#include "ui/main/AutosaveWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,16 +50,18 @@ void TfrmMain::AutoSaveTick()
     const QString copyPath = AutosaveFolder + QLatin1Char('/') + GetDateStr() + QLatin1Char('_')
                              + GetTimeStr().replace(QLatin1Char(':'), QLatin1Char('-')) + QLatin1Char('_')
                              + QFileInfo(FDocumentState.CurrentFileName()).fileName() + QStringLiteral(".autosave");
-    // A document whose name does not end in ".tvk" gives a copy name that the
-    // document file does not recognise as a copy: the folder of the next
-    // file dialog must not move to the autosave folder all the same.
-    const QString currentFolder = QDir::currentPath();
-    const QString recentFolder = RecentWorkDirectory;
-    const bool saved = FSpecification->SaveToFile(copyPath);
-    QDir::setCurrent(currentFolder);
-    RecentWorkDirectory = recentFolder;
-    if (saved)
-        CleanupAutosave();
+    // The copy is written from the document as it is now, on a thread of its
+    // own; it moves neither the current folder nor the one of the next file
+    // dialog.
+    if (!FAutosave) {
+        FAutosave = std::make_unique<TAutosaveWriter>([this](const QString &path, const QString &reason) {
+            if (reason.isEmpty())
+                CleanupAutosave();
+            else
+                ReportDocumentNotSaved(path, reason);
+        });
+    }
+    FAutosave->Write(copyPath, FSpecification->Snapshot());
 }
 
 void TfrmMain::CleanupAutosave()

@@ -131,8 +131,11 @@ bool TfrmMain::OpenDocument(const QString &path)
     FDocumentState.BecomeTitled(path);
     UpdateCaption();
     ShowDocumentUI();
-    RefreshAll();
+    // The load has calculated the document: the views are drawn once, after
+    // the ratio edits, which calculate again only when the figures they
+    // show differ from the file's. The first snapshot takes the file's texts.
     RefreshRatioEdits();
+    RefreshAll();
     FDocumentState.SetModified(false);
     FSpecification->RedoUndo_SaveCopyOfData();
     UpdateActionStates();

@@ -3,7 +3,6 @@
 #include "model/DuplicateIndex.h"
 #include "model/Records.h"
 
-#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -18,7 +17,7 @@ struct TCalculationMemo {
     bool Valid = false;  // a calculation found positions
     std::vector<PPosition> Positions;  // in list order
     std::vector<QString> PositionNames;
-    std::vector<TPositionCell> Cells;  // where the duplicate test found each position
+    TDuplicateIndex Duplicates;        // where the duplicate test found each position
     std::vector<char> Unsettled;       // marks whose enumeration the next calculation changes again
     std::vector<const TMark *> Marks;
     std::vector<QString> MarkNames;
@@ -27,9 +26,4 @@ struct TCalculationMemo {
     std::vector<TPosition *> MarkPositions;  // null where no position has the name
     std::vector<TMetal *> MetalRows;  // null where none
     std::vector<TMetiz *> MetizRows;
-
-    // Made at the first edit of a position after the calculation.
-    bool Indexed = false;
-    QHash<const TPosition *, std::vector<int>> MarksOf;  // the marks that name each position, each once
-    TDuplicateIndex Duplicates;
 };

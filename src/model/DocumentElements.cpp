@@ -50,7 +50,7 @@ void WritePositionElement(pugi::xml_node node, const TPosition &p)
     setAmount(node, "width", p.Width);
     setAmount(node, "length", p.Length);
     setAmount(node, "area_real", p.AreaReal);
-    node.append_child("Note").text().set(TUtf8Text(TrimControls(p.Note)).Data());
+    node.append_child("Note").text().set(TrimControls(p.Note).toUtf8().constData());
 
     pugi::xml_node profile = node.append_child("Profile");
     setBoolean(profile, "is_curved", p.Profile.IsCurved);

@@ -2,9 +2,8 @@
 
 #include "model/Records.h"
 
-#include <QHash>
-
 #include <compare>
+#include <utility>
 #include <vector>
 
 // Positions that may repeat each other: equal texts and lengths and widths
@@ -23,14 +22,15 @@ struct TPositionCell {
     PPosition Position = nullptr;
 };
 
-// The cell of each position of a list, so that after one position changes
-// only those near it are compared again. The index is for one list until it
-// is built again; positions must not be added, removed or renamed meanwhile.
+// The cells of the positions of a list in cell order, so that after one
+// position changes only those near it are compared again. The index is for
+// one list until it is made again; positions must not be added, removed or
+// renamed meanwhile.
 class TDuplicateIndex {
 public:
-    // The cells of every position of the list, as MarkDuplicates found them.
-    void Build(const std::vector<TPositionCell> &cells);
-    bool Holds(const TPosition *p) const { return FCellOf.contains(p); }
+    TDuplicateIndex() = default;
+    // The cells as MarkDuplicates found them, in cell order.
+    explicit TDuplicateIndex(std::vector<TPositionCell> cells) : FCells(std::move(cells)) {}
     // The content of p has changed: HasDuplicate is set again, as
     // MarkDuplicates sets it, on p and on every position that it repeated
     // or now repeats.
@@ -40,10 +40,7 @@ private:
     // The positions in the nine cells around a cell.
     template <class Visit>
     void ForEachNear(const TDuplicateCell &cell, Visit visit) const;
-    bool RepeatsAnother(const TPosition *p) const;
+    bool RepeatsAnother(const TPositionCell &entry) const;
 
-    QHash<TDuplicateCell, std::vector<PPosition>> FCells;
-    QHash<const TPosition *, TDuplicateCell> FCellOf;
+    std::vector<TPositionCell> FCells;
 };
-
-size_t qHash(const TDuplicateCell &cell, size_t seed = 0);

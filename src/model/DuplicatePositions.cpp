@@ -69,11 +69,6 @@ TDuplicateCell DuplicateCellOf(const TPosition *p)
     return {TextHash(p), Cell(p->Length), Cell(p->Width)};
 }
 
-size_t qHash(const TDuplicateCell &cell, size_t seed)
-{
-    return qHashMulti(seed, cell.Text, cell.Length, cell.Width);
-}
-
 bool SamePositionContent(const TPosition *a, const TPosition *b)
 {
     if (a->Name == b->Name || a->Profile.IsCurved != b->Profile.IsCurved)
@@ -131,57 +126,49 @@ std::vector<TPositionCell> TPositionsList::MarkDuplicates()
     return cells;
 }
 
-void TDuplicateIndex::Build(const std::vector<TPositionCell> &cells)
-{
-    FCells.clear();
-    FCellOf.clear();
-    FCellOf.reserve(qsizetype(cells.size()));
-    for (const TPositionCell &cell : cells) {
-        FCells[cell.Cell].push_back(cell.Position);
-        FCellOf.insert(cell.Position, cell.Cell);
-    }
-}
-
 template <class Visit>
 void TDuplicateIndex::ForEachNear(const TDuplicateCell &cell, Visit visit) const
 {
+    const auto less = [](const TPositionCell &entry, const TDuplicateCell &key) { return entry.Cell < key; };
     for (qint64 length = cell.Length - 1; length <= cell.Length + 1; ++length) {
-        for (qint64 width = cell.Width - 1; width <= cell.Width + 1; ++width) {
-            const auto found = FCells.constFind({cell.Text, length, width});
-            if (found != FCells.cend())
-                for (PPosition p : found.value())
-                    visit(p);
-        }
+        const TDuplicateCell last{cell.Text, length, cell.Width + 1};
+        for (auto at = std::lower_bound(FCells.begin(), FCells.end(), TDuplicateCell{cell.Text, length, cell.Width - 1}, less);
+             at != FCells.end() && at->Cell <= last; ++at)
+            visit(*at);
     }
 }
 
-bool TDuplicateIndex::RepeatsAnother(const TPosition *p) const
+bool TDuplicateIndex::RepeatsAnother(const TPositionCell &entry) const
 {
     // MarkDuplicates leaves the only position of a list unflagged.
-    if (FCellOf.size() < 2)
+    if (FCells.size() < 2)
         return false;
     bool repeats = false;
-    ForEachNear(FCellOf.value(p), [&](const TPosition *other) {
-        repeats = repeats || (other != p && SamePositionContent(p, other));
+    ForEachNear(entry.Cell, [&](const TPositionCell &other) {
+        repeats = repeats || (other.Position != entry.Position && SamePositionContent(entry.Position, other.Position));
     });
     return repeats;
 }
 
 void TDuplicateIndex::Update(PPosition p)
 {
-    const TDuplicateCell before = FCellOf.value(p);
-    const TDuplicateCell after = DuplicateCellOf(p);
-    std::vector<PPosition> affected{p};
-    ForEachNear(before, [&affected](PPosition other) { affected.push_back(other); });
-    if (after != before) {
-        std::vector<PPosition> &cell = FCells[before];
-        cell.erase(std::find(cell.begin(), cell.end(), p));
-        if (cell.empty())
-            FCells.remove(before);
-        FCells[after].push_back(p);
-        FCellOf.insert(p, after);
-        ForEachNear(after, [&affected](PPosition other) { affected.push_back(other); });
-    }
-    for (PPosition other : affected)
-        other->HasDuplicate = RepeatsAnother(other);
+    const auto at = std::find_if(FCells.begin(), FCells.end(), [p](const TPositionCell &entry) { return entry.Position == p; });
+    if (at == FCells.end())
+        return;
+    // Those near where p was and where it is now; only p changes its cell.
+    std::vector<TPositionCell> affected;
+    const auto other = [p, &affected](const TPositionCell &entry) {
+        if (entry.Position != p)
+            affected.push_back(entry);
+    };
+    ForEachNear(at->Cell, other);
+    FCells.erase(at);
+    const TPositionCell moved{DuplicateCellOf(p), p};
+    FCells.insert(std::upper_bound(FCells.begin(), FCells.end(), moved,
+                                   [](const TPositionCell &a, const TPositionCell &b) { return a.Cell < b.Cell; }),
+                  moved);
+    ForEachNear(moved.Cell, other);
+    affected.push_back(moved);
+    for (const TPositionCell &entry : affected)
+        entry.Position->HasDuplicate = RepeatsAnother(entry);
 }

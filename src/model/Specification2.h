@@ -211,7 +211,6 @@ private:
     // Edit steps: whether the last calculation still describes the document
     // but for one edit, and what they need of it.
     bool EditStepApplies(const TCalculationOptions &options) const;
-    void IndexForEditSteps();
     // The position is where the last calculation found it, under its name.
     bool SamePosition(const TPosition *p) const;
     // The enumeration of the touched marks, and of those that the last

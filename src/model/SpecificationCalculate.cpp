@@ -283,7 +283,7 @@ void TSpecification::Calculate(const TCalculationOptions &options)
         memo.Positions.push_back(p);
         memo.PositionNames.push_back(p->Name);
     }
-    memo.Cells = FPositions.MarkDuplicates();
+    memo.Duplicates = TDuplicateIndex(FPositions.MarkDuplicates());
     memo.Valid = true;
     if (FMarks.empty())
         return;

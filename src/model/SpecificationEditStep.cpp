@@ -30,24 +30,6 @@ bool TSpecification::EditStepApplies(const TCalculationOptions &options) const
     return true;
 }
 
-void TSpecification::IndexForEditSteps()
-{
-    TCalculationMemo &memo = *FMemo;
-    if (memo.Indexed)
-        return;
-    for (size_t m = 0; m < FMarks.size(); ++m) {
-        for (TPosition *p : MarkPositionsOf(m)) {
-            if (!p)
-                continue;
-            std::vector<int> &marks = memo.MarksOf[p];
-            if (marks.empty() || marks.back() != int(m))
-                marks.push_back(int(m));
-        }
-    }
-    memo.Duplicates.Build(std::exchange(memo.Cells, {}));
-    memo.Indexed = true;
-}
-
 void TSpecification::RemakeRow(TMetal *row)
 {
     const TCalculationMemo &memo = *FMemo;
@@ -152,22 +134,22 @@ void TSpecification::CalculateAfterPositionEdit(PPosition p, const TCalculationO
         Calculate(options);
         return;
     }
-    IndexForEditSteps();
     TCalculationMemo &memo = *FMemo;
-
     CalculatePosition(p, options);
     memo.Duplicates.Update(p);
 
-    const std::vector<int> marks = memo.MarksOf.value(p);
+    // The marks that name the position, and where.
     std::vector<size_t> markPositions;
     std::vector<char> touched(FMarks.size(), false);
-    for (const int m : marks) {
-        FMarks[size_t(m)]->Calculate(MarkPositionsOf(size_t(m)), options);
-        touched[size_t(m)] = true;
-        for (size_t k = memo.MarkFirst[size_t(m)]; k < memo.MarkFirst[size_t(m) + 1]; ++k) {
-            if (memo.MarkPositions[k] == p)
-                markPositions.push_back(k);
+    for (size_t m = 0; m < FMarks.size(); ++m) {
+        for (size_t k = memo.MarkFirst[m]; k < memo.MarkFirst[m + 1]; ++k) {
+            if (memo.MarkPositions[k] != p)
+                continue;
+            markPositions.push_back(k);
+            touched[m] = true;
         }
+        if (touched[m])
+            FMarks[m]->Calculate(MarkPositionsOf(m), options);
     }
     // The marks name the same positions: the position's references are
     // counted as before.

@@ -1,7 +1,6 @@
 #include "model/WrittenTextCheck.h"
 
 #include "model/Common.h"
-#include "model/XmlValues.h"
 
 #include <bit>
 #include <charconv>
@@ -20,27 +19,48 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The writer writes value as raw, which holds no character that it escapes.
+// The writer writes value as raw, which holds no character that it escapes:
+// raw is the shortest UTF-8 of value's characters, one by one.
 bool SameText(QStringView value, QByteArrayView raw, bool inText)
 {
-    bool ascii = true;
-    for (const char c : raw) {
-        const auto byte = static_cast<unsigned char>(c);
+    qsizetype unit = 0;
+    for (qsizetype at = 0; at < raw.size();) {
+        const auto lead = static_cast<unsigned char>(raw[at]);
         // Control characters, and what the writer escapes: in attributes "<"
         // and "&" (the quote ends raw), in text also ">".
-        if (byte < 0x20 || c == '<' || c == '&' || (inText && c == '>'))
+        if (lead < 0x20 || lead == '<' || lead == '&' || (inText && lead == '>'))
             return false;
-        ascii = ascii && byte < 0x80;
+        int length = 1;
+        char32_t character = lead;
+        if (lead >= 0x80) {
+            length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+            if (length == 0 || lead >= 0xF8 || at + length > raw.size())
+                return false;
+            character = lead & (0x7F >> length);
+            for (int i = 1; i < length; ++i) {
+                const auto next = static_cast<unsigned char>(raw[at + i]);
+                if ((next & 0xC0) != 0x80)
+                    return false;
+                character = (character << 6) | (next & 0x3F);
+            }
+            static constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+            if (character < shortest[length] || character > 0x10FFFF || (character >= 0xD800 && character < 0xE000))
+                return false;
+        }
+        if (character < 0x10000) {
+            if (unit >= value.size() || value[unit].unicode() != character)
+                return false;
+            ++unit;
+        } else {
+            const char16_t high = char16_t(0xD800 + ((character - 0x10000) >> 10));
+            const char16_t low = char16_t(0xDC00 + ((character - 0x10000) & 0x3FF));
+            if (unit + 1 >= value.size() || value[unit].unicode() != high || value[unit + 1].unicode() != low)
+                return false;
+            unit += 2;
+        }
+        at += length;
     }
-    if (!ascii)
-        return TUtf8Text(value).Written() == raw;
-    if (value.size() != raw.size())
-        return false;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (value[i].unicode() != static_cast<unsigned char>(raw[i]))
-            return false;
-    }
-    return true;
+    return unit == value.size();
 }
 
 // The digits of raw as a whole number, when it has at most 15 and nothing else.

@@ -130,22 +130,19 @@ QString RatioToXMLValue(double value)
     return FloatToStrGeneral(value, LowestFixedExponent);
 }
 
-TUtf8Text::TUtf8Text(QStringView value)
+void SetXmlText(pugi::xml_attribute attribute, QStringView value)
 {
     // Most texts are short: they are encoded on the stack rather than in a
     // QByteArray. Without surrogates every UTF-8 encoder writes them alike.
-    if (value.size() > qsizetype(sizeof FShort - 1) / 3
+    char buffer[512];
+    if (value.size() > qsizetype(sizeof buffer - 1) / 3
         || std::any_of(value.begin(), value.end(), [](QChar c) { return c.isSurrogate(); })) {
-        FLong = value.toUtf8();
+        attribute.set_value(value.toUtf8().constData());
         return;
     }
     QStringEncoder toUtf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    *toUtf8.appendToBuffer(FShort, value) = '\0';
-}
-
-void SetXmlText(pugi::xml_attribute attribute, QStringView value)
-{
-    attribute.set_value(TUtf8Text(value).Data());
+    *toUtf8.appendToBuffer(buffer, value) = '\0';
+    attribute.set_value(buffer);
 }
 
 void SetXmlAmount(pugi::xml_attribute attribute, double value)

@@ -29,24 +29,8 @@ QString FloatToXMLValue(double value);
 QString RatioToXMLValue(double value);
 QString BooleanToXMLValue(bool value);
 
-// A text as the writers put it into the XML, in UTF-8; they write it up to
-// its first NUL. Short texts are encoded on the stack.
-class TUtf8Text {
-public:
-    explicit TUtf8Text(QStringView value);
-    TUtf8Text(const TUtf8Text &) = delete;
-    TUtf8Text &operator=(const TUtf8Text &) = delete;
-    // Ends at the first NUL.
-    const char *Data() const { return FLong.isNull() ? FShort : FLong.constData(); }
-    // What is written: the bytes before the first NUL.
-    QByteArrayView Written() const { return QByteArrayView(Data()); }
-
-private:
-    char FShort[512];
-    QByteArray FLong;
-};
-
-// Attribute writers of the same forms.
+// Attribute writers of the same forms. A text goes in as UTF-8 up to its
+// first NUL.
 void SetXmlText(pugi::xml_attribute attribute, QStringView value);
 void SetXmlAmount(pugi::xml_attribute attribute, double value);
 void SetXmlRatio(pugi::xml_attribute attribute, double value);

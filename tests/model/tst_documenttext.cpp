@@ -209,6 +209,8 @@ void DocumentTextTest::otherTextsAreNot_data()
     QTest::newRow("other indenting") << 0 << QByteArray("\t\t\t<Note") << QByteArray("\t\t  <Note") << none;
     QTest::newRow("another order") << 0 << QByteArray("width=\"0\" length=\"1250\"") << QByteArray("length=\"1250\" width=\"0\"") << none;
     QTest::newRow("an escaped letter") << 0 << QByteArray("\"C245\"") << QByteArray("\"&#67;245\"") << none;
+    QTest::newRow("a letter in two bytes") << 0 << QByteArray("\"C245\"") << QByteArray("\"\xC1\x83" "245\"") << none;
+    QTest::newRow("a cut letter") << 0 << QByteArray("\xD0\x93") << QByteArray("\xD0") << none;
     QTest::newRow("a cut element") << 0 << QByteArray("\t\t</Position>\n") << QByteArray("\t\t</Position>") << none;
     QTest::newRow("an empty element written open") << 4 << QByteArray("/>") << QByteArray("></Mark>") << none;
     QTest::newRow("a note with blanks") << 2 << QByteArray("<Note>") << QByteArray("<Note> ") << none;

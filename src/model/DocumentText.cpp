@@ -8,6 +8,7 @@
 #include "model/WrittenTextCheck.h"
 #include "model/XmlValues.h"
 
+#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -147,6 +148,23 @@ TPieceList TDocumentText::CollectList(QHash<const Record *, TKept<Stored>> &kept
                                       const char *element, int count, RecordAt recordAt, WriteElement writeElement,
                                       WrittenLength writtenLength)
 {
+    // The loaded file's texts are checked first, on as many threads as there
+    // are idle processors; a text serves only its record still as it was read.
+    std::vector<qsizetype> fileLengths;
+    if (!FAdopted.isEmpty()) {
+        fileLengths.assign(size_t(count), 0);
+        const QHash<const Record *, TKept<Stored>> &read = kept;
+        const QByteArrayView file(FAdopted);
+        constexpr int perTask = 256;
+        RunTasks((count + perTask - 1) / perTask, [&](int task) {
+            for (int i = task * perTask; i < std::min(count, (task + 1) * perTask); ++i) {
+                const Record *record = recordAt(i + 1);
+                const auto found = read.constFind(record);
+                if (found != read.cend() && found->FileOffset >= 0)
+                    fileLengths[size_t(i)] = writtenLength(file.sliced(found->FileOffset), *record);
+            }
+        });
+    }
     TPieceListBuilder pieces(previous);
     for (int i = 1; i <= count; ++i) {
         const Record *record = recordAt(i);
@@ -157,8 +175,7 @@ TPieceList TDocumentText::CollectList(QHash<const Record *, TKept<Stored>> &kept
             *found = TKept<Stored>(Stored(*record));
         TKept<Stored> &text = *found;
         if (text.Text.IsNull() && text.FileOffset >= 0) {
-            const QByteArrayView rest = QByteArrayView(FAdopted).sliced(text.FileOffset);
-            const qsizetype length = writtenLength(rest, *record);
+            const qsizetype length = fileLengths[size_t(i - 1)];
             if (length > 0) {
                 // The record is still as it was read from there.
                 text.Text = TTextPiece(FAdopted, text.FileOffset, length);

@@ -63,19 +63,26 @@ bool SameText(QStringView value, QByteArrayView raw, bool inText)
     return unit == value.size();
 }
 
-// The digits of raw as a whole number, when it has at most 15 and nothing else.
-bool SmallWholeNumber(QByteArrayView raw, double &value)
+// The value of an amount in the writer's fixed form: its digits as a whole
+// number divided by the power of ten of its fraction. Both are exact doubles
+// (at most 15 significant digits, at most 18 in the fraction), so the
+// quotient is rounded once, to the very value that reading the text gives.
+double FixedAmountValue(QByteArrayView raw)
 {
-    if (raw.size() > MostSignificantDigits)
-        return false;
-    qint64 number = 0;
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+                                             1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    qint64 digits = 0;
+    int fraction = 0;
+    bool afterPoint = false;
     for (const char c : raw) {
-        if (!IsDigit(c))
-            return false;
-        number = number * 10 + (c - '0');
+        if (c == '.') {
+            afterPoint = true;
+            continue;
+        }
+        digits = digits * 10 + (c - '0');
+        fraction += afterPoint ? 1 : 0;
     }
-    value = double(number);
-    return true;
+    return double(digits) / powersOfTen[fraction];
 }
 
 // What FloatToCharsGeneral writes, in fixed form, for the number raw stands
@@ -131,15 +138,8 @@ bool SameAmount(double value, QByteArrayView raw)
         return !(static_cast<long double>(value) >= 1e-6L);
     if (!(static_cast<long double>(value) >= 1e-6L))
         return false;
-    if (!IsFixedAmountForm(raw))
-        return false;
-    double read = 0;
-    if (!SmallWholeNumber(raw, read)) {
-        const auto [end, error] = std::from_chars(raw.data(), raw.data() + raw.size(), read);
-        if (error != std::errc() || end != raw.data() + raw.size())
-            return false;
-    }
-    return std::bit_cast<quint64>(read) == std::bit_cast<quint64>(value);
+    return IsFixedAmountForm(raw)
+        && std::bit_cast<quint64>(FixedAmountValue(raw)) == std::bit_cast<quint64>(value);
 }
 
 // The decimal text of a long long.
@@ -229,22 +229,30 @@ private:
     template <size_t N>
     QByteArrayView Attribute(const char (&name)[N])
     {
-        Bytes(" ").Bytes(name).Bytes("=\"");
+        // Blank, name, equals sign and quote, compared at once.
+        char start[N + 2];
+        start[0] = ' ';
+        std::memcpy(start + 1, name, N - 1);
+        start[N] = '=';
+        start[N + 1] = '"';
+        FMatches = FMatches && size_t(FEnd - FAt) >= sizeof start && std::memcmp(FAt, start, sizeof start) == 0;
+        if (FMatches)
+            FAt += sizeof start;
         const QByteArrayView raw = Until('"');
         if (FMatches)
             ++FAt;  // the closing quote
         return raw;
     }
-    // The bytes up to the next terminator, which is not taken.
+    // The bytes up to the next terminator, which is not taken. Values are
+    // short: a plain loop finds it sooner than a call.
     QByteArrayView Until(char terminator)
     {
+        const char *end = FAt;
+        while (FMatches && end != FEnd && *end != terminator)
+            ++end;
+        FMatches = FMatches && end != FEnd;
         if (!FMatches)
             return {};
-        const auto *end = static_cast<const char *>(std::memchr(FAt, terminator, size_t(FEnd - FAt)));
-        if (!end) {
-            FMatches = false;
-            return {};
-        }
         const QByteArrayView raw(FAt, end - FAt);
         FAt = end;
         return raw;

@@ -180,6 +180,8 @@ void DocumentTextTest::writersTextIsRecognised()
     open.document->GetGlobalPosition(2)->Length = 0.3;
     open.document->GetGlobalPosition(3)->Length = 123456789012345;
     open.document->GetGlobalPosition(4)->AreaReal = 0.0001;
+    open.document->GetGlobalPosition(4)->Profile.Curved.Thickness = 0.000123456789012345;
+    open.document->GetGlobalPosition(4)->Profile.Curved.Width1 = 98765.4321;
     const QList<QByteArray> elements = ElementTexts(open);
     QCOMPARE(elements.size(), open.document->GlobalPositionsCount() + open.document->Marks_GetCount());
     for (int i = 0; i < elements.size(); ++i) {

@@ -1,3 +1,4 @@
+#include "model/DocumentSnapshot.h"
 #include "model/ParallelTasks.h"
 #include "platform/ProcessorLoad.h"
 #include "support/DocumentFiles.h"
@@ -99,6 +100,7 @@ private slots:
     void longDocumentReadAsOnOneThread();
     void firstErrorOfTheFileReported_data();
     void firstErrorOfTheFileReported();
+    void firstSnapshotOfALongFileAsOnOneThread();
 
 private:
     // The document loaded from the XML text with this many threads at most,
@@ -223,6 +225,25 @@ void ParallelTasksTest::firstErrorOfTheFileReported()
         QString severalThreads;
         QCOMPARE(loaded(xml, 4, &severalThreads), QStringList());
         QCOMPARE(severalThreads, oneThread);
+    }
+}
+
+// The first snapshot of a file takes the texts of its elements, checked on
+// several threads, as on one: the file's own text when the writer wrote it.
+void ParallelTasksTest::firstSnapshotOfALongFileAsOnOneThread()
+{
+    const QString written = folder.filePath(QStringLiteral("written.tvk"));
+    QVERIFY(!loaded(LongDocument(1500, 400), 1).isEmpty());
+    {
+        auto document = NewDocument();
+        QVERIFY(document->LoadFromFile(folder.filePath(QStringLiteral("long.tvk")), TCalculationOptions()));
+        QVERIFY(document->SaveToFile(written));
+    }
+    for (const int threads : {1, 4, 4, 4}) {
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        auto document = NewDocument();
+        QVERIFY(document->LoadFromFile(written, TCalculationOptions()));
+        QCOMPARE(document->Snapshot().Text(), InflatedFile(written));
     }
 }
 

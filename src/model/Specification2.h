@@ -198,6 +198,8 @@ private:
     void AddMarkToTakeoff(const TMark &mark, size_t first, QHash<const TPosition *, int> &rowOfPosition);
     // The metal and fastener rows of the visible marks, in their order.
     void MakeTakeoff();
+    // No totals and no takeoff rows.
+    void ClearTotals();
     // The totals of the marks, and those of the takeoff, from scratch in list order.
     void SumMarks();
     void SumTakeoff();

@@ -233,6 +233,16 @@ void TSpecification::MakeTakeoff()
     Metal_Sort();
 }
 
+void TSpecification::ClearTotals()
+{
+    FCommonWeight = 0;
+    FCommonWeldWeight = 0;
+    FCommonMetalWeight = 0;
+    FCommonMetizWeight = 0;
+    Metal_Clear();
+    Metiz_Clear();
+}
+
 void TSpecification::SumMarks()
 {
     FCommonWeight = 0;
@@ -267,12 +277,7 @@ void TSpecification::Calculate(const TCalculationOptions &options)
     FCalculationOptions = options;
     TCalculationMemo &memo = *FMemo;
     memo = TCalculationMemo();
-    FCommonWeight = 0;
-    FCommonWeldWeight = 0;
-    FCommonMetalWeight = 0;
-    FCommonMetizWeight = 0;
-    Metal_Clear();
-    Metiz_Clear();
+    ClearTotals();
     if (FPositions.Count() == 0)
         return;
     memo.Positions.reserve(size_t(FPositions.Count()));

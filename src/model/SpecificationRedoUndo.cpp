@@ -163,12 +163,7 @@ void TSpecification::RestoreSnapshot(const TDocumentSnapshot &snapshot)
 
     // Nothing derived stays, as after reading the whole text into the cleared
     // document; each mark is calculated on its own, as reading leaves it.
-    FCommonWeight = 0;
-    FCommonWeldWeight = 0;
-    FCommonMetalWeight = 0;
-    FCommonMetizWeight = 0;
-    Metal_Clear();
-    Metiz_Clear();
+    ClearTotals();
     for (const auto &mark : FMarks)
         mark->Calculate();
 }

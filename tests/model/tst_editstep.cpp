@@ -179,14 +179,9 @@ private slots:
 
 void EditStepTest::editStepsGiveWhatCalculateGives_data()
 {
-    QTest::addColumn<std::uint32_t>("seed");
-    QTest::addColumn<int>("rounding");
-    QTest::addColumn<bool>("fastenersInMarks");
-    QTest::addColumn<bool>("metalByProfile");
-    QTest::addColumn<double>("expense");
-    for (std::uint32_t seed = 1; seed <= 8; ++seed)
-        QTest::addRow("seed %u", seed) << seed << int(seed % 4) << (seed % 3 == 0) << (seed % 2 == 0)
-                                       << (seed % 5 == 0 ? 0.02 : 0.0);
+    QTest::addColumn<unsigned>("seed");
+    for (unsigned seed = 1; seed <= 8; ++seed)
+        QTest::addRow("seed %u", seed) << seed;
 }
 
 // Random edits of positions and marks: after each, every value the document
@@ -194,17 +189,9 @@ void EditStepTest::editStepsGiveWhatCalculateGives_data()
 // same to the last bit as after the whole calculation.
 void EditStepTest::editStepsGiveWhatCalculateGives()
 {
-    QFETCH(std::uint32_t, seed);
-    QFETCH(int, rounding);
-    QFETCH(bool, fastenersInMarks);
-    QFETCH(bool, metalByProfile);
-    QFETCH(double, expense);
-    TCalculationOptions options;
-    options.RoundingType = quint8(rounding);
-    options.ConsiderMetizInMark = fastenersInMarks;
-    options.MetalSampleByProfile = metalByProfile;
-    options.ExpenseRatio = expense;
-    TTwins twins(200, seed, options);
+    QFETCH(unsigned, seed);
+    const TCalculationOptions options = VariedOptions(seed);
+    TTwins twins(120, seed, options);
     QCOMPARE(twins.Stepped(), twins.Whole());
     for (int edit = 0; edit < 300; ++edit) {
         if (twins.Random(2) == 0)

@@ -310,13 +310,9 @@ private slots:
 
 void UndoSessionsTest::sessionsGiveWhatTheWholeTextsGive_data()
 {
-    QTest::addColumn<std::uint32_t>("seed");
-    QTest::addColumn<int>("rounding");
-    QTest::addColumn<bool>("fastenersInMarks");
-    QTest::addColumn<bool>("metalByProfile");
-    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
-        QTest::addRow("seed %u", seed) << seed << int(seed % 4) << (seed % 3 == 0) << (seed % 2 == 0);
-    }
+    QTest::addColumn<unsigned>("seed");
+    for (unsigned seed = 1; seed <= 8; ++seed)
+        QTest::addRow("seed %u", seed) << seed;
 }
 
 // Every undo and redo gives the document that reading the whole text of the
@@ -324,14 +320,8 @@ void UndoSessionsTest::sessionsGiveWhatTheWholeTextsGive_data()
 // and the same values after the calculation that follows.
 void UndoSessionsTest::sessionsGiveWhatTheWholeTextsGive()
 {
-    QFETCH(std::uint32_t, seed);
-    QFETCH(int, rounding);
-    QFETCH(bool, fastenersInMarks);
-    QFETCH(bool, metalByProfile);
-    TCalculationOptions options;
-    options.RoundingType = quint8(rounding);
-    options.ConsiderMetizInMark = fastenersInMarks;
-    options.MetalSampleByProfile = metalByProfile;
+    QFETCH(unsigned, seed);
+    const TCalculationOptions options = VariedOptions(seed);
     QTemporaryDir folder;
     TSession session(seed, options, folder.path());
     bench::TDocumentGenerator(60).Fill(session.Document());

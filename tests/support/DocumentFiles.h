@@ -125,6 +125,19 @@ inline QStringList DerivedFields(const TSpecification &document)
     return lines;
 }
 
+// Calculation options that go through every rounding type, fasteners
+// counted in marks or not, metal grouped by section or by steel, and now
+// and then an expense ratio, as the seed goes up.
+inline TCalculationOptions VariedOptions(unsigned seed)
+{
+    TCalculationOptions options;
+    options.RoundingType = quint8(seed % 4);
+    options.ConsiderMetizInMark = seed % 3 == 0;
+    options.MetalSampleByProfile = seed % 2 == 0;
+    options.ExpenseRatio = seed % 5 == 0 ? 0.02 : 0.0;
+    return options;
+}
+
 inline std::unique_ptr<TPosition> MakeSheet(const QString &name, double length, double width, double areaReal)
 {
     auto p = MakeUsual(name, ProfileKind::Sheet, 78.5, length, width, QStringLiteral("-10"));

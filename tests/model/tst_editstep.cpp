@@ -175,6 +175,7 @@ private slots:
     void editStepsGiveWhatCalculateGives();
     void otherChangesAreCalculatedWhole_data();
     void otherChangesAreCalculatedWhole();
+    void enumerationThatTheNextCalculationChanges();
 };
 
 void EditStepTest::editStepsGiveWhatCalculateGives_data()
@@ -257,6 +258,35 @@ void EditStepTest::otherChangesAreCalculatedWhole()
         ChangeMark(twins);
         QCOMPARE(twins.Stepped(), twins.Whole());
     }
+}
+
+// A mark that enumerates only a fastener, which its enumeration drops while
+// fasteners do not count in marks: the next calculation then drops its
+// source too, and so does the next edit step, whatever it edits.
+void EditStepTest::enumerationThatTheNextCalculationChanges()
+{
+    TCalculationOptions options;
+    options.ConsiderMetizInMark = false;
+    const auto make = [&options] {
+        auto document = NewDocument(options);
+        AddCalculated(*document, MakeUsual(QStringLiteral("1"), 1, 3.77, 1000));
+        AddCalculated(*document, MakeUsual(QStringLiteral("2"), ProfileKind::PieceItem, 0.131, 0, 0, QStringLiteral("Болт М16")));
+        NewMark(*document, QStringLiteral("К1"), 1, {{QStringLiteral("1"), 1, 0, 0, false}, {QStringLiteral("2"), 4, 0, 0, false}});
+        PMark mark = NewMark(*document, QStringLiteral("Б1"), 1, {{QStringLiteral("2"), 4, 0, 0, false}});
+        mark->SetEnumerationMarkName(QStringLiteral("К1"));
+        mark->GetMarkPosition(1)->IsEnumerated = true;
+        document->Calculate(options);
+        return document;
+    };
+    auto stepped = make();
+    auto whole = make();
+    QCOMPARE(stepped->Marks_GetMarkByName(QStringLiteral("Б1"))->EnumerationMarkName(), QStringLiteral("К1"));
+    for (TSpecification *document : {stepped.get(), whole.get()})
+        document->FindGlobalPosition(QStringLiteral("1"))->Length = 1500;
+    stepped->CalculateAfterPositionEdit(stepped->FindGlobalPosition(QStringLiteral("1")), options);
+    whole->Calculate(options);
+    QCOMPARE(whole->Marks_GetMarkByName(QStringLiteral("Б1"))->EnumerationMarkName(), QString());
+    QCOMPARE(Everything(*stepped), Everything(*whole));
 }
 
 QTEST_GUILESS_MAIN(EditStepTest)

@@ -211,7 +211,7 @@ private:
     // Lists change: the last calculation no longer describes the document.
     void ForgetCalculation();
     // Edit steps: whether the last calculation still describes the document
-    // but for one edit, and what they need of it.
+    // but for one edit.
     bool EditStepApplies(const TCalculationOptions &options) const;
     // The position is where the last calculation found it, under its name.
     bool SamePosition(const TPosition *p) const;

@@ -5,7 +5,7 @@
 #include "support/MainFormFixture.h"
 #include "ui/dialogs/PositionsForm.h"
 #include "ui/dialogs/QueryForm.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/DrawGrid.h"
 
 #include <QTabWidget>
 #include <QTest>

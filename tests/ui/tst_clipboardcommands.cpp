@@ -2,8 +2,8 @@
 #include "model/GlobalPositionsList.h"
 #include "model/Specification2.h"
 #include "support/DocumentWindowFixture.h"
-#include "ui/main/DrawGrid.h"
-#include "ui/main/PositionsGridTexts.h"
+#include "ui/pages/DrawGrid.h"
+#include "ui/pages/PositionsGridTexts.h"
 
 #include <QAction>
 #include <QTabWidget>

@@ -10,7 +10,7 @@
 #include "ui/dialogs/HistoryForm.h"
 #include "ui/dialogs/MarksPropertiesForm.h"
 #include "ui/dialogs/PseudoMarksForm.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/DrawGrid.h"
 
 #include <QAction>
 #include <QLineEdit>

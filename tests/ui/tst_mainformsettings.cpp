@@ -6,7 +6,7 @@
 #include "support/MainFormFixture.h"
 #include "support/ReadableTexts.h"
 #include "ui/dialogs/AboutForm.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/DrawGrid.h"
 #include "ui/main/MainForm.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "support/DocumentWindowFixture.h"
 #include "ui/dialogs/PositionsForm.h"
 #include "ui/dialogs/QueryForm.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/DrawGrid.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -117,7 +117,7 @@ private slots:
         for (QLabel *total : {form.lblSpecWeight1, form.lblSpecWeldWeight, form.lblSpecWeight2, form.lblSpecWeightMetiz})
             QCOMPARE(total->text(), QStringLiteral("0"));
         QCOMPARE(form.panMetizesHeader->text(), QStringLiteral("Всего: 0"));
-        QCOMPARE(form.lvMetizes->topLevelItemCount(), 0);
+        QCOMPARE(form.lvMetizes->model()->rowCount(), 0);
         // Nothing can be edited in place.
         QTest::keyClick(form.dgMarks, Qt::Key_Right);
         QCOMPARE(form.dgMarks->Col(), 1);
@@ -140,8 +140,8 @@ private slots:
         QCOMPARE(positions, QStringList({"", "Поз.", "Кол-во,\r\nт.", "Кол-во,\r\nн.", "Профиль", "ГОСТ", "Ширина",
                                          "Длина", "Вес,\r\nшт.", "Вес,\r\n общ.", "Металл", "Примечание"}));
         QStringList fasteners;
-        for (int col = 0; col < form.lvMetizes->columnCount(); ++col)
-            fasteners << form.lvMetizes->headerItem()->text(col);
+        for (int col = 0; col < form.lvMetizes->model()->columnCount(); ++col)
+            fasteners << form.lvMetizes->model()->headerData(col, Qt::Horizontal).toString();
         QCOMPARE(fasteners,
                  QStringList({"Наименование", "ГОСТ", "Кол-во", "Вес, шт.", "Вес, всего", "Примечание"}));
     }
@@ -198,13 +198,13 @@ private slots:
         MarksPageFixture page;
         page.form.Specification()->Metiz_GetMetizByIndex(1)->Note = QStringLiteral("с шайбой|оцинк.");
         page.form.RefreshMetizes();
-        const QTreeWidget *list = page.form.lvMetizes;
+        const QAbstractItemModel *list = page.form.lvMetizes->model();
         QCOMPARE(page.form.panMetizesHeader->text(), QStringLiteral("Всего: 3.24"));
-        QCOMPARE(list->topLevelItemCount(), 4);
+        QCOMPARE(list->rowCount(), 4);
         const auto itemTexts = [list](int index) {
             QStringList texts;
             for (int col = 0; col < list->columnCount(); ++col)
-                texts << list->topLevelItem(index)->text(col);
+                texts << list->index(index, col).data().toString();
             return texts;
         };
         QCOMPARE(itemTexts(0),

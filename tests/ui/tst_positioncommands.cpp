@@ -3,8 +3,8 @@
 #include "support/DialogAnswers.h"
 #include "support/DocumentWindowFixture.h"
 #include "support/ModelFixtures.h"
-#include "ui/main/DrawGrid.h"
-#include "ui/main/PositionsGridTexts.h"
+#include "ui/pages/DrawGrid.h"
+#include "ui/pages/PositionsGridTexts.h"
 
 #include <QAction>
 #include <QTabWidget>

@@ -6,9 +6,9 @@
 #include "support/ModelFixtures.h"
 #include "ui/dialogs/ProfileForm.h"
 #include "ui/dialogs/QueryForm.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/DrawGrid.h"
 #include "ui/main/MainForm.h"
-#include "ui/main/PositionsGridTexts.h"
+#include "ui/pages/PositionsGridTexts.h"
 
 #include <QAction>
 #include <QApplication>

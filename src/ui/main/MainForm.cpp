@@ -1,12 +1,12 @@
 #include "ui/main/MainForm.h"
-#include "ui/main/PositionsGridTexts.h"
+#include "ui/pages/PositionsGridTexts.h"
 
 #include "model/Common.h"
 #include "model/Logger.h"
 #include "model/Specification2.h"
 #include "net/NetAgent.h"
 #include "ui/sheets/ListMakerForm.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/DrawGrid.h"
 #include "ui/main/MainExchangeWindows.h"
 #include "ui/main/TopmostHandOver.h"
 

@@ -22,7 +22,12 @@ class QListWidget;
 class QTabWidget;
 class QTimer;
 class QToolBar;
-class QTreeWidget;
+class QTreeView;
+class TFastenersModel;
+class TMarkPositionsModel;
+class TMarksModel;
+class TMetalModel;
+class TPositionsModel;
 class StatusMessageEvent;
 class TDrawGrid;
 class TMainExchangeWindows;
@@ -35,7 +40,6 @@ class TSplitterPanelExtent;
 struct TPosition;
 struct TPositionProperties;
 struct TWindowSizes;
-struct TGridCell;
 struct TMarkPosition;
 
 // Shows a file dialog with the given file name preset and gives the chosen
@@ -166,13 +170,7 @@ public:
     QAction *actPastePositionField = nullptr;
 
     void RefreshPositionsGrid();
-    std::optional<TGridCell> dgPositionsDrawCell(int ACol, int ARow) const;
-    QString DrawPositionsHeader(int ACol, int ARow) const;
-    // Light red behind a cell that shows no text.
-    static void PaintEmptyCell(TGridCell &Cell);
     void dgPositionsSelectCell(int ACol, int ARow, bool &CanSelect);
-    QString dgPositionsGetEditText(int ACol, int ARow) const;
-    void dgPositionsSetEditText(int ACol, int ARow, const QString &Value);
     void dgPositionsKeyDown(int &Key, Qt::KeyboardModifiers Shift);
     void dgPositionsDblClick();
     void tsPositionsEnter();
@@ -243,7 +241,7 @@ public:
     TDrawGrid *dgMarks = nullptr;
     TDrawGrid *dgMarkPositions = nullptr;
     TDrawGrid *dgMetal = nullptr;
-    QTreeWidget *lvMetizes = nullptr;
+    QTreeView *lvMetizes = nullptr;
     // The commands of the marks page; the editing commands connect to their
     // triggered signals.
     QAction *actAddNewMark = nullptr;
@@ -266,26 +264,16 @@ public:
     void RefreshMetalGrid();
     void RefreshMetizes();
 
-    std::optional<TGridCell> dgMarksDrawCell(int ACol, int ARow) const;
-    QString DrawMarksHeader(int ACol, int ARow) const;
     void dgMarksSelectCell(int ACol, int ARow, bool &CanSelect);
-    QString dgMarksGetEditText(int ACol, int ARow) const;
-    void dgMarksSetEditText(int ACol, int ARow, const QString &Value);
     void dgMarksKeyDown(int &Key, Qt::KeyboardModifiers Shift);
     void dgMarksKeyUp(int Key, Qt::KeyboardModifiers Shift);
     void dgMarksClick();
     void dgMarksDblClick();
 
-    std::optional<TGridCell> dgMarkPositionsDrawCell(int ACol, int ARow) const;
-    QString DrawMarkPositionsHeader(int ACol, int ARow) const;
     void dgMarkPositionsSelectCell(int ACol, int ARow, bool &CanSelect);
-    QString dgMarkPositionsGetEditText(int ACol, int ARow) const;
-    void dgMarkPositionsSetEditText(int ACol, int ARow, const QString &Value);
     void dgMarkPositionsKeyDown(int &Key, Qt::KeyboardModifiers Shift);
     void dgMarkPositionsDblClick();
 
-    std::optional<TGridCell> dgMetalDrawCell(int ACol, int ARow) const;
-    QString DrawMetalHeader(int ACol, int ARow) const;
     void dgMetalSelectCell(int ACol, int ARow, bool &CanSelect);
 
     // ---- Editing commands: the menus and tool bars, the commands of the
@@ -448,4 +436,9 @@ private:
     std::unique_ptr<TSpecification> FSpecification;
     std::unique_ptr<TNetAgent> FNetAgent;
     std::unique_ptr<TMainExchangeWindows> FExchangeWindows;
+    TPositionsModel *FPositionsModel = nullptr;
+    TMarksModel *FMarksModel = nullptr;
+    TMarkPositionsModel *FMarkPositionsModel = nullptr;
+    TMetalModel *FMetalModel = nullptr;
+    TFastenersModel *FFastenersModel = nullptr;
 };

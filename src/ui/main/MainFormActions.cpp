@@ -1,7 +1,7 @@
 #include "ui/main/MainForm.h"
 
 #include "model/Settings.h"
-#include "ui/main/ActionPictures.h"
+#include "ui/pages/ActionPictures.h"
 #include "ui/main/ActionUpdater.h"
 
 #include <QAction>

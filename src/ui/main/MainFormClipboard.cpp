@@ -1,11 +1,11 @@
 #include "ui/main/MainForm.h"
-#include "ui/main/PositionsGridTexts.h"
+#include "ui/pages/PositionsGridTexts.h"
 
 #include "model/CopyPaste.h"
 #include "model/GlobalPositionsList.h"
 #include "model/Specification2.h"
-#include "ui/main/ActionPictures.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/ActionPictures.h"
+#include "ui/pages/DrawGrid.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -14,12 +14,6 @@
 
 // Copying, cutting and pasting whole positions and marks through the
 // document's own clipboard, by the grid that has the focus.
-
-namespace {
-
-constexpr int NoFocusedGrid = -1;
-
-}  // namespace
 
 void TfrmMain::CreateClipboardCommands()
 {
@@ -41,13 +35,7 @@ void TfrmMain::CreateClipboardCommands()
 
 int TfrmMain::FocusedGridTag() const
 {
-    if (!FDocumentState.FileOpened() || pcMain->isHidden() || !pcMain->isEnabled())
-        return NoFocusedGrid;
-    QWidget *active = focusWidget();
-    if (!active)
-        return NoFocusedGrid;
-    const auto *grid = qobject_cast<const TDrawGrid *>(active);
-    return grid ? grid->Tag : 0;
+    return ::FocusedGridTag(pcMain, FDocumentState.FileOpened());
 }
 
 void TfrmMain::actCopyExecute()

@@ -1,11 +1,11 @@
 #include "ui/main/MainForm.h"
-#include "ui/main/PositionsGridTexts.h"
+#include "ui/pages/PositionsGridTexts.h"
 
 #include "model/CopyPaste.h"
 #include "model/GlobalPositionsList.h"
 #include "model/Specification2.h"
-#include "ui/main/ActionPictures.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/ActionPictures.h"
+#include "ui/pages/DrawGrid.h"
 #include "ui/main/OptionsFromSettings.h"
 
 #include <QAction>

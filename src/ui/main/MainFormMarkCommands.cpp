@@ -10,7 +10,7 @@
 #include "ui/dialogs/PositionsForm.h"
 #include "ui/dialogs/PseudoMarksForm.h"
 #include "ui/dialogs/QueryForm.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/DrawGrid.h"
 
 #include <QAction>
 #include <QTabWidget>

@@ -5,8 +5,8 @@
 #include "model/Logger.h"
 #include "model/Specification2.h"
 #include "ui/dialogs/PositionsForm.h"
-#include "ui/dialogs/ProfilePictures.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/DrawGrid.h"
+#include "ui/pages/MarkPositionsModel.h"
 
 #include <QAction>
 #include <QLabel>
@@ -14,10 +14,10 @@
 namespace {
 
 // Counts are typed into these columns; the others past the section are only shown.
-constexpr int NameColumn = 1;
-constexpr int CountTColumn = 2;
-constexpr int CountNColumn = 3;
-constexpr int SectionColumn = 4;
+constexpr int NameColumn = TMarkPositionsModel::NameCol;
+constexpr int CountTColumn = TMarkPositionsModel::CountTCol;
+constexpr int CountNColumn = TMarkPositionsModel::CountNCol;
+constexpr int SectionColumn = TMarkPositionsModel::SectionCol;
 
 }  // namespace
 
@@ -40,91 +40,11 @@ void TfrmMain::RefreshMarkPanel()
         lblMarkWeight->setText(QStringLiteral("0"));
         panEnumText->clear();
     }
-    dgMarkPositions->SetRowCount(mark ? mark->PositionsCount() + 1 : 2);
+    FMarkPositionsModel->Refresh();
     dgMarkPositions->SetHeaderHeight(dgMarkPositions->logicalDpiY() <= 96 ? 27 : 34);
-    dgMarkPositions->Repaint();
     panEnumText->setVisible(!panEnumText->text().isEmpty());
     bool canSelect = true;
     dgMarksSelectCell(dgMarks->Col(), dgMarks->Row(), canSelect);
-}
-
-std::optional<TGridCell> TfrmMain::dgMarkPositionsDrawCell(int ACol, int ARow) const
-{
-    const PMark mark = SelectedMark();
-    const TMarkPosition *markPosition = mark ? mark->GetMarkPosition(ARow) : nullptr;
-    if (!markPosition)
-        return std::nullopt;
-    TGridCell cell;
-    if (markPosition->IsEnumerated)
-        cell.TextColor = GreyTextColor;
-    const TPosition *p = FSpecification->FindGlobalPosition(markPosition->Name);
-    // A mark position whose position is gone shows only its background.
-    if (!p)
-        return cell;
-    switch (ACol) {
-    case NameColumn:
-        cell.Text = markPosition->Name;
-        break;
-    case CountTColumn:
-        cell.Text = IntToStrBlank(markPosition->Count_T);
-        break;
-    case CountNColumn:
-        cell.Text = IntToStrBlank(markPosition->Count_N);
-        break;
-    case SectionColumn:
-        cell.Picture = ProfilePicture(GetProfileKind(p));
-        cell.PictureOffset = QPoint(2, 1);
-        cell.TextLeft = 20;
-        cell.Alignment = Qt::AlignLeft;
-        cell.Text = GetSectionName(p);
-        break;
-    case 5:
-        cell.Text = GetSectionGOST(p);
-        break;
-    case 6:
-        cell.Text = FloatToStrBlank(p->Width);
-        break;
-    case 7:
-        cell.Text = FloatToStrBlank(p->Length);
-        break;
-    case 8:
-        cell.Text = GetPositionWeightText(p);
-        break;
-    case 9:
-        cell.Text = FloatToStrBlank(markPosition->CommonWeight);
-        break;
-    case 10:
-        cell.Text = GetSteelName(p);
-        break;
-    default:
-        cell.TextLeft = 2;
-        cell.Alignment = Qt::AlignLeft;
-        cell.Text = GetPositionNoteLine(p);
-        break;
-    }
-    return cell;
-}
-
-QString TfrmMain::DrawMarkPositionsHeader(int ACol, int ARow) const
-{
-    static const QString captions[] = {
-        QString(),
-        QStringLiteral("Поз."),
-        QStringLiteral("Кол-во,\r\nт."),
-        QStringLiteral("Кол-во,\r\nн."),
-        QStringLiteral("Профиль"),
-        QStringLiteral("ГОСТ"),
-        QStringLiteral("Ширина"),
-        QStringLiteral("Длина"),
-        QStringLiteral("Вес,\r\nшт."),
-        QStringLiteral("Вес,\r\n общ."),
-        QStringLiteral("Металл"),
-        QStringLiteral("Примечание"),
-    };
-    if (ARow == 0)
-        return ACol >= 0 && ACol < 12 ? captions[ACol] : QString();
-    const PMark mark = SelectedMark();
-    return ACol == 0 && mark && mark->PositionsCount() > 0 ? QString::number(ARow) : QString();
 }
 
 void TfrmMain::dgMarkPositionsSelectCell(int ACol, int ARow, bool &CanSelect)
@@ -142,29 +62,6 @@ void TfrmMain::dgMarkPositionsSelectCell(int ACol, int ARow, bool &CanSelect)
     }
     dgMarkPositions->SetEditing(ACol == CountTColumn || ACol == CountNColumn);
     dgMarkPositions->Repaint();
-}
-
-QString TfrmMain::dgMarkPositionsGetEditText(int ACol, int ARow) const
-{
-    const PMark mark = SelectedMark();
-    const TMarkPosition *markPosition = mark ? mark->GetMarkPosition(ARow) : nullptr;
-    if (!markPosition)
-        return QString();
-    if (ACol == CountTColumn)
-        return IntToStrBlank(markPosition->Count_T);
-    if (ACol == CountNColumn)
-        return IntToStrBlank(markPosition->Count_N);
-    return QString();
-}
-
-void TfrmMain::dgMarkPositionsSetEditText(int ACol, int ARow, const QString &Value)
-{
-    const PMark mark = SelectedMark();
-    const PMarkPosition markPosition = mark ? mark->GetMarkPosition(ARow) : nullptr;
-    if (!markPosition || (ACol != CountTColumn && ACol != CountNColumn))
-        return;
-    (ACol == CountTColumn ? markPosition->Count_T : markPosition->Count_N) = StrToIntSafe(Value);
-    SetModified();
 }
 
 void TfrmMain::dgMarkPositionsKeyDown(int &Key, Qt::KeyboardModifiers Shift)

@@ -4,25 +4,16 @@
 #include "model/Logger.h"
 #include "model/Specification2.h"
 #include "ui/dialogs/QueryForm.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/DrawGrid.h"
+#include "ui/pages/MarksModel.h"
 
 #include <QAction>
 #include <QLabel>
 
-#include <cmath>
-#include <limits>
 
 namespace {
 
 const QString MarkCaption = QStringLiteral("Mарка ");  // the M is a Latin capital
-
-// A typed mark count: the whole part of the amount, within what a count holds.
-quint32 MarkCountOf(const QString &text)
-{
-    const double amount = std::trunc(StrToAbsFloatSafe(text));
-    constexpr double largest = std::numeric_limits<quint32>::max();
-    return amount >= largest ? std::numeric_limits<quint32>::max() : quint32(amount);
-}
 
 }  // namespace
 
@@ -33,41 +24,8 @@ TMark *TfrmMain::SelectedMark() const
 
 void TfrmMain::RefreshMarksGrid()
 {
-    dgMarks->SetRowCount(FSpecification->Marks_GetCount() + 1);
-    dgMarks->Repaint();
+    FMarksModel->Refresh();
     lblSpecWeight1->setText(FloatToStrTotal(FSpecification->CommonWeight()));
-}
-
-std::optional<TGridCell> TfrmMain::dgMarksDrawCell(int ACol, int ARow) const
-{
-    const PMark mark = FSpecification ? FSpecification->Marks_GetMarkByIndex(ARow) : nullptr;
-    if (!mark)
-        return std::nullopt;
-    TGridCell cell;
-    if (mark->IsHidden())
-        cell.TextColor = GreyTextColor;
-    switch (ACol) {
-    case 0:
-        cell.Text = mark->Name;
-        break;
-    case 1:
-        cell.Text = FloatToStrBlank(mark->Count());
-        break;
-    case 2:
-        cell.Text = FloatToStrBlank(mark->Weight());
-        break;
-    default:
-        cell.Text = FloatToStrBlank(mark->CommonWeight());
-        break;
-    }
-    return cell;
-}
-
-QString TfrmMain::DrawMarksHeader(int ACol, int ARow) const
-{
-    static const QString captions[] = {QStringLiteral("Марка"), QStringLiteral("Кол-во"), QStringLiteral("Вес, шт."),
-                                       QStringLiteral("Вес, общ.")};
-    return ARow == 0 && ACol >= 0 && ACol < 4 ? captions[ACol] : QString();
 }
 
 void TfrmMain::dgMarksSelectCell(int ACol, int ARow, bool &CanSelect)
@@ -90,22 +48,6 @@ void TfrmMain::dgMarksSelectCell(int ACol, int ARow, bool &CanSelect)
     if (mark)
         actForcedUnrounded->setChecked(mark->ForcedUnrounded());
     dgMarks->Repaint();
-}
-
-QString TfrmMain::dgMarksGetEditText(int ACol, int ARow) const
-{
-    const PMark mark = FSpecification->Marks_GetMarkByIndex(ARow);
-    // As the cell shows it: a count beyond the integers would read as negative.
-    return ACol == 1 && mark ? FloatToStrBlank(mark->Count()) : QString();
-}
-
-void TfrmMain::dgMarksSetEditText(int ACol, int ARow, const QString &Value)
-{
-    const PMark mark = FSpecification->Marks_GetMarkByIndex(ARow);
-    if (ACol != 1 || !mark)
-        return;
-    mark->SetCount(MarkCountOf(Value));
-    SetModified();
 }
 
 void TfrmMain::dgMarksKeyDown(int &Key, Qt::KeyboardModifiers Shift)

@@ -1,8 +1,12 @@
 #include "ui/main/MainForm.h"
 
 #include "ui/dialogs/DialogForm.h"
-#include "ui/main/DrawGrid.h"
-#include "ui/main/SplitterPanelExtent.h"
+#include "ui/pages/DrawGrid.h"
+#include "ui/pages/FastenersModel.h"
+#include "ui/pages/MarkPositionsModel.h"
+#include "ui/pages/MarksModel.h"
+#include "ui/pages/MetalModel.h"
+#include "ui/pages/SplitterPanelExtent.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,7 +16,7 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -135,13 +139,11 @@ void TfrmMain::CreateMarksPage()
 
 void TfrmMain::CreateMarksGrids()
 {
-    dgMarks = new TDrawGrid(4, 0, panMarksBase);
+    dgMarks = new TDrawGrid(0, panMarksBase);
+    FMarksModel = new TMarksModel(*FSpecification, dgMarks);
+    dgMarks->setModel(FMarksModel);
     dgMarks->SetColWidths({85, 85, 81, 82});
-    dgMarks->OnDrawCell = [this](int col, int row) { return dgMarksDrawCell(col, row); };
-    dgMarks->OnFixedCellText = [this](int col, int row) { return DrawMarksHeader(col, row); };
     dgMarks->OnSelectCell = [this](int col, int row, bool &canSelect) { dgMarksSelectCell(col, row, canSelect); };
-    dgMarks->OnGetEditText = [this](int col, int row) { return dgMarksGetEditText(col, row); };
-    dgMarks->OnSetEditText = [this](int col, int row, const QString &value) { dgMarksSetEditText(col, row, value); };
     dgMarks->OnKeyDown = [this](int &key, Qt::KeyboardModifiers shift) { dgMarksKeyDown(key, shift); };
     dgMarks->OnKeyUp = [this](int key, Qt::KeyboardModifiers shift) { dgMarksKeyUp(key, shift); };
     dgMarks->OnClick = [this] { dgMarksClick(); };
@@ -149,29 +151,28 @@ void TfrmMain::CreateMarksGrids()
     dgMarks->setContextMenuPolicy(Qt::ActionsContextMenu);
     dgMarks->addActions({actAddNewMark, actMarkDelete});
 
-    dgMarkPositions = new TDrawGrid(12, 1, panMarksBase);
+    dgMarkPositions = new TDrawGrid(1, panMarksBase);
+    FMarkPositionsModel = new TMarkPositionsModel(*FSpecification, [this] { return SelectedMark(); }, dgMarkPositions);
+    dgMarkPositions->setModel(FMarkPositionsModel);
     dgMarkPositions->FixedTextFlags = Qt::AlignHCenter | Qt::AlignTop;
     dgMarkPositions->horizontalHeader()->setDefaultSectionSize(25);
     dgMarkPositions->SetColWidths({25, 50, 45, 45, 110, 0, 50, 50, 50, 50, 60, 150});
-    dgMarkPositions->OnDrawCell = [this](int col, int row) { return dgMarkPositionsDrawCell(col, row); };
-    dgMarkPositions->OnFixedCellText = [this](int col, int row) { return DrawMarkPositionsHeader(col, row); };
     dgMarkPositions->OnSelectCell = [this](int col, int row, bool &canSelect) {
         dgMarkPositionsSelectCell(col, row, canSelect);
-    };
-    dgMarkPositions->OnGetEditText = [this](int col, int row) { return dgMarkPositionsGetEditText(col, row); };
-    dgMarkPositions->OnSetEditText = [this](int col, int row, const QString &value) {
-        dgMarkPositionsSetEditText(col, row, value);
     };
     dgMarkPositions->OnKeyDown = [this](int &key, Qt::KeyboardModifiers shift) { dgMarkPositionsKeyDown(key, shift); };
     dgMarkPositions->OnDblClick = [this] { dgMarkPositionsDblClick(); };
     dgMarkPositions->setContextMenuPolicy(Qt::ActionsContextMenu);
     dgMarkPositions->addActions({actMarkAddPositions, actMarkDeletePosition});
 
-    dgMetal = new TDrawGrid(3, 0, panMarksBase);
+    dgMetal = new TDrawGrid(0, panMarksBase);
+    FMetalModel = new TMetalModel(*FSpecification, dgMetal);
+    dgMetal->setModel(FMetalModel);
     dgMetal->SetColWidths({117, 133, 81});
-    dgMetal->OnDrawCell = [this](int col, int row) { return dgMetalDrawCell(col, row); };
-    dgMetal->OnFixedCellText = [this](int col, int row) { return DrawMetalHeader(col, row); };
     dgMetal->OnSelectCell = [this](int col, int row, bool &canSelect) { dgMetalSelectCell(col, row, canSelect); };
+
+    for (TGridModel *model : {static_cast<TGridModel *>(FMarksModel), static_cast<TGridModel *>(FMarkPositionsModel)})
+        connect(model, &TGridModel::Edited, this, [this] { SetModified(); });
 }
 
 void TfrmMain::CreateMetizesPage()
@@ -180,19 +181,17 @@ void TfrmMain::CreateMetizesPage()
     panMetizesHeader = makeCaptionPanel(QString(), panMetizes);
     layout->addWidget(panMetizesHeader);
 
-    lvMetizes = new QTreeWidget(panMetizes);
+    lvMetizes = new QTreeView(panMetizes);
+    FFastenersModel = new TFastenersModel(*FSpecification, lvMetizes);
+    lvMetizes->setModel(FFastenersModel);
     lvMetizes->setRootIsDecorated(false);
     lvMetizes->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvMetizes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvMetizes->header()->setSectionsClickable(false);
     lvMetizes->header()->setSectionsMovable(false);
     lvMetizes->header()->setStretchLastSection(false);
-    lvMetizes->setHeaderLabels({QStringLiteral("Наименование"), QStringLiteral("ГОСТ"), QStringLiteral("Кол-во"),
-                                QStringLiteral("Вес, шт."), QStringLiteral("Вес, всего"), QStringLiteral("Примечание")});
     const int widths[] = {150, 150, 50, 100, 100, 200};
     for (int col = 0; col < 6; ++col)
         lvMetizes->setColumnWidth(col, widths[col]);
-    for (int col : {2, 3, 4})
-        lvMetizes->headerItem()->setTextAlignment(col, Qt::AlignCenter);
     layout->addWidget(lvMetizes, 1);
 }

@@ -1,7 +1,7 @@
 #include "ui/main/MainForm.h"
 
-#include "ui/main/ActionPictures.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/ActionPictures.h"
+#include "ui/pages/DrawGrid.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -1,12 +1,12 @@
 #include "ui/main/MainForm.h"
-#include "ui/main/PositionsGridTexts.h"
+#include "ui/pages/PositionsGridTexts.h"
 
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
 #include "model/Logger.h"
 #include "model/Specification2.h"
 #include "ui/dialogs/QueryForm.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/DrawGrid.h"
 #include "ui/main/OptionsFromSettings.h"
 
 #include <QAction>

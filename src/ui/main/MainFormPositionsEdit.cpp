@@ -1,12 +1,12 @@
 #include "ui/main/MainForm.h"
-#include "ui/main/PositionsGridTexts.h"
+#include "ui/pages/PositionsGridTexts.h"
 
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
 #include "model/Logger.h"
 #include "model/Specification2.h"
 #include "ui/dialogs/QueryForm.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/DrawGrid.h"
 #include "ui/main/OptionsFromSettings.h"
 
 #include <QAction>
@@ -42,32 +42,6 @@ void TfrmMain::dgPositionsSelectCell(int ACol, int ARow, bool &CanSelect)
         break;
     }
     dgPositions->Repaint();
-}
-
-QString TfrmMain::dgPositionsGetEditText(int ACol, int ARow) const
-{
-    const TPosition *p = FSpecification->GetGlobalPosition(ARow);
-    if (!p)
-        return QString();
-    if (ACol == WidthCol)
-        return FloatToStrBlank(p->Width);
-    if (ACol == LengthCol)
-        return FloatToStrBlank(p->Length);
-    return QString();
-}
-
-void TfrmMain::dgPositionsSetEditText(int ACol, int ARow, const QString &Value)
-{
-    PPosition p = FSpecification->GetGlobalPosition(ARow);
-    if (!p || (ACol != WidthCol && ACol != LengthCol))
-        return;
-    const double value = StrToAbsFloatSafe(Value);
-    if (ACol == WidthCol)
-        p->Width = value;
-    else
-        p->Length = value;
-    CalculatePosition(p, CalculationOptionsFromSettings());
-    SetModified();
 }
 
 void TfrmMain::dgPositionsKeyDown(int &Key, Qt::KeyboardModifiers Shift)

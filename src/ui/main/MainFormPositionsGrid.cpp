@@ -2,9 +2,9 @@
 
 #include "model/GlobalPositionsList.h"
 #include "model/Specification2.h"
-#include "ui/dialogs/ProfilePictures.h"
-#include "ui/main/DrawGrid.h"
-#include "ui/main/PositionsGridTexts.h"
+#include "ui/pages/DrawGrid.h"
+#include "ui/pages/PositionsGridTexts.h"
+#include "ui/pages/PositionsModel.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -17,9 +17,6 @@ namespace {
 
 constexpr int DefaultColWidth = 26;
 constexpr std::array<int, PositionsGridColCount> InitialColWidths = {26, 84, 125, 126, 58, 57, 68, 86, 98, 59};
-
-const QColor DuplicateNameColor(0xFF, 0x00, 0x00);
-const QColor EmptyCellColor(0xFF, 0xCC, 0xCC);
 
 }  // namespace
 
@@ -38,7 +35,10 @@ void TfrmMain::CreatePositionsGrid()
     DocumentActions.append({actAddNewPosition, actAddFewNewPosition, actDeletePosition, actCutPositionField,
                             actCopyPositionField, actPastePositionField});
 
-    dgPositions = new TDrawGrid(PositionsGridColCount, 1, panPositions);
+    dgPositions = new TDrawGrid(1, panPositions);
+    FPositionsModel = new TPositionsModel(*FSpecification, dgPositions);
+    dgPositions->setModel(FPositionsModel);
+    connect(FPositionsModel, &TGridModel::Edited, this, [this] { SetModified(); });
     dgPositions->horizontalHeader()->setDefaultSectionSize(DefaultColWidth);
     for (int col = 0; col < PositionsGridColCount; ++col)
         dgPositions->setColumnWidth(col, InitialColWidths[col]);
@@ -48,14 +48,8 @@ void TfrmMain::CreatePositionsGrid()
     dgPositions->addActions({actAddNewPosition, actAddFewNewPosition, actDeletePosition, makeSeparator(dgPositions),
                              actCutPositionField, actCopyPositionField, actPastePositionField});
 
-    dgPositions->OnDrawCell = [this](int col, int row) { return dgPositionsDrawCell(col, row); };
-    dgPositions->OnFixedCellText = [this](int col, int row) { return DrawPositionsHeader(col, row); };
     dgPositions->OnSelectCell = [this](int col, int row, bool &canSelect) {
         dgPositionsSelectCell(col, row, canSelect);
-    };
-    dgPositions->OnGetEditText = [this](int col, int row) { return dgPositionsGetEditText(col, row); };
-    dgPositions->OnSetEditText = [this](int col, int row, const QString &value) {
-        dgPositionsSetEditText(col, row, value);
     };
     dgPositions->OnKeyDown = [this](int &key, Qt::KeyboardModifiers shift) { dgPositionsKeyDown(key, shift); };
     dgPositions->OnDblClick = [this] { dgPositionsDblClick(); };
@@ -77,53 +71,6 @@ void TfrmMain::tsPositionsEnter()
 
 void TfrmMain::RefreshPositionsGrid()
 {
-    dgPositions->SetRowCount(FSpecification->GlobalPositionsCount() + 1);
-    dgPositions->Repaint();
+    FPositionsModel->Refresh();
 }
 
-std::optional<TGridCell> TfrmMain::dgPositionsDrawCell(int ACol, int ARow) const
-{
-    const TPosition *p = FSpecification->GetGlobalPosition(ARow);
-    if (!p)
-        return std::nullopt;
-    TGridCell cell;
-    cell.Text = PositionCellText(p, ACol);
-    switch (ACol) {
-    case 1:
-        if (p->HasDuplicate) {
-            cell.TextColor = DuplicateNameColor;
-            cell.Bold = true;
-        }
-        break;
-    case 2:
-        cell.Picture = ProfilePicture(GetProfileKind(p));
-        cell.PictureOffset = QPoint(2, 1);
-        cell.TextLeft = 20;
-        cell.Alignment = Qt::AlignLeft;
-        break;
-    case 6:
-    case 7:
-        PaintEmptyCell(cell);
-        break;
-    case 8:
-        cell.TextLeft = 2;
-        cell.Alignment = Qt::AlignLeft;
-        break;
-    default:
-        break;
-    }
-    return cell;
-}
-
-QString TfrmMain::DrawPositionsHeader(int ACol, int ARow) const
-{
-    if (ARow == 0)
-        return PositionsGridCaption(ACol);
-    return ACol == 0 && FSpecification->GlobalPositionsCount() > 0 ? QString::number(ARow) : QString();
-}
-
-void TfrmMain::PaintEmptyCell(TGridCell &Cell)
-{
-    if (Cell.Text.isEmpty())
-        Cell.Background = EmptyCellColor;
-}

@@ -7,8 +7,8 @@
 #include "net/NetAgent.h"
 #include "platform/Registry.h"
 #include "platform/widgets/WindowOptions.h"
-#include "ui/main/DrawGrid.h"
-#include "ui/main/SplitterPanelExtent.h"
+#include "ui/pages/DrawGrid.h"
+#include "ui/pages/SplitterPanelExtent.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,7 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRandomGenerator>
-#include <QTreeWidget>
+#include <QTreeView>
 
 // The settings file as the main window reads and writes it, with the sizes
 // of the window, its panels and its lists, and the two registry values.

@@ -1,4 +1,4 @@
-#include "ui/main/ActionPictures.h"
+#include "ui/pages/ActionPictures.h"
 
 #include <QApplication>
 #include <QPainter>

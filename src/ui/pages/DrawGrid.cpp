@@ -1,87 +1,16 @@
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/DrawGrid.h"
 
-#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 
 namespace {
 
 constexpr int DefaultRowHeight = 18;
-
-// Grid row r (from 1) is model row r - 1; the header row is the header view.
-class TDrawGridModel : public QAbstractTableModel {
-public:
-    TDrawGridModel(TDrawGrid *grid, int colCount, int fixedCols)
-        : QAbstractTableModel(grid), FGrid(grid), FColCount(colCount), FFixedCols(fixedCols)
-    {
-    }
-
-    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : FRows; }
-    int columnCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : FColCount; }
-
-    void SetRows(int rows)
-    {
-        if (rows > FRows) {
-            beginInsertRows(QModelIndex(), FRows, rows - 1);
-            FRows = rows;
-            endInsertRows();
-        } else if (rows < FRows) {
-            beginRemoveRows(QModelIndex(), rows, FRows - 1);
-            FRows = rows;
-            endRemoveRows();
-        }
-    }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        const int col = index.column();
-        const int row = index.row() + 1;
-        if (col < FFixedCols)
-            return role == Qt::DisplayRole && FGrid->OnFixedCellText ? FGrid->OnFixedCellText(col, row) : QVariant();
-        if (role == Qt::EditRole)
-            return FGrid->OnGetEditText ? FGrid->OnGetEditText(col, row) : QString();
-        if (role != Qt::DisplayRole && role != Qt::ForegroundRole)
-            return {};
-        const std::optional<TGridCell> cell = FGrid->OnDrawCell ? FGrid->OnDrawCell(col, row) : std::nullopt;
-        if (!cell)
-            return {};
-        return role == Qt::DisplayRole ? QVariant(cell->Text) : QVariant(cell->TextColor);
-    }
-
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override
-    {
-        if (role != Qt::EditRole || !FGrid->OnSetEditText)
-            return false;
-        FGrid->OnSetEditText(index.column(), index.row() + 1, value.toString());
-        return true;
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        Qt::ItemFlags flags = Qt::ItemIsEnabled;
-        // Only the current cell is ever edited, and only while editing is on.
-        if (FGrid->Editing() && index == FGrid->currentIndex())
-            flags |= Qt::ItemIsEditable;
-        return flags;
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || !FGrid->OnFixedCellText)
-            return {};
-        return FGrid->OnFixedCellText(section, 0);
-    }
-
-private:
-    TDrawGrid *FGrid;
-    int FColCount;
-    int FFixedCols;
-    int FRows = 1;
-};
 
 // The header has no grid lines of its own, the fixed columns have the grid's.
 void PaintFixedCell(QPainter *painter, const QRect &rect, const QPalette &palette, const QString &text, int flags,
@@ -113,28 +42,28 @@ public:
             PaintFixedCell(painter, r, option.palette, index.data().toString(), FGrid->FixedTextFlags, false);
             return;
         }
-        if (!FGrid->OnDrawCell)
-            return;
-        const std::optional<TGridCell> cell = FGrid->OnDrawCell(index.column(), index.row() + 1);
-        if (!cell)
+        const QVariant text = index.data(Qt::DisplayRole);
+        if (!text.isValid())
             return;
         painter->save();
-        const bool current = index.row() + 1 == FGrid->Row();
-        if (cell->Background.isValid())
-            painter->fillRect(r, cell->Background);
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (background.isValid())
+            painter->fillRect(r, background.value<QColor>());
         else
-            painter->fillRect(r, current ? CurrentRowColor : option.palette.color(QPalette::Base));
-        if (!cell->Picture.isNull())
-            painter->drawPixmap(r.topLeft() + cell->PictureOffset, cell->Picture);
-        if (cell->Bold) {
-            QFont font = option.font;
-            font.setBold(true);
-            painter->setFont(font);
-        }
-        painter->setPen(cell->TextColor);
+            painter->fillRect(r, index.row() + 1 == FGrid->Row() ? CurrentRowColor : option.palette.color(QPalette::Base));
+        const QPixmap picture = index.data(Qt::DecorationRole).value<QPixmap>();
+        if (!picture.isNull())
+            painter->drawPixmap(r.topLeft() + index.data(GridRole::PictureOffset).toPoint(), picture);
+        const QVariant font = index.data(Qt::FontRole);
+        if (font.isValid())
+            painter->setFont(font.value<QFont>().resolve(option.font));
+        const QVariant color = index.data(Qt::ForegroundRole);
+        painter->setPen(color.isValid() ? color.value<QColor>() : QColor(Qt::black));
+        const QVariant alignment = index.data(Qt::TextAlignmentRole);
+        const int horizontal = alignment.isValid() ? alignment.toInt() : int(Qt::AlignHCenter);
         painter->setClipRect(r);
-        painter->drawText(r.adjusted(cell->TextLeft, 0, 0, 0),
-                          int(cell->Alignment | Qt::AlignVCenter) | Qt::TextSingleLine, cell->Text);
+        painter->drawText(r.adjusted(index.data(GridRole::TextIndent).toInt(), 0, 0, 0),
+                          horizontal | Qt::AlignVCenter | Qt::TextSingleLine, text.toString());
         painter->restore();
     }
 
@@ -192,13 +121,10 @@ private:
     TDrawGrid *FGrid;
 };
 
-TDrawGrid::TDrawGrid(int colCount, int fixedCols, QWidget *parent)
+TDrawGrid::TDrawGrid(int fixedCols, QWidget *parent)
     : QTableView(parent), FFixedCols(fixedCols)
 {
-    auto *model = new TDrawGridModel(this, colCount, fixedCols);
     setHorizontalHeader(new TDrawGridHeader(this));
-    setModel(model);
-    setSelectionModel(new TDrawGridSelection(model, this));
     setItemDelegate(new TDrawGridDelegate(this, fixedCols));
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -212,8 +138,14 @@ TDrawGrid::TDrawGrid(int colCount, int fixedCols, QWidget *parent)
     horizontalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
+}
+
+void TDrawGrid::setModel(QAbstractItemModel *model)
+{
+    QTableView::setModel(model);
+    setSelectionModel(new TDrawGridSelection(model, this));
     // The first normal cell is current from the start, as the owner never chose it.
-    selectionModel()->QItemSelectionModel::setCurrentIndex(model->index(0, fixedCols), QItemSelectionModel::NoUpdate);
+    selectionModel()->QItemSelectionModel::setCurrentIndex(model->index(0, FFixedCols), QItemSelectionModel::NoUpdate);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         Repaint();
         if (OnClick)
@@ -226,10 +158,9 @@ int TDrawGrid::ColCount() const
     return model()->columnCount();
 }
 
-void TDrawGrid::SetRowCount(int count)
+int TDrawGrid::RowCount() const
 {
-    FRowCount = qMax(2, count);
-    static_cast<TDrawGridModel *>(model())->SetRows(FRowCount - 1);
+    return model()->rowCount() + 1;
 }
 
 int TDrawGrid::Row() const
@@ -264,6 +195,14 @@ void TDrawGrid::SetHeaderHeight(int height)
 {
     if (horizontalHeader()->height() != height)
         horizontalHeader()->setFixedHeight(height);
+}
+
+bool TDrawGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // Only the current cell is ever edited, and only while editing is on.
+    if (!FEditing || index != currentIndex())
+        return false;
+    return QTableView::edit(index, trigger, event);
 }
 
 bool TDrawGrid::CanSelect(const QModelIndex &index)
@@ -308,4 +247,15 @@ void TDrawGrid::mouseDoubleClickEvent(QMouseEvent *event)
     QTableView::mouseDoubleClickEvent(event);
     if (OnDblClick)
         OnDblClick();
+}
+
+int FocusedGridTag(const QTabWidget *pages, bool documentOpen)
+{
+    if (!documentOpen || pages->isHidden() || !pages->isEnabled())
+        return -1;
+    const QWidget *active = pages->window()->focusWidget();
+    if (!active)
+        return -1;
+    const auto *grid = qobject_cast<const TDrawGrid *>(active);
+    return grid ? grid->Tag : 0;
 }

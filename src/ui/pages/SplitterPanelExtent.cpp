@@ -1,4 +1,4 @@
-#include "ui/main/SplitterPanelExtent.h"
+#include "ui/pages/SplitterPanelExtent.h"
 
 #include <QEvent>
 #include <QSplitter>

@@ -1,4 +1,4 @@
-#include "ui/main/PositionsGridTexts.h"
+#include "ui/pages/PositionsGridTexts.h"
 
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
@@ -25,23 +25,23 @@ QString PositionsGridCaption(int ACol)
 QString PositionCellText(const TPosition *p, int ACol)
 {
     switch (ACol) {
-    case 1:
+    case NameCol:
         return p->Name;
-    case 2:
+    case ProfileCol:
         return GetSectionName(p);
-    case 3:
+    case GOSTCol:
         return GetSectionGOST(p);
-    case 4:
+    case WidthCol:
         return FloatToStrBlank(p->Width);
-    case 5:
+    case LengthCol:
         return FloatToStrBlank(p->Length);
-    case 6:
+    case MassCol:
         return GetPositionWeightText(p);
-    case 7:
+    case SteelCol:
         return GetSteelName(p);
-    case 8:
+    case NoteCol:
         return GetPositionNoteLine(p);
-    case 9:
+    case ReferencesCol:
         return IntToStrBlank(p->ReferenceCount);
     default:
         return QString();

@@ -1,43 +1,46 @@
 #pragma once
 
 #include <QColor>
-#include <QPixmap>
-#include <QPoint>
 #include <QString>
 #include <QTableView>
 
 #include <functional>
-#include <optional>
 
-// One cell as an owner-drawn grid paints it on its row background.
-struct TGridCell {
-    QString Text;
-    QColor TextColor = Qt::black;
-    Qt::Alignment Alignment = Qt::AlignHCenter;  // the text is always single-line and vertically centred
-    int TextLeft = 0;                            // the text starts this many pixels in
-    bool Bold = false;
-    QColor Background;                           // the row's colour when not valid
-    QPixmap Picture;
-    QPoint PictureOffset;                        // from the cell's top left corner
+class QTabWidget;
+
+// The roles in which a grid's model describes a cell, beside Qt's own:
+// Display, the text (a row without a record has none, and is not painted);
+// Edit, the editor's starting text; Foreground, the text colour (black when
+// none); Background, the cell's colour (the row's when none); Font, a bold
+// font; Decoration, the picture; TextAlignment, the text's horizontal place
+// (centred when none). Texts are single-line and vertically centred.
+namespace GridRole {
+enum : int {
+    PictureOffset = Qt::UserRole,  // QPoint from the cell's top left corner
+    TextIndent,                    // the text starts this many pixels in
 };
+}
 
-// An owner-drawn grid that holds no data: every cell is asked of its owner
-// when it is painted or edited. Rows count as in the owner's tables: row 0 is
-// the header row and the data rows count from 1; the first FixedCols columns
-// are painted like the header and never become current. The selection is the
-// current cell, whose row is painted light grey.
+// An owner-drawn grid that draws its model's cells. Rows count as in the
+// owner's tables: row 0 is the header row (the model's horizontal header)
+// and data rows count from 1 (model row 0 is grid row 1); the first
+// FixedCols columns are painted like the header and never become current.
+// The selection is the current cell, whose row is painted light grey. The
+// model's texts are edited in place, each time the owner allows it.
 class TDrawGrid : public QTableView {
     Q_OBJECT
 
 public:
-    TDrawGrid(int colCount, int fixedCols, QWidget *parent);
+    TDrawGrid(int fixedCols, QWidget *parent);
+
+    // Installs the current-cell rules too; the first normal cell is current.
+    void setModel(QAbstractItemModel *model) override;
 
     int Tag = 0;
 
     int ColCount() const;
     // The header row included, so at least 2.
-    int RowCount() const { return FRowCount; }
-    void SetRowCount(int count);
+    int RowCount() const;
     int Row() const;
     int Col() const;
     // Moves the current cell, asking OnSelectCell first.
@@ -54,13 +57,7 @@ public:
     // How the texts of the header row and the fixed columns are drawn.
     int FixedTextFlags = Qt::AlignCenter | Qt::TextSingleLine;
 
-    // A normal cell; nothing when its row has no record.
-    std::function<std::optional<TGridCell>(int col, int row)> OnDrawCell;
-    // The text of a header or fixed-column cell.
-    std::function<QString(int col, int row)> OnFixedCellText;
     std::function<void(int col, int row, bool &canSelect)> OnSelectCell;
-    std::function<QString(int col, int row)> OnGetEditText;
-    std::function<void(int col, int row, const QString &value)> OnSetEditText;
     // A handler that takes the key sets it to 0.
     std::function<void(int &key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
     std::function<void(int key, Qt::KeyboardModifiers modifiers)> OnKeyUp;
@@ -69,6 +66,7 @@ public:
     std::function<void()> OnDblClick;
 
 protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -80,10 +78,18 @@ private:
     bool CanSelect(const QModelIndex &index);
 
     int FFixedCols;
-    int FRowCount = 2;
     bool FEditing = false;
 };
 
 // The colours the owner-drawn grids share.
 inline const QColor CurrentRowColor = QColor(0xF1, 0xF1, 0xF1);
 inline const QColor GreyTextColor = QColor(0x80, 0x80, 0x80);
+
+// The tags that tell the focused grid apart.
+inline constexpr int PositionsGridTag = 1001;
+inline constexpr int MarksGridTag = 1003;
+
+// The tag of the main window's focused control: the grid's tag, 0 for any
+// other control, -1 when no document is open, the pages are hidden or
+// disabled, or the window has no focused control.
+int FocusedGridTag(const QTabWidget *pages, bool documentOpen);

@@ -203,11 +203,21 @@ private slots:
         QCOMPARE(f.form.edHeavierRatio->text(), QStringLiteral("1"));
         QVERIFY(!f.form.edHeavierRatio->isVisibleTo(&f.form));
         QVERIFY(!f.form.edHeavierRatio->isEnabled());
-        f.form.edCommonExpenseRatio->setText("2.344");
+        // Text the program shows is no edit and stores nothing.
+        for (QLineEdit *edit : {f.form.edCommonExpenseRatio, f.form.edHeavierRatio, f.form.edCommonlWeldRatio})
+            edit->setText("3");
+        QCOMPARE(ExpenseRatio, 0.0);
+        QCOMPARE(f.form.Specification()->GetHeavierRatio(), 1.0);
+        QCOMPARE(f.form.Specification()->CommonWeldRatio(), 0.01);
+        QVERIFY(!f.state().Modified());
+
+        retype(f.form.edCommonExpenseRatio, "2.344");
         QCOMPARE(ExpenseRatio, 0.0234);
+        // Hidden and disabled: only as though it had been typed.
         f.form.edHeavierRatio->setText("1.23456");
+        emit f.form.edHeavierRatio->textEdited(f.form.edHeavierRatio->text());
         QCOMPARE(f.form.Specification()->GetHeavierRatio(), 1.2346);
-        f.form.edCommonlWeldRatio->setText("0.004");
+        retype(f.form.edCommonlWeldRatio, "0.004");
         QCOMPARE(f.form.Specification()->CommonWeldRatio(), 0.0);
         QVERIFY(f.state().Modified());
         // A new document shows the values again and is not modified.

@@ -9,6 +9,7 @@
 #include "ui/pages/DrawGrid.h"
 #include "ui/main/MainExchangeWindows.h"
 #include "ui/main/TopmostHandOver.h"
+#include "ui/pages/DocumentNotifier.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -62,6 +63,8 @@ TfrmMain::TfrmMain(QWidget *parent)
 {
     setWindowTitle(ProgramCaption);
     resize(824, 640);
+    FNotifier = new TDocumentNotifier(this);
+    connect(FNotifier, &TDocumentNotifier::Changed, this, &TfrmMain::DocumentChanged);
     CreatePages();
     CreateActions();
     CreatePositionsGrid();
@@ -104,6 +107,18 @@ void TfrmMain::StartTicking()
 }
 
 TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::DocumentChanged(const TDocumentChange &change)
+{
+    Q_UNUSED(change);
+    // Every view is redrawn from the document here: the positions grid, then
+    // the marks grid, the mark panel, the metal grid and the fastener list.
+    RefreshPositionsGrid();
+    RefreshMarksGrid();
+    RefreshMarkPanel();
+    RefreshMetalGrid();
+    RefreshMetizes();
+}
 
 void TfrmMain::CreatePages()
 {

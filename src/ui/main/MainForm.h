@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DocumentChange.h"
 #include "ui/main/DocumentState.h"
 
 #include <QKeySequence>
@@ -29,6 +30,7 @@ class TMarksModel;
 class TMetalModel;
 class TPositionsModel;
 class StatusMessageEvent;
+class TDocumentNotifier;
 class TDrawGrid;
 class TMainExchangeWindows;
 class TMark;
@@ -85,10 +87,12 @@ public:
     void CloseDocument();
     void ClearDocument();
 
-    // Ends every edit of the document: modified, undo snapshot, recalculation.
-    void SetModified();
+    // Ends every edit of the document: modified, undo snapshot, recalculation,
+    // and the views told what the edit changed.
+    void SetModified(const TDocumentChange &change = TDocumentChange::WholeDocument());
     // Ends every change that the document file does not hold.
-    void Recalculate();
+    void Recalculate(const TDocumentChange &change = TDocumentChange::WholeDocument());
+    // Every view of the document shown anew.
     void RefreshAll();
     void Undo();
     void Redo();
@@ -436,6 +440,9 @@ private:
     std::unique_ptr<TSpecification> FSpecification;
     std::unique_ptr<TNetAgent> FNetAgent;
     std::unique_ptr<TMainExchangeWindows> FExchangeWindows;
+    TDocumentNotifier *FNotifier = nullptr;
+    // The views' part of a change: every view shown anew for now.
+    void DocumentChanged(const TDocumentChange &change);
     TPositionsModel *FPositionsModel = nullptr;
     TMarksModel *FMarksModel = nullptr;
     TMarkPositionsModel *FMarkPositionsModel = nullptr;

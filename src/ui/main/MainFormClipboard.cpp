@@ -113,7 +113,7 @@ void TfrmMain::PastePositionFromClipboard()
         p->Name.prepend(QLatin1Char('*'));
     const QString name = p->Name;
     FSpecification->AddGlobalPosition(std::move(p));
-    SetModified();
+    SetModified(TDocumentChange::OfPositionList());
     SelectNewPosition(name);
 }
 
@@ -138,6 +138,6 @@ void TfrmMain::PasteMarkFromClipboard()
         mark->Name.prepend(QLatin1Char('*'));
     const QString name = mark->Name;
     FSpecification->Marks_Add2(mark.release());
-    SetModified();
+    SetModified(TDocumentChange::OfMarkList());
     dgMarks->SetCurrentCell(0, FSpecification->Marks_GetMarkIndexByName(name) + 1);
 }

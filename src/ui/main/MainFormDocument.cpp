@@ -3,6 +3,7 @@
 #include "model/Logger.h"
 #include "model/Specification2.h"
 #include "net/NetAgent.h"
+#include "ui/pages/DocumentNotifier.h"
 #include "ui/main/OptionsFromSettings.h"
 
 #include <QDir>
@@ -178,29 +179,23 @@ void TfrmMain::ClearDocument()
 
 // ---- The step that ends every edit, undo and redo ----
 
-void TfrmMain::SetModified()
+void TfrmMain::SetModified(const TDocumentChange &change)
 {
     FDocumentState.SetModified(true);
     FSpecification->RedoUndo_SaveCopyOfData();
-    Recalculate();
+    Recalculate(change);
     UpdateActionStates();
 }
 
-void TfrmMain::Recalculate()
+void TfrmMain::Recalculate(const TDocumentChange &change)
 {
     FSpecification->Calculate(CalculationOptionsFromSettings());
-    RefreshAll();
+    FNotifier->Notify(change);
 }
 
 void TfrmMain::RefreshAll()
 {
-    // Every view is redrawn from the document here: the positions grid, then
-    // the marks grid, the mark panel, the metal grid and the fastener list.
-    RefreshPositionsGrid();
-    RefreshMarksGrid();
-    RefreshMarkPanel();
-    RefreshMetalGrid();
-    RefreshMetizes();
+    FNotifier->Notify(TDocumentChange::WholeDocument());
 }
 
 void TfrmMain::Undo()

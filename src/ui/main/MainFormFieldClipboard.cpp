@@ -166,7 +166,7 @@ void TfrmMain::CopyProfileField(PPosition p, bool cut)
     const TCalculationOptions options = CalculationOptionsFromSettings();
     CalculatePosition(p, options);
     FSpecification->Calculate(options);
-    SetModified();
+    SetModified(TDocumentChange::OfPosition(p));
 }
 
 void TfrmMain::CopySteelField(PPosition p, bool cut)
@@ -175,7 +175,7 @@ void TfrmMain::CopySteelField(PPosition p, bool cut)
     if (!cut)
         return;
     ActiveSteel(p) = TSteel();
-    SetModified();
+    SetModified(TDocumentChange::OfPosition(p));
 }
 
 void TfrmMain::CopyNoteField(PPosition p, bool cut)
@@ -184,7 +184,7 @@ void TfrmMain::CopyNoteField(PPosition p, bool cut)
     if (!cut)
         return;
     p->Note.clear();
-    SetModified();
+    SetModified(TDocumentChange::OfPosition(p));
 }
 
 void TfrmMain::PasteProfileField(PPosition p)
@@ -193,17 +193,17 @@ void TfrmMain::PasteProfileField(PPosition p)
     const TCalculationOptions options = CalculationOptionsFromSettings();
     CalculatePosition(p, options);
     FSpecification->Calculate(options);
-    SetModified();
+    SetModified(TDocumentChange::OfPosition(p));
 }
 
 void TfrmMain::PasteSteelField(PPosition p)
 {
     FSpecification->CopyPaste()->PastePositionSteel(ActiveSteel(p));
-    SetModified();
+    SetModified(TDocumentChange::OfPosition(p));
 }
 
 void TfrmMain::PasteNoteField(PPosition p)
 {
     FSpecification->CopyPaste()->PastePositionNote(p->Note);
-    SetModified();
+    SetModified(TDocumentChange::OfPosition(p));
 }

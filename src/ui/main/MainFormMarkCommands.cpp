@@ -29,7 +29,7 @@ void TfrmMain::actAddNewMarkExecute()
         else
             FSpecification->Marks_Add(name);
     }
-    SetModified();
+    SetModified(TDocumentChange::OfMarkList());
     dgMarks->setFocus();
     dgMarks->SetCurrentCell(0, FSpecification->Marks_GetMarkIndexByName(names.first()) + 1);
 }
@@ -39,7 +39,7 @@ void TfrmMain::actMarkDeleteExecute()
     if (!SelectedMark())
         return;
     FSpecification->Marks_Delete(dgMarks->Row());
-    SetModified();
+    SetModified(TDocumentChange::OfMarkList());
 }
 
 void TfrmMain::actMarkDeleteUpdate()
@@ -62,7 +62,7 @@ void TfrmMain::actMarkAddPositionsExecute()
         }
     }
     if (added)
-        SetModified();
+        SetModified(TDocumentChange::OfMarkPositions(mark));
 }
 
 void TfrmMain::actMarkAddPositionsUpdate()
@@ -77,7 +77,7 @@ void TfrmMain::actMarkDeletePositionExecute()
     if (!mark || !markPosition || markPosition->Name.isEmpty())
         return;
     if (mark->DeletePosition(dgMarkPositions->Row()))
-        SetModified();
+        SetModified(TDocumentChange::OfMarkPositions(mark));
 }
 
 void TfrmMain::actMarkDeletePositionUpdate()
@@ -90,7 +90,7 @@ void TfrmMain::actEnumerationExecute()
 {
     const PMark mark = SelectedMark();
     if (mark && frmEnumPositionsEditor->EditEnumeration(mark))
-        SetModified();
+        SetModified(TDocumentChange::OfMarkPositions(mark));
 }
 
 void TfrmMain::actEnumerationUpdate()
@@ -108,7 +108,7 @@ void TfrmMain::actPseudoMarkCountExecute()
     if (!counts || *counts == mark->PseudoMarkCountList())
         return;
     mark->SetPseudoMarkCountList(*counts);
-    SetModified();
+    SetModified(TDocumentChange::OfMark(mark));
 }
 
 void TfrmMain::actPseudoMarkCountUpdate()
@@ -130,7 +130,7 @@ void TfrmMain::actEmptyPositionsExecute()
     if (count < 0)
         return;
     mark->SetEmptyMarkPositionsCount(qMin(count, MaxEmptyMarkPositions));
-    SetModified();
+    SetModified(TDocumentChange::OfMark(mark));
 }
 
 void TfrmMain::actEmptyPositionsUpdate()
@@ -145,7 +145,7 @@ void TfrmMain::actMarkMarkAsHiddenExecute()
         return;
     mark->SetIsHidden(!mark->IsHidden());
     // The document file does not keep it.
-    Recalculate();
+    Recalculate(TDocumentChange::OfMark(mark));
 }
 
 void TfrmMain::actMarkMarkAsHiddenUpdate()
@@ -167,7 +167,7 @@ void TfrmMain::actForcedUnroundedExecute()
     if (!mark)
         return;
     mark->SetForcedUnrounded(actForcedUnrounded->isChecked());
-    SetModified();
+    SetModified(TDocumentChange::OfMark(mark));
 }
 
 void TfrmMain::actForcedUnroundedUpdate()
@@ -182,11 +182,11 @@ void TfrmMain::actMarkWeldPresenseExecute()
     if (!mark)
         return;
     mark->SetWeldPresence(actMarkWeldPresense->isChecked());
-    SetModified();
+    SetModified(TDocumentChange::OfMark(mark));
 }
 
 void TfrmMain::actMarksPropertiesExecute()
 {
     if (frmMarksPoperties->EditProperties())
-        SetModified();
+        SetModified(TDocumentChange::OfEveryMark());
 }

@@ -91,5 +91,5 @@ void TfrmMain::ReplaceSelectedMarkPosition()
     if (chosen.isEmpty() || !mark->RenamePosition(oldName, chosen))
         return;
     dgMarkPositions->SetRow(mark->GetPositionIndexByName(chosen) + 1);
-    SetModified();
+    SetModified(TDocumentChange::OfMarkPositions(mark));
 }

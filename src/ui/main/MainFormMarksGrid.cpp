@@ -122,5 +122,5 @@ void TfrmMain::RenameSelectedMark()
     mark->Name = name;
     FSpecification->Marks_Sort();
     dgMarks->SetRow(FSpecification->Marks_GetMarkIndexByName(name) + 1);
-    SetModified();
+    SetModified(TDocumentChange::OfMarkList());
 }

@@ -172,7 +172,7 @@ void TfrmMain::CreateMarksGrids()
     dgMetal->OnSelectCell = [this](int col, int row, bool &canSelect) { dgMetalSelectCell(col, row, canSelect); };
 
     for (TGridModel *model : {static_cast<TGridModel *>(FMarksModel), static_cast<TGridModel *>(FMarkPositionsModel)})
-        connect(model, &TGridModel::Edited, this, [this] { SetModified(); });
+        connect(model, &TGridModel::Edited, this, [this](const TDocumentChange &change) { SetModified(change); });
 }
 
 void TfrmMain::CreateMetizesPage()

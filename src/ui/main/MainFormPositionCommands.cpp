@@ -47,7 +47,7 @@ void TfrmMain::actAddNewPositionExecute()
         return;
     }
     AddEmptyPosition(*FSpecification, name);
-    SetModified();
+    SetModified(TDocumentChange::OfPositionList());
     SelectNewPosition(name);
 }
 
@@ -72,7 +72,7 @@ void TfrmMain::actAddFewNewPositionExecute()
             ++created;
         }
     }
-    SetModified();
+    SetModified(TDocumentChange::OfPositionList());
     SelectNewPosition(name);
 }
 
@@ -83,7 +83,7 @@ void TfrmMain::actDeletePositionExecute()
     FSpecification->DeleteGlobalPosition(dgPositions->Row());
     // Its mark positions leave their marks.
     FSpecification->UpdateMarksPositionsInfo(CalculationOptionsFromSettings());
-    SetModified();
+    SetModified(TDocumentChange::OfPositionList());
 }
 
 void TfrmMain::actDeletePositionUpdate()
@@ -110,7 +110,7 @@ void TfrmMain::actPosSetRealAreaExecute()
     }
     p->AreaReal = qMin(area, p->AreaNominal);
     CalculatePosition(p, CalculationOptionsFromSettings());
-    SetModified();
+    SetModified(TDocumentChange::OfPosition(p));
 }
 
 void TfrmMain::actPosSetRealAreaUpdate()

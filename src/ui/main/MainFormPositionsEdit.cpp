@@ -108,7 +108,7 @@ void TfrmMain::RenamePosition(TPosition *p)
     dgPositions->Repaint();
     // Marks keep the old name: its mark positions leave their marks here.
     FSpecification->UpdateMarksPositionsInfo(CalculationOptionsFromSettings());
-    SetModified();
+    SetModified(TDocumentChange::OfPositionList());
 }
 
 void TfrmMain::EditPositionProperties(TPosition *p, int ACol)
@@ -126,5 +126,5 @@ void TfrmMain::EditPositionProperties(TPosition *p, int ACol)
     (profile.IsCurved ? profile.Curved.Steel : profile.Usual.Steel) = result->Steel;
     SetPositionNote(p, result->Note);
     FSpecification->UpdateMarksPositionsInfo(CalculationOptionsFromSettings());
-    SetModified();
+    SetModified(TDocumentChange::OfPosition(p));
 }

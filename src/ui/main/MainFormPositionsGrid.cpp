@@ -38,7 +38,7 @@ void TfrmMain::CreatePositionsGrid()
     dgPositions = new TDrawGrid(1, panPositions);
     FPositionsModel = new TPositionsModel(*FSpecification, dgPositions);
     dgPositions->setModel(FPositionsModel);
-    connect(FPositionsModel, &TGridModel::Edited, this, [this] { SetModified(); });
+    connect(FPositionsModel, &TGridModel::Edited, this, [this](const TDocumentChange &change) { SetModified(change); });
     dgPositions->horizontalHeader()->setDefaultSectionSize(DefaultColWidth);
     for (int col = 0; col < PositionsGridColCount; ++col)
         dgPositions->setColumnWidth(col, InitialColWidths[col]);

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -205,23 +204,24 @@ void TfrmMain::CreateSettingsPage()
 
     for (QLineEdit *edit : {edCommonlWeldRatio, edCommonExpenseRatio, edHeavierRatio})
         edit->installEventFilter(keyFilter);
-    connect(edCommonlWeldRatio, &QLineEdit::textChanged, this, [this](const QString &text) {
+    // Typed ratios are edits of the document; ratios the program shows are not.
+    connect(edCommonlWeldRatio, &QLineEdit::textEdited, this, [this](const QString &text) {
         storeWeldRatio(*FSpecification, text);
-        SetModified();
+        SetModified(TDocumentChange::OfSettings());
     });
-    connect(edCommonExpenseRatio, &QLineEdit::textChanged, this, [this](const QString &text) {
+    connect(edCommonExpenseRatio, &QLineEdit::textEdited, this, [this](const QString &text) {
         storeExpenseRatio(text);
-        SetModified();
+        SetModified(TDocumentChange::OfSettings());
     });
-    connect(edHeavierRatio, &QLineEdit::textChanged, this, [this](const QString &text) {
+    connect(edHeavierRatio, &QLineEdit::textEdited, this, [this](const QString &text) {
         storeHeavierRatio(*FSpecification, text);
-        SetModified();
+        SetModified(TDocumentChange::OfSettings());
     });
     connect(cbRoundingType, &QComboBox::activated, actRounding, &QAction::trigger);
     connect(cbMetalSampleType, &QComboBox::activated, actMetalSampleTypeChange, &QAction::trigger);
     connect(chbConsiderMetizInMark, &QCheckBox::toggled, this, [this](bool checked) {
         ConsiderMetizInMark = checked;
-        Recalculate();
+        Recalculate(TDocumentChange::OfSettings());
     });
     connect(cbProxyType, &QComboBox::activated, this, [](int index) { ProxyType = index; });
     connect(edProxyHost, &QLineEdit::textChanged, this, [](const QString &text) { ProxyHost = text; });
@@ -314,7 +314,6 @@ void TfrmMain::RefreshRatioEdits()
     const auto show = [&changed](QLineEdit *edit, const QString &text, const std::function<bool(const QString &)> &store) {
         if (edit->text() == text)
             return;
-        const QSignalBlocker blocker(edit);
         edit->setText(text);
         changed = store(text) || changed;
     };
@@ -326,5 +325,5 @@ void TfrmMain::RefreshRatioEdits()
     show(edHeavierRatio, FloatToStrBlank(FSpecification->GetHeavierRatio()),
          [this](const QString &text) { return storeHeavierRatio(*FSpecification, text); });
     if (changed)
-        Recalculate();
+        Recalculate(TDocumentChange::OfSettings());
 }

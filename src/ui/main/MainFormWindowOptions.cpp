@@ -57,11 +57,11 @@ void TfrmMain::CreateSettingsActions()
     connect(actIsTransparent, &QAction::triggered, this, [](bool checked) { Transparensy = checked; });
     connect(actMetalSampleTypeChange, &QAction::triggered, this, [this] {
         MetalSampleByProfile = cbMetalSampleType->currentIndex() == 1;
-        Recalculate();
+        Recalculate(TDocumentChange::OfSettings());
     });
     connect(actRounding, &QAction::triggered, this, [this] {
         RoundingType = quint8(cbRoundingType->currentIndex());
-        Recalculate();
+        Recalculate(TDocumentChange::OfSettings());
     });
     connect(actProxy, &QAction::triggered, this, [](bool checked) { UseProxy = checked; });
     connect(actWANModeSwitcher, &QAction::triggered, this, [this] {

@@ -59,7 +59,7 @@ private slots:
         QVERIFY(f.state().Modified());
         QCOMPARE(f.state().CurrentFileName(), QStringLiteral("Новый.tvk"));
         QCOMPARE(f.form.windowTitle(), QStringLiteral("Новый.tvk - Тервалин 2.17"));
-        QVERIFY(f.form.actUndo->isEnabled());
+        QVERIFY(f.ui.actUndo->isEnabled());
         QCOMPARE(QDir::currentPath(), folder);
         QCOMPARE(RecentWorkDirectory, recent);
 

@@ -60,7 +60,7 @@ public:
         QFile::copy(QStringLiteral(TESTS_SOURCE_DIR "/../data/Steels.txt"), DataFolder + "/Steels.txt");
         frmProfile = new TfrmProfile(&f.form);
         f.form.NewFile();
-        f.form.pcMain->setCurrentWidget(f.form.tsPositions);
+        f.ui.pcMain->setCurrentWidget(f.ui.tsPositions);
         f.form.activateWindow();
         active = QTest::qWaitForWindowActive(&f.form);
     }
@@ -90,7 +90,7 @@ public:
     // plays the steps in it.
     void editSection(int row, std::function<void()> steps)
     {
-        TDrawGrid *grid = f.form.dgPositions;
+        TDrawGrid *grid = f.ui.dgPositions;
         grid->setFocus();
         grid->SetCol(2);
         grid->SetRow(row);
@@ -156,7 +156,7 @@ private slots:
 
         NewMark(*s.f.form.Specification(), "Б1", 2, {{"1", 4, 0}});
         s.f.form.SetModified();
-        const QAbstractItemModel *fasteners = s.f.form.lvMetizes->model();
+        const QAbstractItemModel *fasteners = s.f.ui.lvMetizes->model();
         QCOMPARE(fasteners->rowCount(), 1);
         const auto text = [fasteners](int col) { return fasteners->index(0, col).data().toString(); };
         QCOMPARE(text(0), QStringLiteral("Болт М16x60"));
@@ -195,14 +195,14 @@ private slots:
         QCOMPARE(beam->Profile.Usual.Kind, quint8(3));
         QCOMPARE(beam->Profile.Usual.Name, QStringLiteral("20Б1"));
         QCOMPARE(beam->Profile.Usual.Weight, 22.36);
-        QVERIFY(samePicture(QIcon(cellPicture(s.f.form.dgPositions, 2, 1)), 3));
+        QVERIFY(samePicture(QIcon(cellPicture(s.f.ui.dgPositions, 2, 1)), 3));
 
         NewMark(*s.f.form.Specification(), "Б1", 1, {{"4", 1, 0}, {"3", 1, 0}, {"2", 1, 0}, {"1", 1, 0}});
         s.f.form.SetModified();
         const TMetal *first = s.f.form.Specification()->Metal_GetMetalByIndex(1);
         QCOMPARE(first->Kind, quint8(3));
         QCOMPARE(first->ProfileName, QStringLiteral("20Б1"));
-        QVERIFY(samePicture(QIcon(cellPicture(s.f.form.dgMetal, 0, 1)), 3));
+        QVERIFY(samePicture(QIcon(cellPicture(s.f.ui.dgMetal, 0, 1)), 3));
         QCOMPARE(s.f.form.Specification()->Metal_GetMetalByIndex(4)->Kind, ProfileKind::Sheet);
 
         // An I-beam, not two channels back to back: the web fills the middle.
@@ -293,7 +293,7 @@ private slots:
         QCOMPARE(beam->Profile.Usual.Kind, quint8(0));
         QCOMPARE(beam->Profile.Usual.Name, QStringLiteral("I20"));
         QCOMPARE(beam->Weight, 126.0);
-        QVERIFY(cellPicture(s.f.form.dgPositions, 2, 1).isNull());
+        QVERIFY(cellPicture(s.f.ui.dgPositions, 2, 1).isNull());
         // Kind 0 stays behind every kind in the takeoff, as it always did.
         const TSpecification *document = s.f.form.Specification();
         QCOMPARE(document->Metal_GetMetalByIndex(1)->Kind, ProfileKind::Sheet);

@@ -4,7 +4,8 @@
 #include "model/Specification2.h"
 #include "net/NetAgent.h"
 #include "ui/pages/DocumentNotifier.h"
-#include "ui/main/OptionsFromSettings.h"
+#include "ui/pages/OptionsFromSettings.h"
+#include "ui/pages/SettingsPage.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -119,7 +120,7 @@ void TfrmMain::NewDocument()
     UpdateCaption();
     FSpecification->SetUniqueFileID(TNetAgent::GetRandomMD5Hash());
     ShowDocumentUI();
-    RefreshRatioEdits();
+    FSettingsPage->RefreshRatioEdits();
     FDocumentState.SetModified(false);
     FSpecification->RedoUndo_SaveCopyOfData();
     UpdateActionStates();
@@ -133,7 +134,7 @@ bool TfrmMain::OpenDocument(const QString &path)
     UpdateCaption();
     ShowDocumentUI();
     RefreshAll();
-    RefreshRatioEdits();
+    FSettingsPage->RefreshRatioEdits();
     FDocumentState.SetModified(false);
     FSpecification->RedoUndo_SaveCopyOfData();
     UpdateActionStates();

@@ -4,7 +4,7 @@
 #include "model/GlobalPositionsList.h"
 #include "model/Specification2.h"
 #include "ui/dialogs/ProfilePictures.h"
-#include "ui/main/OptionsFromSettings.h"
+#include "ui/pages/OptionsFromSettings.h"
 #include "ui/pages/DrawGrid.h"
 #include "ui/pages/PositionsGridTexts.h"
 

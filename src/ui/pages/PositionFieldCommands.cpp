@@ -1,12 +1,13 @@
-#include "ui/main/MainForm.h"
-#include "ui/pages/PositionsGridTexts.h"
+#include "ui/pages/PositionsPage.h"
 
 #include "model/CopyPaste.h"
 #include "model/GlobalPositionsList.h"
 #include "model/Specification2.h"
 #include "ui/pages/ActionPictures.h"
 #include "ui/pages/DrawGrid.h"
-#include "ui/main/OptionsFromSettings.h"
+#include "ui/pages/OptionsFromSettings.h"
+#include "ui/pages/PageActions.h"
+#include "ui/pages/PositionsGridTexts.h"
 
 #include <QAction>
 
@@ -14,7 +15,6 @@
 // steel grade or its note), the field of the positions grid's current column.
 
 namespace {
-
 
 enum class TPositionField { None, Profile, Steel, Note };
 
@@ -53,38 +53,21 @@ TSteel &ActiveSteel(TPosition *p)
     return p->Profile.IsCurved ? p->Profile.Curved.Steel : p->Profile.Usual.Steel;
 }
 
-void SetCaption(QAction *action, const QString &caption)
-{
-    action->setText(caption);
-    action->setToolTip(caption);
-    action->setStatusTip(caption);
-}
-
 }  // namespace
 
-void TfrmMain::CreateFieldClipboardCommands()
+void TPositionsPage::CreateFieldCommands()
 {
     actCutPositionField->setIcon(ActionPicture(TActionPicture::CutField));
     actCopyPositionField->setIcon(ActionPicture(TActionPicture::CopyField));
     actPastePositionField->setIcon(ActionPicture(TActionPicture::PasteField));
-    connect(actCutPositionField, &QAction::triggered, this, &TfrmMain::actCutPositionFieldExecute);
-    connect(actCopyPositionField, &QAction::triggered, this, &TfrmMain::actCopyPositionFieldExecute);
-    connect(actPastePositionField, &QAction::triggered, this, &TfrmMain::actPastePositionFieldExecute);
+    connect(actCutPositionField, &QAction::triggered, this, [this] { CopyPositionField(true); });
+    connect(actCopyPositionField, &QAction::triggered, this, [this] { CopyPositionField(false); });
+    connect(actPastePositionField, &QAction::triggered, this, &TPositionsPage::actPastePositionFieldExecute);
 }
 
-void TfrmMain::actCopyPositionFieldExecute()
+void TPositionsPage::CopyPositionField(bool cut)
 {
-    CopyPositionField(false);
-}
-
-void TfrmMain::actCutPositionFieldExecute()
-{
-    CopyPositionField(true);
-}
-
-void TfrmMain::CopyPositionField(bool cut)
-{
-    PPosition p = FSpecification->GetGlobalPosition(dgPositions->Row());
+    PPosition p = Document().GetGlobalPosition(dgPositions->Row());
     if (!p)
         return;
     switch (FieldOfColumn(dgPositions->Col())) {
@@ -102,23 +85,23 @@ void TfrmMain::CopyPositionField(bool cut)
     }
 }
 
-void TfrmMain::actCopyPositionFieldUpdate()
+void TPositionsPage::actCopyPositionFieldUpdate()
 {
     const TPositionField field = FieldOfColumn(dgPositions->Col());
-    const bool enabled = field != TPositionField::None && FSpecification->GlobalPositionsCount() > 0
-                         && FocusedGridTag() >= PositionsGridTag;
+    const bool enabled = field != TPositionField::None && Document().GlobalPositionsCount() > 0
+                         && FocusedTag() >= PositionsGridTag;
     actCopyPositionField->setEnabled(enabled);
     actCutPositionField->setEnabled(enabled);
     const QString quoted = QLatin1Char('"') + FieldName(field) + QLatin1Char('"');
-    SetCaption(actCutPositionField, QStringLiteral("Вырезать значение поля ") + quoted + QStringLiteral(" из позиции"));
-    SetCaption(actCopyPositionField, QStringLiteral("Копировать значение поля ") + quoted + QStringLiteral(" в позиции"));
-    SetCaption(actPastePositionField,
+    setCaption(actCutPositionField, QStringLiteral("Вырезать значение поля ") + quoted + QStringLiteral(" из позиции"));
+    setCaption(actCopyPositionField, QStringLiteral("Копировать значение поля ") + quoted + QStringLiteral(" в позиции"));
+    setCaption(actPastePositionField,
                QStringLiteral("Вставить значение для поля ") + quoted + QStringLiteral(" в позиции"));
 }
 
-void TfrmMain::actPastePositionFieldExecute()
+void TPositionsPage::actPastePositionFieldExecute()
 {
-    PPosition p = FSpecification->GetGlobalPosition(dgPositions->Row());
+    PPosition p = Document().GetGlobalPosition(dgPositions->Row());
     if (!p)
         return;
     switch (FieldOfColumn(dgPositions->Col())) {
@@ -136,9 +119,9 @@ void TfrmMain::actPastePositionFieldExecute()
     }
 }
 
-void TfrmMain::actPastePositionFieldUpdate()
+void TPositionsPage::actPastePositionFieldUpdate()
 {
-    const TCopyPaste *clipboard = FSpecification->CopyPaste();
+    const TCopyPaste *clipboard = Document().CopyPaste();
     bool available = false;
     switch (FieldOfColumn(dgPositions->Col())) {
     case TPositionField::Profile:
@@ -153,57 +136,57 @@ void TfrmMain::actPastePositionFieldUpdate()
     default:
         break;
     }
-    actPastePositionField->setEnabled(available && FSpecification->GlobalPositionsCount() > 0
-                                      && FocusedGridTag() == PositionsGridTag);
+    actPastePositionField->setEnabled(available && Document().GlobalPositionsCount() > 0
+                                      && FocusedTag() == PositionsGridTag);
 }
 
-void TfrmMain::CopyProfileField(PPosition p, bool cut)
+void TPositionsPage::CopyProfileField(PPosition p, bool cut)
 {
-    FSpecification->CopyPaste()->CopyPositionProfile(p->Profile);
+    Document().CopyPaste()->CopyPositionProfile(p->Profile);
     if (!cut)
         return;
     p->Profile = TProfile();
     const TCalculationOptions options = CalculationOptionsFromSettings();
     CalculatePosition(p, options);
-    FSpecification->Calculate(options);
-    SetModified(TDocumentChange::OfPosition(p));
+    Document().Calculate(options);
+    emit Edited(TDocumentChange::OfPosition(p));
 }
 
-void TfrmMain::CopySteelField(PPosition p, bool cut)
+void TPositionsPage::CopySteelField(PPosition p, bool cut)
 {
-    FSpecification->CopyPaste()->CopyPositionSteel(ActiveSteel(p));
+    Document().CopyPaste()->CopyPositionSteel(ActiveSteel(p));
     if (!cut)
         return;
     ActiveSteel(p) = TSteel();
-    SetModified(TDocumentChange::OfPosition(p));
+    emit Edited(TDocumentChange::OfPosition(p));
 }
 
-void TfrmMain::CopyNoteField(PPosition p, bool cut)
+void TPositionsPage::CopyNoteField(PPosition p, bool cut)
 {
-    FSpecification->CopyPaste()->CopyPositionNote(p->Note);
+    Document().CopyPaste()->CopyPositionNote(p->Note);
     if (!cut)
         return;
     p->Note.clear();
-    SetModified(TDocumentChange::OfPosition(p));
+    emit Edited(TDocumentChange::OfPosition(p));
 }
 
-void TfrmMain::PasteProfileField(PPosition p)
+void TPositionsPage::PasteProfileField(PPosition p)
 {
-    FSpecification->CopyPaste()->PastePositionProfile(p->Profile);
+    Document().CopyPaste()->PastePositionProfile(p->Profile);
     const TCalculationOptions options = CalculationOptionsFromSettings();
     CalculatePosition(p, options);
-    FSpecification->Calculate(options);
-    SetModified(TDocumentChange::OfPosition(p));
+    Document().Calculate(options);
+    emit Edited(TDocumentChange::OfPosition(p));
 }
 
-void TfrmMain::PasteSteelField(PPosition p)
+void TPositionsPage::PasteSteelField(PPosition p)
 {
-    FSpecification->CopyPaste()->PastePositionSteel(ActiveSteel(p));
-    SetModified(TDocumentChange::OfPosition(p));
+    Document().CopyPaste()->PastePositionSteel(ActiveSteel(p));
+    emit Edited(TDocumentChange::OfPosition(p));
 }
 
-void TfrmMain::PasteNoteField(PPosition p)
+void TPositionsPage::PasteNoteField(PPosition p)
 {
-    FSpecification->CopyPaste()->PastePositionNote(p->Note);
-    SetModified(TDocumentChange::OfPosition(p));
+    Document().CopyPaste()->PastePositionNote(p->Note);
+    emit Edited(TDocumentChange::OfPosition(p));
 }

@@ -1,4 +1,4 @@
-#include "ui/main/RunningRequest.h"
+#include "ui/pages/RunningRequest.h"
 
 #include "model/Logger.h"
 

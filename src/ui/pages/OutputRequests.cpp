@@ -1,4 +1,4 @@
-#include "ui/main/MainForm.h"
+#include "ui/pages/OutputPage.h"
 
 #include "model/Common.h"
 #include "model/Logger.h"
@@ -7,45 +7,45 @@
 #include "net/NetAgent.h"
 #include "net/ServiceRoute.h"
 #include "platform/HostIdentity.h"
+#include "platform/Registry.h"
 #include "platform/widgets/WindowPlacement.h"
-#include "ui/sheets/ListMakerForm.h"
+#include "sheets/SheetsRequestText.h"
+#include "ui/pages/DocumentState.h"
+#include "ui/pages/OptionsFromSettings.h"
+#include "ui/pages/RunningRequest.h"
 #include "ui/sheets/SheetsOutputForm.h"
-#include "ui/dialogs/DialogForm.h"
-#include "ui/main/MainExchangeWindows.h"
-#include "ui/main/OptionsFromSettings.h"
-#include "ui/main/RunningRequest.h"
 
-#include <QAction>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
+#include <QTreeWidget>
+
+#include <pugixml.hpp>
+
+// The output requests: their check, their data, the exchange and its log.
 
 namespace {
 
 // A file without an identifier is still told apart from "-" (no document).
 const QString EmptyFileID(32, QLatin1Char('6'));
 
-QString OpeningLine(quint8 kind)
+QString OpeningLine(TRequestKind kind)
 {
     switch (kind) {
-    case TfrmMain::RequestDrawing:
+    case TRequestKind::Drawing:
         return QStringLiteral("ВЫВОД СПЕЦИФИКАЦИИ В DXF-ФАЙЛ");
-    case TfrmMain::RequestSheets:
+    case TRequestKind::Sheets:
         return QStringLiteral("ПОЛУЧЕНИЕ ДАННЫХ ДЛЯ ВЕДОМОСТЕЙ");
     default:
         return QStringLiteral("ВЫВОД СПЕЦИФИКАЦИИ В ФАЙЛ HTML-ФОРМАТА");
     }
 }
 
-QString ClosingLine(quint8 kind)
+QString ClosingLine(TRequestKind kind)
 {
     switch (kind) {
-    case TfrmMain::RequestDrawing:
+    case TRequestKind::Drawing:
         return QStringLiteral("КОНЕЦ ВЫВОДА СПЕЦИФИКАЦИИ В DXF-ФАЙЛ");
-    case TfrmMain::RequestSheets:
+    case TRequestKind::Sheets:
         return QStringLiteral("КОНЕЦ ПОЛУЧЕНИЯ ДАННЫХ ДЛЯ ВЕДОМОСТЕЙ");
     default:
         return QStringLiteral("КОНЕЦ ВЫВОДА СПЕЦИФИКАЦИИ В ФАЙЛ HTML-ФОРМАТ");
@@ -54,124 +54,83 @@ QString ClosingLine(quint8 kind)
 
 }  // namespace
 
-void TfrmMain::CreateOutputCommands()
-{
-    actDrawSpecification = new QAction(QStringLiteral("Получить &DXF-файл"), this);
-    actDrawSpecificationHTML = new QAction(QStringLiteral("Получить &HTML-таблицы"), this);
-    actShowSheetsOutputForm = new QAction(QStringLiteral("Получить ведомости из файлов спецификаций..."), this);
-    // The service mode finds the drawing command by its name for its hint.
-    actDrawSpecification->setObjectName(QStringLiteral("actDrawSpecification"));
-    actDrawSpecificationHTML->setObjectName(QStringLiteral("actDrawSpecificationHTML"));
-    actShowSheetsOutputForm->setObjectName(QStringLiteral("actShowSheetsOutputForm"));
-    addActions({actDrawSpecification, actDrawSpecificationHTML, actShowSheetsOutputForm});
-    DocumentActions << actDrawSpecification << actDrawSpecificationHTML;
-    connect(actDrawSpecification, &QAction::triggered, this, &TfrmMain::actDrawSpecificationExecute);
-    connect(actDrawSpecificationHTML, &QAction::triggered, this, &TfrmMain::actDrawSpecificationHTMLExecute);
-    connect(actShowSheetsOutputForm, &QAction::triggered, this, &TfrmMain::actShowSheetsOutputFormExecute);
-
-    // Below the drawing options, which lay out the page.
-    auto *pageLayout = static_cast<QBoxLayout *>(panSpecification->layout());
-    auto *buttons = new QHBoxLayout;
-    for (QAction *action : {actDrawSpecification, actDrawSpecificationHTML}) {
-        auto *button = new QPushButton(panSpecification);
-        BindButtonToAction(button, action);
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
-    pageLayout->addLayout(buttons);
-    panLog = new QWidget(panSpecification);
-    lbLog = new QListWidget(panLog);
-    auto *logLayout = new QHBoxLayout(panLog);
-    logLayout->setContentsMargins(0, 0, 0, 0);
-    logLayout->addWidget(lbLog, 1);
-    // The account page shares the panel of the log.
-    logLayout->addWidget(pcNetParams, 0, Qt::AlignTop);
-    pageLayout->addWidget(panLog, 1);
-
-    frmSheetsOutput = new TfrmSheetsOutput(this);
-    frmListMaker = std::make_unique<TfrmListMaker>(this);
-    FExchangeWindows = std::make_unique<TMainExchangeWindows>(this, frmListMaker.get());
-    FNetAgent->SetWindows(FExchangeWindows.get());
-    EnableDocumentActions();
-}
-
-void TfrmMain::actDrawSpecificationExecute()
+void TOutputPage::actDrawSpecificationExecute()
 {
     // One request at a time: the running one still uses the document.
     if (RequestRunning)
         return;
-    if (FSpecification->Check_All())
-        ProcessRequest(RequestDrawing);
+    if (Document().Check_All())
+        ProcessRequest(TRequestKind::Drawing);
 }
 
-void TfrmMain::actDrawSpecificationHTMLExecute()
+void TOutputPage::actDrawSpecificationHTMLExecute()
 {
     if (RequestRunning)
         return;
-    if (FSpecification->Check_All())
-        ProcessRequest(RequestHTML);
+    if (Document().Check_All())
+        ProcessRequest(TRequestKind::HTML);
 }
 
-void TfrmMain::actShowSheetsOutputFormExecute()
+void TOutputPage::actShowSheetsOutputFormExecute()
 {
     if (RequestRunning)
         return;
     // A window not yet made has no frame: its size would be off by the frame.
     frmSheetsOutput->winId();
-    CenterFormOver(this, frmSheetsOutput);
-    if (FDocumentState.FileOpened())
-        pcMain->setCurrentWidget(tsSpecification);
+    CenterFormOver(window(), frmSheetsOutput);
+    if (State().FileOpened())
+        ShowPage();
     if (frmSheetsOutput->exec() == QDialog::Accepted)
-        ProcessRequest(RequestSheets);
+        ProcessRequest(TRequestKind::Sheets);
 }
 
-void TfrmMain::ProcessRequest(quint8 kind)
+void TOutputPage::ProcessRequest(TRequestKind kind)
 {
     TRunningRequest running;
     lbLog->clear();
     if (!ValidateParameters(kind))
         return;
-    WriteParams();
+    emit RequestStarting();
     WriteLog(OpeningLine(kind));
 
     WriteLog(QStringLiteral("Создание блока данных"));
     QByteArray stream;
-    if (kind == RequestDrawing)
-        FSpecification->DrawSpecification(stream, OutputOptionsFromSettings());
-    else if (kind == RequestHTML)
-        FSpecification->DrawSpecificationHTML(stream, OutputOptionsFromSettings());
+    if (kind == TRequestKind::Drawing)
+        Document().DrawSpecification(stream, OutputOptionsFromSettings());
+    else if (kind == TRequestKind::HTML)
+        Document().DrawSpecificationHTML(stream, OutputOptionsFromSettings());
     else
         BuildSheetsData(stream);
     WriteLog(QStringLiteral("Создание блока данных успешно завершено"));
 
     WriteLog(QStringLiteral("Инициализация заголовка"));
-    const bool ofDocument = kind != RequestSheets;
+    const bool ofDocument = kind != TRequestKind::Sheets;
     TDataHeader header;
     header.HostId = GetHostId();
     header.HostName = platform::computerName();
     header.HostUser = platform::userName();
     header.HostOS = GetWindowsVersion();
-    header.FileName = ofDocument ? FDocumentState.CurrentFileName() : QStringLiteral("-");
-    header.FileID = ofDocument ? FSpecification->GetUniqueFileID() : QStringLiteral("-");
+    header.FileName = ofDocument ? State().CurrentFileName() : QStringLiteral("-");
+    header.FileID = ofDocument ? Document().GetUniqueFileID() : QStringLiteral("-");
     if (header.FileID.isEmpty())
         header.FileID = EmptyFileID;
     header.User = WANMode ? Login : LocalServiceLogin;
     header.Pass = TNetAgent::GetUserPassMD5(WANMode ? Pass : LocalServicePassword);
     header.DataSize = quint32(stream.size());
-    header.HTTPDataType = kind;
+    header.HTTPDataType = quint8(kind);
 
     WriteLog(QStringLiteral("Инициализация сетевых настроек"));
     const TNetSettings settings = RequestNetSettings();
 
     // The wait for the reply may take a minute: the window lives meanwhile.
-    running.RunExchange([&] { FNetAgent->ProcessData(stream, header, settings); });
+    running.RunExchange([&] { FNetAgent.ProcessData(stream, header, settings); });
     stream.clear();
     WriteLog(ClosingLine(kind));
 }
 
-bool TfrmMain::ValidateParameters(quint8 kind)
+bool TOutputPage::ValidateParameters(TRequestKind kind)
 {
-    if (kind == RequestDrawing) {
+    if (kind == TRequestKind::Drawing) {
         // The edit's change handler stores what the edit shows; the setting
         // is taken from the edit so that it is exactly what the warning names.
         const auto correct = [](QLineEdit *edit, double &setting, double value) {
@@ -203,16 +162,42 @@ bool TfrmMain::ValidateParameters(quint8 kind)
     return true;
 }
 
-void TfrmMain::customEvent(QEvent *event)
-{
-    if (event->type() == StatusMessageEvent::EventType)
-        WMStatusMessage(*static_cast<StatusMessageEvent *>(event));
-    else
-        QMainWindow::customEvent(event);
-}
-
-void TfrmMain::WMStatusMessage(const StatusMessageEvent &message)
+void TOutputPage::WMStatusMessage(const StatusMessageEvent &message)
 {
     lbLog->addItem(message.St);
     lbLog->setCurrentRow(lbLog->count() - 1);
+}
+
+void TOutputPage::BuildSheetsData(QByteArray &stream)
+{
+    // The files are read into a document of the gathering's own: the open
+    // document stays as it is, an autosave from inside an error box included.
+    const TCalculationOptions options = CalculationOptionsFromSettings();
+    QStringList marks;
+    QStringList metals;
+    QStringList metizes;
+    TSpecification document(std::make_unique<pugi::xml_document>());
+    const QTreeWidget *files = frmSheetsOutput->lvTVKFiles;
+    for (int i = 0; i < files->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = files->topLevelItem(i);
+        if (item->checkState(0) != Qt::Checked)
+            continue;
+        // A file that fails to load has shown its error and adds empty rows.
+        document.LoadFromFile(RecentWorkDirectoryForSheets + QLatin1Char('/') + item->text(0), options);
+        marks.append(document.Sheets_GetMarksList());
+        metals.append(document.Sheets_GetMetal());
+        metizes.append(document.Sheets_GetMetizes());
+    }
+    stream.append(SheetsRequestText(marks, metals, metizes));
+}
+
+QString GetHostId()
+{
+    const QString stored = platform::readRegistryString(QStringLiteral("HostID"));
+    if (!stored.isEmpty())
+        return stored;
+    const QString hostId = TNetAgent::GetRandomMD5Hash();
+    if (!platform::writeRegistryString(QStringLiteral("HostID"), hostId))
+        WriteLog(QStringLiteral("Не удалось сохранить идентификатор компьютера HostID"));
+    return hostId;
 }

@@ -1,18 +1,20 @@
-#include "ui/main/MainForm.h"
-#include "ui/pages/PositionsGridTexts.h"
+#include "ui/pages/PositionsPage.h"
 
 #include "model/Common.h"
+#include "model/CopyPaste.h"
 #include "model/GlobalPositionsList.h"
 #include "model/Logger.h"
 #include "model/Specification2.h"
 #include "ui/dialogs/QueryForm.h"
 #include "ui/pages/DrawGrid.h"
-#include "ui/main/OptionsFromSettings.h"
+#include "ui/pages/OptionsFromSettings.h"
+#include "ui/pages/PositionsGridTexts.h"
 
 #include <QAction>
 #include <QTabWidget>
 
-// The commands that add and delete positions and set a sheet's real area.
+// The commands that add and delete positions, set a sheet's real area, and
+// copy and paste whole positions.
 
 namespace {
 
@@ -29,31 +31,31 @@ void AddEmptyPosition(TSpecification &document, const QString &name)
 
 }  // namespace
 
-void TfrmMain::SelectNewPosition(const QString &name)
+void TPositionsPage::SelectNewPosition(const QString &name)
 {
     dgPositions->setFocus();
-    dgPositions->SetCurrentCell(NameCol, FSpecification->GlobalPositionIndex(name) + 1);
+    dgPositions->SetCurrentCell(NameCol, Document().GlobalPositionIndex(name) + 1);
 }
 
-void TfrmMain::actAddNewPositionExecute()
+void TPositionsPage::actAddNewPositionExecute()
 {
-    pcMain->setCurrentWidget(tsPositions);
+    ShowPage();
     const QString name =
         TrimControls(frmQuery->Query(QStringLiteral("Введите имя для новой позиции"), QString(), QString()));
     if (name.isEmpty())
         return;
-    if (FSpecification->GlobalPositionExists(name)) {
+    if (Document().GlobalPositionExists(name)) {
         ShowWarning(QStringLiteral("Позиция с именем \"") + name + QStringLiteral("\" уже есть в списке позиций!"));
         return;
     }
-    AddEmptyPosition(*FSpecification, name);
-    SetModified(TDocumentChange::OfPositionList());
+    AddEmptyPosition(Document(), name);
+    emit Edited(TDocumentChange::OfPositionList());
     SelectNewPosition(name);
 }
 
-void TfrmMain::actAddFewNewPositionExecute()
+void TPositionsPage::actAddFewNewPositionExecute()
 {
-    pcMain->setCurrentWidget(tsPositions);
+    ShowPage();
     const QString answer =
         TrimControls(frmQuery->Query(QStringLiteral("Задайте количество создаваемых позиций"), QString(), QString()));
     if (answer.isEmpty())
@@ -67,33 +69,33 @@ void TfrmMain::actAddFewNewPositionExecute()
     QString name;
     for (int number = 1, created = 0; created < count; ++number) {
         name = QString::number(number);
-        if (!FSpecification->GlobalPositionExists(name)) {
-            AddEmptyPosition(*FSpecification, name);
+        if (!Document().GlobalPositionExists(name)) {
+            AddEmptyPosition(Document(), name);
             ++created;
         }
     }
-    SetModified(TDocumentChange::OfPositionList());
+    emit Edited(TDocumentChange::OfPositionList());
     SelectNewPosition(name);
 }
 
-void TfrmMain::actDeletePositionExecute()
+void TPositionsPage::actDeletePositionExecute()
 {
-    if (!FSpecification->GetGlobalPosition(dgPositions->Row()))
+    if (!Document().GetGlobalPosition(dgPositions->Row()))
         return;
-    FSpecification->DeleteGlobalPosition(dgPositions->Row());
+    Document().DeleteGlobalPosition(dgPositions->Row());
     // Its mark positions leave their marks.
-    FSpecification->UpdateMarksPositionsInfo(CalculationOptionsFromSettings());
-    SetModified(TDocumentChange::OfPositionList());
+    Document().UpdateMarksPositionsInfo(CalculationOptionsFromSettings());
+    emit Edited(TDocumentChange::OfPositionList());
 }
 
-void TfrmMain::actDeletePositionUpdate()
+void TPositionsPage::actDeletePositionUpdate()
 {
-    actDeletePosition->setEnabled(pcMain->currentWidget() == tsPositions && FSpecification->GlobalPositionsCount() > 0);
+    actDeletePosition->setEnabled(Pages()->currentWidget() == this && Document().GlobalPositionsCount() > 0);
 }
 
-void TfrmMain::actPosSetRealAreaExecute()
+void TPositionsPage::actPosSetRealAreaExecute()
 {
-    PPosition p = FSpecification->GetGlobalPosition(dgPositions->Row());
+    PPosition p = Document().GetGlobalPosition(dgPositions->Row());
     if (!p)
         return;
     QString answer = TrimControls(frmQuery->Query(
@@ -110,14 +112,38 @@ void TfrmMain::actPosSetRealAreaExecute()
     }
     p->AreaReal = qMin(area, p->AreaNominal);
     CalculatePosition(p, CalculationOptionsFromSettings());
-    SetModified(TDocumentChange::OfPosition(p));
+    emit Edited(TDocumentChange::OfPosition(p));
 }
 
-void TfrmMain::actPosSetRealAreaUpdate()
+void TPositionsPage::actPosSetRealAreaUpdate()
 {
     // Without a current row the state stays as it was.
     if (dgPositions->Row() < 1)
         return;
-    const TPosition *p = FSpecification->GetGlobalPosition(dgPositions->Row());
+    const TPosition *p = Document().GetGlobalPosition(dgPositions->Row());
     actPosSetRealArea->setEnabled(p && p->Profile.Usual.Kind == ProfileKind::Sheet);
+}
+
+void TPositionsPage::CopyToClipboard(bool cut)
+{
+    const TPosition *p = Document().GetGlobalPosition(dgPositions->Row());
+    if (!p)
+        return;
+    Document().CopyPaste()->CopyPosition(*p);
+    if (!cut)
+        return;
+    actDeletePositionUpdate();
+    actDeletePosition->trigger();
+}
+
+void TPositionsPage::PasteFromClipboard()
+{
+    auto p = std::make_unique<TPosition>();
+    Document().CopyPaste()->PastePosition(*p);
+    while (Document().GlobalPositionExists(p->Name))
+        p->Name.prepend(QLatin1Char('*'));
+    const QString name = p->Name;
+    Document().AddGlobalPosition(std::move(p));
+    emit Edited(TDocumentChange::OfPositionList());
+    SelectNewPosition(name);
 }

@@ -1,4 +1,4 @@
-#include "ui/main/OptionsFromSettings.h"
+#include "ui/pages/OptionsFromSettings.h"
 
 #include "model/Settings.h"
 

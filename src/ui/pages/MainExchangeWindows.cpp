@@ -1,4 +1,4 @@
-#include "ui/main/MainExchangeWindows.h"
+#include "ui/pages/MainExchangeWindows.h"
 
 #include "model/Common.h"
 #include "ui/sheets/ListMakerForm.h"

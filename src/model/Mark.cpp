@@ -61,10 +61,10 @@ void TMark::AddPosition(const QString &name)
     Calculate();
 }
 
-void TMark::AddPosition2(PMarkPosition markPosition)
+void TMark::AddPosition2(std::unique_ptr<TMarkPosition> markPosition)
 {
     if (markPosition)
-        InsertInOrder(std::unique_ptr<TMarkPosition>(markPosition));
+        InsertInOrder(std::move(markPosition));
 }
 
 bool TMark::DeletePosition(int index)

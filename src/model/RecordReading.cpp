@@ -127,7 +127,7 @@ std::unique_ptr<TMark> readMark(const pugi::xml_node &node, double weldRatio, TX
     // file orders them.
     sortInNameOrder(markPositions);
     for (auto &markPosition : markPositions)
-        mark->AddPosition2(markPosition.release());
+        mark->AddPosition2(std::move(markPosition));
     return mark;
 }
 

@@ -98,7 +98,7 @@ void TSpecification::ReadRecords()
         ReadDocumentRecords(root.child("Positions"), root.child("Marks"), FCommonWeldRatio, FCalculationOptions);
     FPositions.Add(std::move(records.Positions));
     for (auto &mark : records.Marks)
-        Marks_Add2(mark.release());
+        Marks_Add2(std::move(mark));
 }
 
 bool TSpecification::SaveToFile(const QString &fileName)

@@ -12,17 +12,18 @@ using fixtures::MarkPositionNames;
 
 namespace {
 
-PMarkPosition NewMarkPosition(const QString &name, int countT, int countN, bool enumerated = false)
+std::unique_ptr<TMarkPosition> NewMarkPosition(const QString &name, int countT, int countN, bool enumerated = false)
 {
-    return new TMarkPosition{name, countT, countN, 0, enumerated};
+    return std::make_unique<TMarkPosition>(TMarkPosition{name, countT, countN, 0, enumerated});
 }
 
 // A mark that the document holds, and so calculates from its positions.
 TMark &DocumentMark(TSpecification &document, double weldRatio)
 {
-    auto *mark = new TMark(weldRatio);
-    document.Marks_Add2(mark);
-    return *mark;
+    auto mark = std::make_unique<TMark>(weldRatio);
+    TMark &held = *mark;
+    document.Marks_Add2(std::move(mark));
+    return held;
 }
 
 }  // namespace

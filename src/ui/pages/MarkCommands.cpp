@@ -279,7 +279,7 @@ void TMarksPage::PasteFromClipboard()
     while (Document().Marks_Exist(mark->Name))
         mark->Name.prepend(QLatin1Char('*'));
     const QString name = mark->Name;
-    Document().Marks_Add2(mark.release());
+    Document().Marks_Add2(std::move(mark));
     emit Edited(TDocumentChange::OfMarkList());
     dgMarks->SetCurrentCell(TMarksModel::NameCol, Document().Marks_GetMarkIndexByName(name) + 1);
 }

@@ -49,7 +49,7 @@ class SpecificationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { options = {.RoundingType = 1}; }  // masses to tenths
+    void init() { options = {.RoundingType = TRoundingType(1)}; }  // masses to tenths
 
     void fixtureMarksAndTotals();
     void fixtureMetalTakeoff_data();
@@ -193,7 +193,7 @@ void SpecificationTest::roundingTypes_data()
 void SpecificationTest::roundingTypes()
 {
     QFETCH(int, rounding);
-    options.RoundingType = quint8(rounding);
+    options.RoundingType = TRoundingType(rounding);
     auto document = NewDocument(options);
     document->AddGlobalPosition(MakeUsual("1", 1, 0.3, 1000));
     NewMark(*document, "1", 3, {{"1", 5, 0}});

@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(HeightMainStamp, 0.0);
         QCOMPARE(f.ui.cbLanguage->currentIndex(), 1);
         QCOMPARE(f.ui.cbSheetFormat->currentIndex(), -1);
-        QCOMPARE(SheetFormat, quint16(5));
+        QCOMPARE(SheetFormat, TSheetFormat(5));
         QVERIFY(f.ui.chbEnableEmptyRows->isChecked());
         QVERIFY(!f.ui.chbItalicFont->isChecked());
         QVERIFY(!f.ui.actTopOfAllWindows->isChecked());
@@ -280,8 +280,8 @@ private slots:
         retype(f.ui.edDrawingMainStampHeight, "60");
         f.ui.chbEnableEmptyRows->click();
         f.ui.chbItalicFont->click();
-        QCOMPARE(Language, quint16(2));
-        QCOMPARE(SheetFormat, quint16(1));
+        QCOMPARE(Language, TLanguage(2));
+        QCOMPARE(SheetFormat, TSheetFormat(1));
         QCOMPARE(Scale, 2.5);
         QCOMPARE(HeightMainStamp, 60.0);
         QVERIFY(!EnableEmptyRows);
@@ -305,7 +305,7 @@ private slots:
         fillUncalculated(f);
         if (choice == 0) {
             pick(f.ui.cbRoundingType, 3);
-            QCOMPARE(RoundingType, quint8(3));
+            QCOMPARE(RoundingType, TRoundingType(3));
         } else if (choice == 1) {
             pick(f.ui.cbMetalSampleType, 0);
             QVERIFY(!MetalSampleByProfile);
@@ -321,7 +321,7 @@ private slots:
     {
         MainFormFixture f;
         pick(f.ui.cbRoundingType, 1);
-        QCOMPARE(RoundingType, quint8(0));
+        QCOMPARE(RoundingType, TRoundingType(0));
         QVERIFY(!f.ui.actMetalSampleTypeChange->isEnabled());
         f.form.NewFile();
         QVERIFY(f.ui.actRounding->isEnabled());
@@ -346,7 +346,7 @@ private slots:
         QVERIFY(f.ui.edProxyPass->isEnabled());
 
         pick(f.ui.cbProxyType, 1);
-        QCOMPARE(ProxyType, 1);
+        QCOMPARE(ProxyType, TProxyType(1));
         QTest::keyClicks(f.ui.edProxyHost, "10.0.0.1");
         QCOMPARE(ProxyHost, QStringLiteral("10.0.0.1"));
         retype(f.ui.edProxyPort, "3128x9");

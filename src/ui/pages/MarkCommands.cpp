@@ -241,7 +241,7 @@ void TMarksPage::actForcedUnroundedExecute()
 void TMarksPage::actForcedUnroundedUpdate()
 {
     // Only the two partial roundings leave a mark the choice.
-    actForcedUnrounded->setVisible(RoundingType == 2 || RoundingType == 3);
+    actForcedUnrounded->setVisible(RoundingType == TRoundingType::Partial1 || RoundingType == TRoundingType::Partial2);
 }
 
 void TMarksPage::actMarkWeldPresenseExecute()

@@ -20,7 +20,7 @@ quint32 MarkCountOf(const QString &text)
 }  // namespace
 
 TMarksModel::TMarksModel(const TSpecification &document, QObject *parent)
-    : TGridModel(4, parent), FDocument(document)
+    : TGridModel(ColCount, parent), FDocument(document)
 {
 }
 
@@ -33,7 +33,7 @@ QVariant TMarksModel::headerData(int section, Qt::Orientation orientation, int r
 {
     static const QString captions[] = {QStringLiteral("Марка"), QStringLiteral("Кол-во"), QStringLiteral("Вес, шт."),
                                        QStringLiteral("Вес, общ.")};
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > CommonWeightCol)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColCount)
         return {};
     return captions[section];
 }

@@ -14,6 +14,7 @@ public:
     static constexpr int CountCol = 1;
     static constexpr int WeightCol = 2;
     static constexpr int CommonWeightCol = 3;
+    static constexpr int ColCount = 4;
 
     TMarksModel(const TSpecification &document, QObject *parent);
 

@@ -12,11 +12,13 @@ namespace {
 
 constexpr int ProfileCol = 0;
 constexpr int GroupCol = 1;  // the steel grade or the standard
+constexpr int WeightCol = 2;
+constexpr int ColCount = 3;
 
 }  // namespace
 
 TMetalModel::TMetalModel(const TSpecification &document, QObject *parent)
-    : TGridModel(3, parent), FDocument(document)
+    : TGridModel(ColCount, parent), FDocument(document)
 {
 }
 
@@ -34,7 +36,7 @@ QVariant TMetalModel::headerData(int section, Qt::Orientation orientation, int r
         return QStringLiteral("Профиль");
     case GroupCol:
         return MetalSampleByProfile ? QStringLiteral("ГОСТ или ТУ") : QStringLiteral("Сталь");
-    case 2:
+    case WeightCol:
         return QStringLiteral("Вес");
     default:
         return {};

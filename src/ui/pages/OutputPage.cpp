@@ -124,8 +124,8 @@ void TOutputPage::CreateDrawingOptions()
     connect(edDrawingScale, &QLineEdit::textChanged, this, [](const QString &text) { Scale = StrToFloatSafe(text); });
     connect(edDrawingMainStampHeight, &QLineEdit::textChanged, this,
             [](const QString &text) { HeightMainStamp = StrToFloatSafe(text); });
-    connect(cbSheetFormat, &QComboBox::activated, this, [](int index) { SheetFormat = quint16(index); });
-    connect(cbLanguage, &QComboBox::activated, this, [](int index) { Language = quint16(index); });
+    connect(cbSheetFormat, &QComboBox::activated, this, [](int index) { SheetFormat = TSheetFormat(index); });
+    connect(cbLanguage, &QComboBox::activated, this, [](int index) { Language = TLanguage(index); });
     connect(chbEnableEmptyRows, &QCheckBox::toggled, this, [](bool checked) { EnableEmptyRows = !checked; });
     connect(chbItalicFont, &QCheckBox::toggled, this, [](bool checked) { EnableItalicFont = checked; });
 }
@@ -170,8 +170,8 @@ void TOutputPage::ShowSettings()
     Scale = StrToFloatSafe(edDrawingScale->text());
     edDrawingMainStampHeight->setText(FloatToStrBlank(HeightMainStamp));
     HeightMainStamp = StrToFloatSafe(edDrawingMainStampHeight->text());
-    setComboIndex(cbLanguage, Language);
-    setComboIndex(cbSheetFormat, SheetFormat);
+    setComboIndex(cbLanguage, int(Language));
+    setComboIndex(cbSheetFormat, int(SheetFormat));
     chbEnableEmptyRows->setChecked(!EnableEmptyRows);
     chbItalicFont->setChecked(EnableItalicFont);
     edUserLogin->setText(Login);

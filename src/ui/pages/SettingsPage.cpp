@@ -158,7 +158,7 @@ TSettingsPage::TSettingsPage(QTabWidget *pages, TSpecification &document, const 
         ConsiderMetizInMark = checked;
         emit Recalculated(TDocumentChange::OfSettings());
     });
-    connect(cbProxyType, &QComboBox::activated, this, [](int index) { ProxyType = index; });
+    connect(cbProxyType, &QComboBox::activated, this, [](int index) { ProxyType = TProxyType(index); });
     connect(edProxyHost, &QLineEdit::textChanged, this, [](const QString &text) { ProxyHost = text; });
     connect(edProxyPort, &QLineEdit::textChanged, this, [](const QString &text) { ProxyPort = StrToIntSafe(text); });
     connect(chbProxyAuth, &QCheckBox::toggled, this, [](bool checked) { ProxyUseAuth = checked; });
@@ -187,7 +187,7 @@ void TSettingsPage::CreateActions()
         emit Recalculated(TDocumentChange::OfSettings());
     });
     connect(actRounding, &QAction::triggered, this, [this] {
-        RoundingType = quint8(cbRoundingType->currentIndex());
+        RoundingType = TRoundingType(cbRoundingType->currentIndex());
         emit Recalculated(TDocumentChange::OfSettings());
     });
     connect(actProxy, &QAction::triggered, this, [](bool checked) { UseProxy = checked; });
@@ -201,10 +201,10 @@ TSettingsPage::TActions TSettingsPage::Actions() const
 void TSettingsPage::ShowSettings()
 {
     cbMetalSampleType->setCurrentIndex(MetalSampleByProfile ? 1 : 0);
-    setComboIndex(cbRoundingType, RoundingType);
+    setComboIndex(cbRoundingType, int(RoundingType));
     chbConsiderMetizInMark->setChecked(ConsiderMetizInMark);
     actProxy->setChecked(UseProxy);
-    cbProxyType->setCurrentIndex(ProxyType);
+    cbProxyType->setCurrentIndex(int(ProxyType));
     edProxyHost->setText(ProxyHost);
     edProxyPort->setText(IntToStrBlank(ProxyPort));
     chbProxyAuth->setChecked(ProxyUseAuth);

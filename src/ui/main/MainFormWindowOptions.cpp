@@ -6,6 +6,7 @@
 #include "platform/widgets/WindowPlacement.h"
 #include "ui/dialogs/AboutForm.h"
 #include "ui/pages/OutputPage.h"
+#include "ui/pages/PageActions.h"
 #include "ui/pages/SettingsPage.h"
 
 #include <QAction>
@@ -24,10 +25,8 @@ constexpr int OpaqueWindowAlpha = 255;
 
 QAction *makeOptionAction(QWidget *owner, const char *name, const QString &caption, bool checkable)
 {
-    auto *action = new QAction(caption, owner);
-    action->setObjectName(QLatin1String(name));
+    QAction *action = makeAction(owner, name, caption, QString());
     action->setCheckable(checkable);
-    owner->addAction(action);
     return action;
 }
 

@@ -31,23 +31,13 @@ TOutputPage::TOutputPage(QTabWidget *pages, TSpecification &document, const TDoc
     : TMainPage(pages, "tsSpecification", "panSpecification", document, state),
       FNetAgent(netAgent)
 {
-    actRememberPass = new QAction(QStringLiteral("Запомнить пароль"), this);
-    actRememberPass->setObjectName(QStringLiteral("actRememberPass"));
+    actRememberPass = AddAction("actRememberPass", QStringLiteral("Запомнить пароль"), QString());
     actRememberPass->setCheckable(true);
-    addAction(actRememberPass);
-    window()->addAction(actRememberPass);
-    const auto make = [this](const char *name, const QString &caption) {
-        // The service mode finds the drawing command by its name for its hint.
-        auto *action = new QAction(caption, this);
-        action->setObjectName(QLatin1String(name));
-        addAction(action);
-        window()->addAction(action);
-        return action;
-    };
-    actDrawSpecification = make("actDrawSpecification", QStringLiteral("Получить &DXF-файл"));
-    actDrawSpecificationHTML = make("actDrawSpecificationHTML", QStringLiteral("Получить &HTML-таблицы"));
-    actShowSheetsOutputForm =
-        make("actShowSheetsOutputForm", QStringLiteral("Получить ведомости из файлов спецификаций..."));
+    // The drawing command's hint follows the network mode.
+    actDrawSpecification = AddAction("actDrawSpecification", QStringLiteral("Получить &DXF-файл"), QString());
+    actDrawSpecificationHTML = AddAction("actDrawSpecificationHTML", QStringLiteral("Получить &HTML-таблицы"), QString());
+    actShowSheetsOutputForm = AddAction("actShowSheetsOutputForm",
+                                        QStringLiteral("Получить ведомости из файлов спецификаций..."), QString());
     CreateDrawingOptions();
 }
 

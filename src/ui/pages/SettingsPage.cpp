@@ -171,17 +171,10 @@ TSettingsPage::TSettingsPage(QTabWidget *pages, TSpecification &document, const 
 
 void TSettingsPage::CreateActions()
 {
-    const auto make = [this](const char *name, const QString &caption, bool checkable) {
-        auto *action = new QAction(caption, this);
-        action->setObjectName(QLatin1String(name));
-        action->setCheckable(checkable);
-        addAction(action);
-        window()->addAction(action);
-        return action;
-    };
-    actMetalSampleTypeChange = make("actMetalSampleTypeChange", QStringLiteral("Выборка металла"), false);
-    actRounding = make("actRounding", QStringLiteral("Округление"), false);
-    actProxy = make("actProxy", QStringLiteral("Использовать прокси-сервер"), true);
+    actMetalSampleTypeChange = AddAction("actMetalSampleTypeChange", QStringLiteral("Выборка металла"), QString());
+    actRounding = AddAction("actRounding", QStringLiteral("Округление"), QString());
+    actProxy = AddAction("actProxy", QStringLiteral("Использовать прокси-сервер"), QString());
+    actProxy->setCheckable(true);
     connect(actMetalSampleTypeChange, &QAction::triggered, this, [this] {
         MetalSampleByProfile = cbMetalSampleType->currentIndex() == 1;
         emit Recalculated(TDocumentChange::OfSettings());

@@ -32,7 +32,6 @@ private slots:
     void copyAndPasteMarks()
     {
         DocumentWindowFixture f;
-        TfrmMain &form = f.form;
         const MainWindowParts &ui = f.ui;
         f.selectMark("М1");
         f.focus(ui.dgMarks);
@@ -57,7 +56,6 @@ private slots:
     void cutMarkAndPasteItBack()
     {
         DocumentWindowFixture f;
-        TfrmMain &form = f.form;
         const MainWindowParts &ui = f.ui;
         f.selectMark("М1");
         f.focus(ui.dgMarks);
@@ -127,7 +125,6 @@ private slots:
     void disabledCommandDoesNotRunFromItsShortcut()
     {
         DocumentWindowFixture f;
-        TfrmMain &form = f.form;
         const MainWindowParts &ui = f.ui;
         f.focus(ui.dgMarks);
         // As the rule left it before the clipboard was emptied.
@@ -165,7 +162,6 @@ private slots:
     void cutPositionAndPasteItBack()
     {
         DocumentWindowFixture f;
-        TfrmMain &form = f.form;
         const MainWindowParts &ui = f.ui;
         f.focusPositionCell(1, f.document().GlobalPositionIndex("1") + 1);
         QTest::keyClick(ui.dgPositions, Qt::Key_X, Qt::ControlModifier);
@@ -236,7 +232,6 @@ private slots:
     void cutNoteAndPasteIntoAnother()
     {
         DocumentWindowFixture f;
-        TfrmMain &form = f.form;
         const MainWindowParts &ui = f.ui;
         f.document().GetGlobalPosition(1)->Note = "верх|низ";
         f.focusPositionCell(8, 1);
@@ -276,7 +271,6 @@ private slots:
     void fieldShortcutsFromTheMarksGrid()
     {
         DocumentWindowFixture f;
-        TfrmMain &form = f.form;
         const MainWindowParts &ui = f.ui;
         f.document().GetGlobalPosition(1)->Note = "верх";
         f.document().GetGlobalPosition(2)->Note = "низ";

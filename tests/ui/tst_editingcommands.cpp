@@ -127,7 +127,6 @@ private slots:
     void toolBarsAndShortcuts()
     {
         DocumentWindowFixture f;
-        TfrmMain &form = f.form;
         const MainWindowParts &ui = f.ui;
         QCOMPARE(ui.tbMain->actions(),
                  QList<QAction *>({ui.actNewFile, ui.actOpenFile, ui.actSaveFile, ui.tbMain->actions().at(3),
@@ -451,7 +450,6 @@ private slots:
     void markCheckBoxesChangeTheMark()
     {
         DocumentWindowFixture f(true, "[Parameters]\r\nRoundingType=2\r\n");
-        TfrmMain &form = f.form;
         const MainWindowParts &ui = f.ui;
         f.selectMark("М1");
         QVERIFY(ui.actMarkWeldPresense->isChecked());

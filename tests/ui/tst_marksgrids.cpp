@@ -104,7 +104,6 @@ private slots:
     void emptyDocumentShowsHeadersAndZeros()
     {
         MarksPageFixture page(false);
-        TfrmMain &form = page.form;
         const MainWindowParts &ui = page.ui;
         QCOMPARE(ui.dgMarks->RowCount(), 2);
         QCOMPARE(rowTexts(ui.dgMarks, 1), QStringList({"", "", "", ""}));
@@ -130,7 +129,6 @@ private slots:
     void headerCaptions()
     {
         MarksPageFixture page(false);
-        const TfrmMain &form = page.form;
         const MainWindowParts &ui = page.ui;
         QStringList marks;
         for (int col = 0; col < 4; ++col)
@@ -151,7 +149,6 @@ private slots:
     void marksGridAndTotalsShowTheDocument()
     {
         MarksPageFixture page;
-        const TfrmMain &form = page.form;
         const MainWindowParts &ui = page.ui;
         QCOMPARE(ui.dgMarks->RowCount(), 7);
         const QList<QStringList> expected = {
@@ -218,7 +215,6 @@ private slots:
     void markPanelShowsTheSelectedMark()
     {
         MarksPageFixture page;
-        TfrmMain &form = page.form;
         const MainWindowParts &ui = page.ui;
         page.selectMark(QStringLiteral("М2"));
         QCOMPARE(ui.panMarkName->text(), QStringLiteral("Mарка М2"));
@@ -293,7 +289,6 @@ private slots:
     void panelFollowsRowChangesOnly()
     {
         MarksPageFixture page;
-        TfrmMain &form = page.form;
         const MainWindowParts &ui = page.ui;
         page.selectMark(QStringLiteral("М1"));
         ui.dgMarks->setFocus();
@@ -332,7 +327,6 @@ private slots:
     {
         QFETCH(QString, typed);
         MarksPageFixture page;
-        TfrmMain &form = page.form;
         const MainWindowParts &ui = page.ui;
         const int row = page.markRow(QStringLiteral("М1"));
         ui.dgMarks->SetCurrentCell(1, row);
@@ -354,7 +348,6 @@ private slots:
     void markCountEditingRecalculates()
     {
         MarksPageFixture page;
-        TfrmMain &form = page.form;
         const MainWindowParts &ui = page.ui;
         ui.dgMarks->SetCurrentCell(1, page.markRow(QStringLiteral("М2")));
         // The editor starts with the count.
@@ -375,7 +368,6 @@ private slots:
     void namesAndWeightsAreNotTyped()
     {
         MarksPageFixture page;
-        TfrmMain &form = page.form;
         const MainWindowParts &ui = page.ui;
         ui.dgMarks->SetCurrentCell(0, 1);
         QTest::keyClick(ui.dgMarks, '5');
@@ -405,7 +397,6 @@ private slots:
         QFETCH(int, col);
         QFETCH(QString, typed);
         MarksPageFixture page;
-        TfrmMain &form = page.form;
         const MainWindowParts &ui = page.ui;
         page.selectMark(QStringLiteral("М1"));
         // М1: 1 (2, 0), 3 (1, 1), 5 (4, 0).
@@ -425,7 +416,6 @@ private slots:
     void onlyNameCountsAndSectionCanBeSelected()
     {
         MarksPageFixture page;
-        TfrmMain &form = page.form;
         const MainWindowParts &ui = page.ui;
         page.selectMark(QStringLiteral("М1"));
         TDrawGrid *grid = ui.dgMarkPositions;
@@ -493,7 +483,6 @@ private slots:
     void doubleClickOnNameRenames()
     {
         MarksPageFixture page;
-        TfrmMain &form = page.form;
         const MainWindowParts &ui = page.ui;
         AnswerQuery(QStringLiteral("М9"));
         const QPoint centre = cellCentre(ui.dgMarks, 0, page.markRow(QStringLiteral("А1")));
@@ -520,7 +509,6 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, warning);
         MarksPageFixture page;
-        TfrmMain &form = page.form;
         const MainWindowParts &ui = page.ui;
         page.selectMark(QStringLiteral("М1"));
         ui.dgMarkPositions->SetCurrentCell(1, 1);
@@ -544,7 +532,6 @@ private slots:
     void insertAndDeleteRunTheCommands()
     {
         MarksPageFixture page;
-        TfrmMain &form = page.form;
         const MainWindowParts &ui = page.ui;
         QSignalSpy addMark(ui.actAddNewMark, &QAction::triggered);
         QSignalSpy deleteMark(ui.actMarkDelete, &QAction::triggered);

@@ -3,10 +3,36 @@
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
 #include "model/Specification2.h"
-#include "ui/dialogs/ProfilePictures.h"
 #include "ui/pages/DrawGrid.h"
+#include "ui/pages/PositionsGridTexts.h"
 
-#include <QPoint>
+namespace {
+
+// The column of the positions grid that shows the same of the position; -1
+// for the mark position's own columns.
+int PositionsGridColumn(int col)
+{
+    switch (col) {
+    case TMarkPositionsModel::SectionCol:
+        return ProfileCol;
+    case TMarkPositionsModel::GOSTCol:
+        return GOSTCol;
+    case TMarkPositionsModel::WidthCol:
+        return WidthCol;
+    case TMarkPositionsModel::LengthCol:
+        return LengthCol;
+    case TMarkPositionsModel::WeightCol:
+        return MassCol;
+    case TMarkPositionsModel::SteelCol:
+        return SteelCol;
+    case TMarkPositionsModel::NoteCol:
+        return NoteCol;
+    default:
+        return -1;
+    }
+}
+
+}  // namespace
 
 TMarkPositionsModel::TMarkPositionsModel(const TSpecification &document, std::function<TMark *()> selectedMark,
                                          QObject *parent)
@@ -64,8 +90,10 @@ QVariant TMarkPositionsModel::data(const QModelIndex &index, int role) const
     // A mark position whose position is gone shows only its background.
     if (!p)
         return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+    if (const int positionsCol = PositionsGridColumn(col); positionsCol >= 0)
+        return PositionCellData(p, positionsCol, role);
     if (role != Qt::DisplayRole)
-        return PositionData(*p, col, role);
+        return {};
     switch (col) {
     case NameCol:
         return markPosition->Name;
@@ -73,38 +101,8 @@ QVariant TMarkPositionsModel::data(const QModelIndex &index, int role) const
         return IntToStrBlank(markPosition->Count_T);
     case CountNCol:
         return IntToStrBlank(markPosition->Count_N);
-    case SectionCol:
-        return GetSectionName(p);
-    case GOSTCol:
-        return GetSectionGOST(p);
-    case WidthCol:
-        return FloatToStrBlank(p->Width);
-    case LengthCol:
-        return FloatToStrBlank(p->Length);
-    case WeightCol:
-        return GetPositionWeightText(p);
-    case CommonWeightCol:
+    default:
         return FloatToStrBlank(markPosition->CommonWeight);
-    case SteelCol:
-        return GetSteelName(p);
-    default:
-        return GetPositionNoteLine(p);
-    }
-}
-
-QVariant TMarkPositionsModel::PositionData(const TPosition &p, int col, int role) const
-{
-    switch (role) {
-    case Qt::DecorationRole:
-        return col == SectionCol ? QVariant(ProfilePicture(GetProfileKind(&p))) : QVariant();
-    case GridRole::PictureOffset:
-        return col == SectionCol ? QVariant(QPoint(2, 1)) : QVariant();
-    case GridRole::TextIndent:
-        return col == SectionCol ? 20 : col == NoteCol ? 2 : 0;
-    case Qt::TextAlignmentRole:
-        return col == SectionCol || col == NoteCol ? QVariant(int(Qt::AlignLeft)) : QVariant();
-    default:
-        return {};
     }
 }
 

@@ -6,7 +6,6 @@
 
 class TMark;
 class TSpecification;
-struct TPosition;
 
 // The mark positions grid's cells: one row per mark position of the selected
 // mark, in name order, joined with the document's position of its name; the
@@ -40,8 +39,6 @@ protected:
     int RecordCount() const override;
 
 private:
-    QVariant PositionData(const TPosition &p, int col, int role) const;
-
     const TSpecification &FDocument;
     std::function<TMark *()> FSelectedMark;
 };

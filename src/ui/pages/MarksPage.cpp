@@ -8,6 +8,7 @@
 #include "ui/pages/MarksModel.h"
 #include "ui/pages/MetalModel.h"
 #include "ui/pages/PageActions.h"
+#include "ui/pages/PageWidgets.h"
 #include "ui/pages/SplitterPanelExtent.h"
 
 #include <QAction>
@@ -20,16 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A raised panel that shows one centred caption.
-QLabel *makeCaptionPanel(const QString &caption, QWidget *parent)
-{
-    auto *panel = new QLabel(caption, parent);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setMinimumHeight(21);
-    return panel;
-}
 
 QVBoxLayout *makeColumn(QWidget *panel)
 {

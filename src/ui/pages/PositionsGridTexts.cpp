@@ -2,6 +2,10 @@
 
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
+#include "ui/dialogs/ProfilePictures.h"
+#include "ui/pages/DrawGrid.h"
+
+#include <QPoint>
 
 #include <array>
 
@@ -45,5 +49,23 @@ QString PositionCellText(const TPosition *p, int ACol)
         return IntToStrBlank(p->ReferenceCount);
     default:
         return QString();
+    }
+}
+
+QVariant PositionCellData(const TPosition *p, int ACol, int role)
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        return PositionCellText(p, ACol);
+    case Qt::DecorationRole:
+        return ACol == ProfileCol ? QVariant(ProfilePicture(GetProfileKind(p))) : QVariant();
+    case GridRole::PictureOffset:
+        return ACol == ProfileCol ? QVariant(QPoint(2, 1)) : QVariant();
+    case GridRole::TextIndent:
+        return ACol == ProfileCol ? 20 : ACol == NoteCol ? 2 : 0;
+    case Qt::TextAlignmentRole:
+        return ACol == ProfileCol || ACol == NoteCol ? QVariant(int(Qt::AlignLeft)) : QVariant();
+    default:
+        return {};
     }
 }

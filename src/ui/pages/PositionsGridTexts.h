@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 struct TPosition;
 
@@ -21,3 +22,7 @@ QString PositionsGridCaption(int ACol);
 // The text that the positions grid shows for a column of a position
 // (columns 1 to 9).
 QString PositionCellText(const TPosition *p, int ACol);
+// How a cell of that column shows the position, in the roles of TDrawGrid:
+// its text, the section's picture and its place, the text's indent and
+// alignment; nothing for other roles.
+QVariant PositionCellData(const TPosition *p, int ACol, int role);

@@ -3,13 +3,11 @@
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
 #include "model/Specification2.h"
-#include "ui/dialogs/ProfilePictures.h"
 #include "ui/pages/OptionsFromSettings.h"
 #include "ui/pages/DrawGrid.h"
 #include "ui/pages/PositionsGridTexts.h"
 
 #include <QFont>
-#include <QPoint>
 
 namespace {
 
@@ -53,8 +51,6 @@ QVariant TPositionsModel::data(const QModelIndex &index, int role) const
     if (!p)
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return PositionCellText(p, col);
     case Qt::EditRole:
         if (col == WidthCol)
             return FloatToStrBlank(p->Width);
@@ -69,16 +65,8 @@ QVariant TPositionsModel::data(const QModelIndex &index, int role) const
         if ((col == MassCol || col == SteelCol) && PositionCellText(p, col).isEmpty())
             return EmptyCellColor;
         return {};
-    case Qt::DecorationRole:
-        return col == ProfileCol ? QVariant(ProfilePicture(GetProfileKind(p))) : QVariant();
-    case GridRole::PictureOffset:
-        return col == ProfileCol ? QVariant(QPoint(2, 1)) : QVariant();
-    case GridRole::TextIndent:
-        return col == ProfileCol ? 20 : col == NoteCol ? 2 : 0;
-    case Qt::TextAlignmentRole:
-        return col == ProfileCol || col == NoteCol ? QVariant(int(Qt::AlignLeft)) : QVariant();
     default:
-        return {};
+        return PositionCellData(p, col, role);
     }
 }
 

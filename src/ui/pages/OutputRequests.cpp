@@ -17,7 +17,6 @@
 
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTreeWidget>
 
 #include <pugixml.hpp>
 
@@ -177,13 +176,9 @@ void TOutputPage::BuildSheetsData(QByteArray &stream)
     QStringList metals;
     QStringList metizes;
     TSpecification document(std::make_unique<pugi::xml_document>());
-    const QTreeWidget *files = frmSheetsOutput->lvTVKFiles;
-    for (int i = 0; i < files->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = files->topLevelItem(i);
-        if (item->checkState(0) != Qt::Checked)
-            continue;
+    for (const QString &name : frmSheetsOutput->CheckedFiles()) {
         // A file that fails to load has shown its error and adds empty rows.
-        document.LoadFromFile(RecentWorkDirectoryForSheets + QLatin1Char('/') + item->text(0), options);
+        document.LoadFromFile(RecentWorkDirectoryForSheets + QLatin1Char('/') + name, options);
         marks.append(document.Sheets_GetMarksList());
         metals.append(document.Sheets_GetMetal());
         metizes.append(document.Sheets_GetMetizes());

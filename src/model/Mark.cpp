@@ -61,7 +61,7 @@ void TMark::AddPosition(const QString &name)
     Calculate();
 }
 
-void TMark::AddPosition2(std::unique_ptr<TMarkPosition> markPosition)
+void TMark::AddPosition2(std::unique_ptr<TMarkPosition> &&markPosition)
 {
     if (markPosition)
         InsertInOrder(std::move(markPosition));

@@ -77,7 +77,7 @@ void TSpecification::Marks_Add(const QString &name)
     Marks_Add2(std::move(mark));
 }
 
-void TSpecification::Marks_Add2(std::unique_ptr<TMark> mark)
+void TSpecification::Marks_Add2(std::unique_ptr<TMark> &&mark)
 {
     if (!mark)
         return;

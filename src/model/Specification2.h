@@ -72,8 +72,9 @@ public:
     double GetHeavierRatio() const { return FHeavierRatio; }
 
     void Marks_Add(const QString &name);
-    // The mark is then calculated from this document.
-    void Marks_Add2(std::unique_ptr<TMark> mark);
+    // The mark is then calculated from this document. Taken from the
+    // caller's pointer, as a load adds marks by the thousand.
+    void Marks_Add2(std::unique_ptr<TMark> &&mark);
     void Marks_Delete(int index);
     void Marks_Clear();
     bool Marks_Exist(const QString &name) const;

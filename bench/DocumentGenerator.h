@@ -170,10 +170,10 @@ private:
             for (const auto &original : source->PositionsList()) {
                 if (mark->PositionsCount() == (whole ? source->PositionsCount() : 7))
                     break;
-                auto *markPosition = new TMarkPosition(*original);
+                auto markPosition = std::make_unique<TMarkPosition>(*original);
                 if (!whole)
                     std::swap(markPosition->Count_T, markPosition->Count_N);
-                mark->AddPosition2(markPosition);
+                mark->AddPosition2(std::move(markPosition));
             }
             mark->SetEnumerationMarkName(source->Name);
             for (const auto &markPosition : mark->PositionsList())
@@ -184,12 +184,12 @@ private:
             const QString &name = FNames[size_t((j * 5 + attempt * 3 + Random(5)) % FPositionCount)];
             if (mark->IsPositionExist(name))
                 continue;
-            auto *markPosition = new TMarkPosition;
+            auto markPosition = std::make_unique<TMarkPosition>();
             markPosition->Name = name;
             const bool pieces = IsPieceItem(document.FindGlobalPosition(name));
             markPosition->Count_T = pieces ? 4 + 4 * Random(5) : 1 + Random(4);
             markPosition->Count_N = pieces ? 0 : Random(3);
-            mark->AddPosition2(markPosition);
+            mark->AddPosition2(std::move(markPosition));
         }
         mark->SetCount(quint32(1 + Random(6)));
         mark->SetWeldPresence(j % 15 != 7);

@@ -26,7 +26,7 @@ void copyMarkSettings(const TMark &source, TMark &target)
 void appendMarkPositions(const TMark &source, TMark &target)
 {
     for (const auto &markPosition : source.PositionsList())
-        target.AddPosition2(new TMarkPosition(*markPosition));
+        target.AddPosition2(std::make_unique<TMarkPosition>(*markPosition));
 }
 
 }  // namespace

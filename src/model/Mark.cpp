@@ -61,10 +61,10 @@ void TMark::AddPosition(const QString &name)
     Calculate();
 }
 
-void TMark::AddPosition2(PMarkPosition markPosition)
+void TMark::AddPosition2(std::unique_ptr<TMarkPosition> &&markPosition)
 {
     if (markPosition)
-        InsertInOrder(std::unique_ptr<TMarkPosition>(markPosition));
+        InsertInOrder(std::move(markPosition));
 }
 
 bool TMark::DeletePosition(int index)
@@ -79,7 +79,7 @@ bool TMark::DeletePosition(int index)
 template <class PositionAt>
 void TMark::CalculateFrom(PositionAt positionAt, const TCalculationOptions &options)
 {
-    const quint8 rounding = options.RoundingType;
+    const TRoundingType rounding = options.RoundingType;
     FPureWeight = 0;
     for (size_t i = 0; i < FPositionsList.size(); ++i) {
         TMarkPosition *markPosition = FPositionsList[i].get();
@@ -87,20 +87,20 @@ void TMark::CalculateFrom(PositionAt positionAt, const TCalculationOptions &opti
         const bool pieceItem = IsPieceItem(p);
         const qint64 pieces = qint64(markPosition->Count_T) + markPosition->Count_N;
         markPosition->CommonWeight = p ? double(pieces) * p->Weight : 0;
-        if (rounding == 3 && !pieceItem && !FForcedUnrounded)
+        if (rounding == TRoundingType::Partial2 && !pieceItem && !FForcedUnrounded)
             markPosition->CommonWeight = RoundValue(markPosition->CommonWeight, 0);
         if (!pieceItem || options.ConsiderMetizInMark)
             FPureWeight += markPosition->CommonWeight;
     }
 
-    const bool tenths = rounding == 1 || rounding == 2;
+    const bool tenths = rounding == TRoundingType::None || rounding == TRoundingType::Partial1;
     FWeldWeight = FWeldPresence ? FPureWeight * FWeldRatio : 0;
     FWeldWeight = RoundValue(FWeldWeight, tenths ? -1 : 0);
 
     FWeight = FPureWeight + FWeldWeight;
-    if (rounding == 1)
+    if (rounding == TRoundingType::None)
         FWeight = RoundValue(FWeight, -1);
-    else if (!((rounding == 2 || rounding == 3) && FForcedUnrounded))
+    else if (!((rounding == TRoundingType::Partial1 || rounding == TRoundingType::Partial2) && FForcedUnrounded))
         FWeight = RoundValue(FWeight, 0);
     FCommonWeight = FCount * FWeight;
 }

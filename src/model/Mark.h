@@ -32,8 +32,9 @@ public:
 
     void Clear();
     void AddPosition(const QString &name);
-    // Takes ownership of a ready record; does not recalculate.
-    void AddPosition2(PMarkPosition markPosition);
+    // A ready record; does not recalculate. Taken from the caller's pointer,
+    // which a load fills by the ten thousand.
+    void AddPosition2(std::unique_ptr<TMarkPosition> &&markPosition);
     bool DeletePosition(int index);
     void Calculate();
     // The same with the position of each mark position, in list order,

@@ -12,7 +12,8 @@
 
 namespace {
 
-using TVariable = std::variant<QString *, bool *, int *, double *, quint8 *, quint16 *>;
+using TVariable = std::variant<QString *, bool *, int *, double *, TRoundingType *, TLanguage *, TSheetFormat *,
+                               TProxyType *>;
 
 struct TParamsKey {
     const char *Section;
@@ -76,7 +77,7 @@ void readKey(const TIniFile &file, const TParamsKey &entry)
                 *variable = file.ReadBool(section, key, *variable);
             else if constexpr (std::is_same_v<T, double>)
                 *variable = file.ReadFloat(section, key, *variable);
-            else  // integers of every width keep the low bits of what was read
+            else  // codes of every width keep the low bits of what was read
                 *variable = T(file.ReadInteger(section, key, int(*variable)));
         },
         entry.Variable);
@@ -139,7 +140,7 @@ bool ReadParamsFile(const QString &fileName, TWindowSizes &sizes)
     Pass = readPassword(file);
     for (const TParamsKey &entry : KeysAfterPass)
         readKey(file, entry);
-    ProxyType = qBound(0, ProxyType, 1);
+    ProxyType = TProxyType(qBound(0, int(ProxyType), 1));
     ProxyPassword.clear();
 
     sizes.MainWindowHeight = file.ReadInteger(GuiSection, QStringLiteral("MainWindowHeight"), sizes.MainWindowHeight);

@@ -50,7 +50,7 @@ void CalculatePosition(PPosition p, const TCalculationOptions &options)
         p->Weight = RoundValue(trueWeight, -3);
         if (p->Weight < OneGram)
             p->Weight = double(OneGram);
-    } else if (options.RoundingType == 0) {
+    } else if (options.RoundingType == TRoundingType::Full) {
         // Half a kilogram rounds to even, that is to 0: a real part never weighs nothing.
         p->Weight = trueWeight > Negligible && trueWeight <= HalfKilogram ? 1.0 : RoundValue(trueWeight, 0);
     } else {

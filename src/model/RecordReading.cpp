@@ -129,7 +129,7 @@ std::unique_ptr<TMark> ReadMarkElement(const pugi::xml_node &node, double weldRa
     // file orders them.
     sortInNameOrder(markPositions);
     for (auto &markPosition : markPositions)
-        mark->AddPosition2(markPosition.release());
+        mark->AddPosition2(std::move(markPosition));
     return mark;
 }
 

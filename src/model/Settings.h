@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/SettingCodes.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -9,13 +11,13 @@
 extern QString RecentWorkDirectory;
 extern QString RecentWorkDirectoryForSheets;
 extern bool MetalSampleByProfile;
-extern quint8 RoundingType;          // 0 full, 1 none, 2 partial 1, 3 partial 2
+extern TRoundingType RoundingType;
 extern bool ConsiderMetizInMark;
 extern double ExpenseRatio;
 extern double Scale;
 extern double HeightMainStamp;
-extern quint16 Language;             // 0 Russian, 1 Ukrainian, 2 English
-extern quint16 SheetFormat;          // 0 A1, 1 A2, 2 A3
+extern TLanguage Language;
+extern TSheetFormat SheetFormat;
 extern bool EnableEmptyRows;
 extern bool EnableItalicFont;
 extern bool TopOfAllWindows;
@@ -25,7 +27,7 @@ extern bool RememberPass;
 extern QString Login;
 extern QString Pass;
 extern bool UseProxy;
-extern int ProxyType;                // 0 HTTP, 1 SOCKS5
+extern TProxyType ProxyType;
 extern QString ProxyHost;
 extern int ProxyPort;
 extern bool ProxyUseAuth;

@@ -114,22 +114,21 @@ bool TSpecification::Check_Positions()
 
 void TSpecification::Marks_Add(const QString &name)
 {
-    auto *mark = new TMark(FCommonWeldRatio);
+    auto mark = std::make_unique<TMark>(FCommonWeldRatio);
     mark->Name = name;
-    Marks_Add2(mark);
+    Marks_Add2(std::move(mark));
 }
 
-void TSpecification::Marks_Add2(PMark mark)
+void TSpecification::Marks_Add2(std::unique_ptr<TMark> &&mark)
 {
     if (!mark)
         return;
     ForgetCalculation();
     mark->SetDocument(this);
-    std::unique_ptr<TMark> owned(mark);
-    if (FMarks.empty() || !MarkNameLess(owned, FMarks.back()))
-        FMarks.push_back(std::move(owned));
+    if (FMarks.empty() || !MarkNameLess(mark, FMarks.back()))
+        FMarks.push_back(std::move(mark));
     else
-        FMarks.insert(std::upper_bound(FMarks.begin(), FMarks.end(), owned, MarkNameLess), std::move(owned));
+        FMarks.insert(std::upper_bound(FMarks.begin(), FMarks.end(), mark, MarkNameLess), std::move(mark));
 }
 
 void TSpecification::Marks_Delete(int index)

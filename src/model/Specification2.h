@@ -76,8 +76,9 @@ public:
     double GetHeavierRatio() const { return FHeavierRatio; }
 
     void Marks_Add(const QString &name);
-    // Takes ownership of the mark, which is then calculated from this document.
-    void Marks_Add2(PMark mark);
+    // The mark is then calculated from this document. Taken from the
+    // caller's pointer, as a load adds marks by the thousand.
+    void Marks_Add2(std::unique_ptr<TMark> &&mark);
     void Marks_Delete(int index);
     void Marks_Clear();
     bool Marks_Exist(const QString &name) const;
@@ -89,9 +90,9 @@ public:
 
     void Metal_Clear();
     void Metiz_Clear();
-    // Both take ownership of the row, also when it is merged into another.
-    void Metal_Add(PMetal metal);
-    void Metiz_Add(PMetiz metiz);
+    // Both merge the row into one of the same key when there is one.
+    void Metal_Add(std::unique_ptr<TMetal> metal);
+    void Metiz_Add(std::unique_ptr<TMetiz> metiz);
     // Rows match by the grouping of the last calculation.
     int Metal_IsExist(const TMetal &metal) const;
     int Metiz_IsExist(const TMetiz &metiz) const;

@@ -64,16 +64,16 @@ void TSpecification::Metiz_Clear()
     FMetizIndex.clear();
 }
 
-void TSpecification::Metal_Add(PMetal metal)
+void TSpecification::Metal_Add(std::unique_ptr<TMetal> metal)
 {
     if (metal)
-        MergeMetal(std::unique_ptr<TMetal>(metal));
+        MergeMetal(std::move(metal));
 }
 
-void TSpecification::Metiz_Add(PMetiz metiz)
+void TSpecification::Metiz_Add(std::unique_ptr<TMetiz> metiz)
 {
     if (metiz)
-        MergeMetiz(std::unique_ptr<TMetiz>(metiz));
+        MergeMetiz(std::move(metiz));
 }
 
 int TSpecification::MergeMetal(std::unique_ptr<TMetal> metal)

@@ -125,7 +125,7 @@ void TSpecification::ReadRecords(const QByteArray *fileText)
     FPositions.Add(std::move(records.Positions));
     SortMarksInNameOrder(records.Marks);
     for (auto &mark : records.Marks)
-        Marks_Add2(mark.release());
+        Marks_Add2(std::move(mark));
 }
 
 TDocumentSnapshot TSpecification::Snapshot()

@@ -159,7 +159,7 @@ void TSpecification::RestoreSnapshot(const TDocumentSnapshot &snapshot)
     DestroyInBackground(std::move(oldMarks));
     SortMarksInNameOrder(marks);
     for (auto &mark : marks)
-        Marks_Add2(mark.release());
+        Marks_Add2(std::move(mark));
 
     // Nothing derived stays, as after reading the whole text into the cleared
     // document; each mark is calculated on its own, as reading leaves it.

@@ -78,7 +78,7 @@ void TNetAgent::PrepareHeader(const QByteArray &data, const TDataHeader &header,
         {"data_length", QString::number(header.DataSize)},
         {"data_type", QString::number(header.HTTPDataType)},
         {"ga_user", QString::number(MainWindowInfo)},
-        {"proxy_type", QString::number(settings.ProxyUse ? settings.ProxyType : -1)},
+        {"proxy_type", QString::number(settings.ProxyUse ? int(settings.ProxyType) : -1)},
     };
     QString text;
     for (const auto &[name, value] : lines) {

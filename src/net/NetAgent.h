@@ -95,8 +95,8 @@ private:
     void ProcessNewVersionInfo(const QString &message, const QByteArray &data);
     // Asks the windows on the main thread; without windows nothing is asked.
     void CallWindows(const std::function<void(TExchangeWindows &windows)> &call) const;
-    bool IsHttpProxyRoute() const { return FNetSettings.ProxyUse && FNetSettings.ProxyType == 0; }
-    bool IsSocks5Route() const { return FNetSettings.ProxyUse && FNetSettings.ProxyType == 1; }
+    bool IsHttpProxyRoute() const { return FNetSettings.ProxyUse && FNetSettings.ProxyType == TProxyType::Http; }
+    bool IsSocks5Route() const { return FNetSettings.ProxyUse && FNetSettings.ProxyType == TProxyType::Socks5; }
 
     TExchangeWindows *FWindows = nullptr;
 

@@ -173,7 +173,7 @@ void TNetAgent::CreateHTTPRequest()
         QStringLiteral("Content-Length: ") + QString::number(contentLength),
         QStringLiteral("Connection: close"),
     };
-    if (FNetSettings.ProxyUse && FNetSettings.ProxyType == 0 && FNetSettings.ProxyUseAuth) {
+    if (FNetSettings.ProxyUse && FNetSettings.ProxyType == TProxyType::Http && FNetSettings.ProxyUseAuth) {
         WriteLog(QStringLiteral("Применение настроек авторизации пользователя для HTTP-прокси"));
         QByteArray user = platform::toAnsi(FNetSettings.ProxyUser);
         QByteArray pass = platform::toAnsi(FNetSettings.ProxyPass);

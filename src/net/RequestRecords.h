@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/SettingCodes.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -23,7 +25,7 @@ struct TNetSettings {
     QString Server;  // host name or dotted IPv4 address of the service
     quint16 Port = 0;
     bool ProxyUse = false;
-    int ProxyType = 0;  // 0 HTTP proxy, 1 SOCKS5 proxy
+    TProxyType ProxyType = TProxyType::Http;
     QString ProxyServer;
     quint16 ProxyPort = 0;
     bool ProxyUseAuth = false;

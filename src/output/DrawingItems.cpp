@@ -27,7 +27,7 @@ void TDrawing::FreeItems(TDrawingItems &list)
 void TDrawing::SetOptions(const TOutputOptions &options)
 {
     FOptions = options;
-    SetLanguage(options.Language + 1);
+    SetLanguage(int(options.Language) + 1);
 }
 
 void TDrawing::SetLanguage(int language)

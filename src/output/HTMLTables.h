@@ -30,7 +30,7 @@ public:
     void SetOptions(const TOutputOptions &options)
     {
         FOptions = options;
-        SetLanguage(quint16(options.Language + 1));
+        SetLanguage(quint16(int(options.Language) + 1));
     }
     void SetLanguage(quint16 value) { FLanguage = value; }
 

@@ -42,7 +42,7 @@ std::unique_ptr<TMarkDataForSpecificationTable> TMark::GetInfoForSpecificationTa
     data->CountWeldRow = FWeldPresence && FWeldWeight > 1e-6 ? 1 : 0;
     data->CountEnumPositionsRows = 0;
     data->EnumText = FEnumerationText;
-    if (options.Language == 2) {
+    if (options.Language == TLanguage::English) {
         data->EnumText.replace(QStringLiteral("Поз. "), QStringLiteral("Pos. "));
         data->EnumText.replace(QStringLiteral(" по "), QStringLiteral(" by "));
     }

@@ -9,11 +9,11 @@
 // settings' own before the settings file is read.
 struct TOutputOptions {
     TCalculationOptions Calculation{};  // the tables are made from a fresh calculation
-    quint16 Language = 0;             // 0 Russian, 1 Ukrainian, 2 English
+    TLanguage Language = TLanguage::Russian;
     bool EnableEmptyRows = true;
     bool EnableItalicFont = true;
     bool WANMode = true;              // the weld percentage in the marks' blocks
     double Scale = 10;
-    quint16 SheetFormat = 0;          // 0 A1, 1 A2, 2 A3
+    TSheetFormat SheetFormat = TSheetFormat::A1;
     double HeightMainStamp = 75;
 };

@@ -93,7 +93,7 @@ double TDrawing::SheetHeight() const
 {
     // A format outside A1, A2, A3 can only come from an edited settings file: A1 then.
     static constexpr double heights[3] = {584, 410, 287};
-    const quint16 format = FOptions.SheetFormat;
+    const quint16 format = quint16(FOptions.SheetFormat);
     return heights[format <= 2 ? format : 0];
 }
 

@@ -31,8 +31,8 @@ void CopyFilledMark(TSpecification &document, TCopyPaste &clipboard)
     mark.Note = QStringLiteral("примечание");
     mark.SetIsHidden(true);
     mark.SetForcedUnrounded(true);
-    mark.AddPosition2(new TMarkPosition{QStringLiteral("2"), 1, 1, 0, true});
-    mark.AddPosition2(new TMarkPosition{QStringLiteral("1"), 2, 0, 0, false});
+    mark.AddPosition2(std::make_unique<TMarkPosition>(TMarkPosition{QStringLiteral("2"), 1, 1, 0, true}));
+    mark.AddPosition2(std::make_unique<TMarkPosition>(TMarkPosition{QStringLiteral("1"), 2, 0, 0, false}));
     mark.Calculate();
     clipboard.CopyMark(mark);
 }
@@ -93,9 +93,9 @@ void CopyPasteTest::mark()
     QVERIFY(clipboard.MarkIsAvailable());
 
     // Into a mark of the document, which weighs the document's positions.
-    auto *target = new TMark(0);
-    document->Marks_Add2(target);
+    auto target = std::make_unique<TMark>(0);
     TMark &pasted = *target;
+    document->Marks_Add2(std::move(target));
     clipboard.PasteMark(pasted, 0.02);
     QCOMPARE(pasted.Name, QStringLiteral("Б1"));
     QCOMPARE(pasted.Count(), 3u);
@@ -128,8 +128,8 @@ void CopyPasteTest::markIntoAMarkWithPositions()
     CopyFilledMark(*document, clipboard);
 
     TMark target(0.01);
-    target.AddPosition2(new TMarkPosition{QStringLiteral("10"), 1, 0, 0, true});
-    target.AddPosition2(new TMarkPosition{QStringLiteral("1"), 7, 0, 0, true});
+    target.AddPosition2(std::make_unique<TMarkPosition>(TMarkPosition{QStringLiteral("10"), 1, 0, 0, true}));
+    target.AddPosition2(std::make_unique<TMarkPosition>(TMarkPosition{QStringLiteral("1"), 7, 0, 0, true}));
     clipboard.PasteMark(target, 0.01);
     // Kept and cleared by the new enumeration mark name, then the copies
     // appended in name order.

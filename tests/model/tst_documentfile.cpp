@@ -308,9 +308,9 @@ void DocumentFileTest::loadedDocumentIsCalculatedWithTheDocumentRatio()
     QCOMPARE(RecentWorkDirectory, folder->path());
     QCOMPARE(QDir::currentPath(), QDir(folder->path()).canonicalPath());
     // The calculation that ends a load takes the options given.
-    QVERIFY(loaded->LoadFromFile(path(QStringLiteral("doc.tvk")), {.RoundingType = 1}));
+    QVERIFY(loaded->LoadFromFile(path(QStringLiteral("doc.tvk")), {.RoundingType = TRoundingType(1)}));
     QCOMPARE(loaded->GetGlobalPosition(1)->Weight, 4.7);
-    QCOMPARE(loaded->CalculationOptions().RoundingType, quint8(1));
+    QCOMPARE(loaded->CalculationOptions().RoundingType, TRoundingType::None);
 }
 
 void DocumentFileTest::writerText()

@@ -239,7 +239,7 @@ void EditStepTest::otherChangesAreCalculatedWhole_data()
     });
     QTest::newRow("other options") << TChange([](TTwins &twins) {
         TCalculationOptions options = twins.Options();
-        options.RoundingType = 2;
+        options.RoundingType = TRoundingType::Partial1;
         options.ConsiderMetizInMark = true;
         twins.EditPosition(twins.SomePositionName(), [](TPosition &p, TSpecification &) { p.Length += 10; }, options);
     });

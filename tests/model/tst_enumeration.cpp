@@ -25,7 +25,7 @@ class EnumerationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { options = {.RoundingType = 1}; }  // masses to tenths
+    void init() { options = {.RoundingType = TRoundingType(1)}; }  // masses to tenths
 
     void fixtureTexts_data();
     void fixtureTexts();

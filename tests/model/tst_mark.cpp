@@ -12,17 +12,18 @@ using fixtures::MarkPositionNames;
 
 namespace {
 
-PMarkPosition NewMarkPosition(const QString &name, int countT, int countN, bool enumerated = false)
+std::unique_ptr<TMarkPosition> NewMarkPosition(const QString &name, int countT, int countN, bool enumerated = false)
 {
-    return new TMarkPosition{name, countT, countN, 0, enumerated};
+    return std::make_unique<TMarkPosition>(TMarkPosition{name, countT, countN, 0, enumerated});
 }
 
 // A mark that the document holds, and so calculates from its positions.
 TMark &DocumentMark(TSpecification &document, double weldRatio)
 {
-    auto *mark = new TMark(weldRatio);
-    document.Marks_Add2(mark);
-    return *mark;
+    auto mark = std::make_unique<TMark>(weldRatio);
+    TMark &held = *mark;
+    document.Marks_Add2(std::move(mark));
+    return held;
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ void MarkTest::rounding()
     QFETCH(bool, forced);
     QFETCH(bool, considerMetiz);
     QFETCH(bool, weld);
-    const TCalculationOptions options{.RoundingType = quint8(rounding), .ConsiderMetizInMark = considerMetiz};
+    const TCalculationOptions options{.RoundingType = TRoundingType(rounding), .ConsiderMetizInMark = considerMetiz};
     const auto document = fixtures::NewDocument(options);
     AddCalculated(*document, MakeUsual(QStringLiteral("1"), 1, 6.0, 1000), options);
     AddCalculated(*document, MakeUsual(QStringLiteral("Б1"), 13, 0.004, 0, 0, QStringLiteral("Болт М16")), options);
@@ -122,7 +123,7 @@ void MarkTest::wholeKilogramRowsUnderTypeThree_data()
 
 void MarkTest::wholeKilogramRowsUnderTypeThree()
 {
-    const TCalculationOptions options{.RoundingType = 3, .ConsiderMetizInMark = false};
+    const TCalculationOptions options{.RoundingType = TRoundingType(3), .ConsiderMetizInMark = false};
     const auto document = fixtures::NewDocument(options);
     AddCalculated(*document, MakeUsual(QStringLiteral("1"), 1, 0.5, 1000), options);
     AddCalculated(*document, MakeUsual(QStringLiteral("2"), 13, 0.3, 0), options);
@@ -139,7 +140,7 @@ void MarkTest::wholeKilogramRowsUnderTypeThree()
 
 void MarkTest::countsAndMissingPositions()
 {
-    const TCalculationOptions options{.RoundingType = 1};
+    const TCalculationOptions options{.RoundingType = TRoundingType(1)};
     const auto document = fixtures::NewDocument(options);
     AddCalculated(*document, MakeUsual(QStringLiteral("1"), 1, 2.0, 1000), options);
     TMark &mark = DocumentMark(*document, 0);
@@ -158,7 +159,7 @@ void MarkTest::positionsOfTheMarksOwnDocument()
 {
     // Two documents with a position of the same name, each with its own
     // options: each mark weighs its own document's position.
-    const auto tenths = fixtures::NewDocument({.RoundingType = 1});
+    const auto tenths = fixtures::NewDocument({.RoundingType = TRoundingType(1)});
     const auto whole = fixtures::NewDocument();
     AddCalculated(*tenths, MakeUsual(QStringLiteral("1"), 1, 2.34, 1000), tenths->CalculationOptions());
     AddCalculated(*whole, MakeUsual(QStringLiteral("1"), 1, 5.0, 1000));

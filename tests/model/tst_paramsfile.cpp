@@ -108,13 +108,13 @@ private slots:
         RecentWorkDirectory = folder.path();
         RecentWorkDirectoryForSheets = "/no/such/folder/Ведомости";
         MetalSampleByProfile = false;
-        RoundingType = 3;
+        RoundingType = TRoundingType(3);
         ConsiderMetizInMark = true;
         ExpenseRatio = 0.0125;
         Scale = 2.5;
         HeightMainStamp = 55.75;
-        Language = 2;
-        SheetFormat = 1;
+        Language = TLanguage(2);
+        SheetFormat = TSheetFormat(1);
         EnableEmptyRows = false;
         EnableItalicFont = false;
         TopOfAllWindows = false;
@@ -124,7 +124,7 @@ private slots:
         Login = "инженер@example.org";
         Pass = "пароль 1";
         UseProxy = true;
-        ProxyType = 1;
+        ProxyType = TProxyType(1);
         ProxyHost = "proxy.local";
         ProxyPort = 3128;
         ProxyUseAuth = true;
@@ -148,19 +148,19 @@ private slots:
         QCOMPARE(RecentWorkDirectory, folder.path());
         QCOMPARE(RecentWorkDirectoryForSheets, QStringLiteral("/no/such/folder/Ведомости"));
         QVERIFY(!MetalSampleByProfile);
-        QCOMPARE(RoundingType, quint8(3));
+        QCOMPARE(RoundingType, TRoundingType(3));
         QVERIFY(ConsiderMetizInMark);
         QCOMPARE(ExpenseRatio, 0.0125);
         QCOMPARE(Scale, 2.5);
         QCOMPARE(HeightMainStamp, 55.75);
-        QCOMPARE(Language, quint16(2));
-        QCOMPARE(SheetFormat, quint16(1));
+        QCOMPARE(Language, TLanguage(2));
+        QCOMPARE(SheetFormat, TSheetFormat(1));
         QVERIFY(!EnableEmptyRows && !EnableItalicFont && !TopOfAllWindows && !Transparensy && !WANMode);
         QVERIFY(RememberPass);
         QCOMPARE(Login, QStringLiteral("инженер@example.org"));
         QCOMPARE(Pass, QStringLiteral("пароль 1"));
         QVERIFY(UseProxy && ProxyUseAuth);
-        QCOMPARE(ProxyType, 1);
+        QCOMPARE(ProxyType, TProxyType(1));
         QCOMPARE(ProxyHost, QStringLiteral("proxy.local"));
         QCOMPARE(ProxyPort, 3128);
         QCOMPARE(ProxyUser, QStringLiteral("Иванов"));
@@ -225,15 +225,15 @@ private slots:
         TWindowSizes sizes;
         QVERIFY(ReadParamsFile(path, sizes));
         const QMap<QString, QString> values = {
-            {"ProxyType", QString::number(ProxyType)},
+            {"ProxyType", QString::number(int(ProxyType))},
             {"Scale", FloatToStrDot(Scale)},
             {"HeightMainStamp", FloatToStrDot(HeightMainStamp)},
             {"WANMode", QString::number(WANMode)},
             {"EnableItalicFont", QString::number(EnableItalicFont)},
             {"EnableEmptyRows", QString::number(EnableEmptyRows)},
-            {"RoundingType", QString::number(RoundingType)},
-            {"Language", QString::number(Language)},
-            {"SheetFormat", QString::number(SheetFormat)},
+            {"RoundingType", QString::number(int(RoundingType))},
+            {"Language", QString::number(int(Language))},
+            {"SheetFormat", QString::number(int(SheetFormat))},
             {"MetalSampleByProfile", QString::number(MetalSampleByProfile)},
             {"ProxyHost", ProxyHost},
             {"ProxyPort", QString::number(ProxyPort)},

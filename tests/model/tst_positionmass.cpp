@@ -72,7 +72,7 @@ void PositionMassTest::standardSections()
     QFETCH(double, areaReal);
     QFETCH(double, expense);
     QFETCH(int, rounding);
-    const TCalculationOptions options{.RoundingType = quint8(rounding), .ExpenseRatio = expense};
+    const TCalculationOptions options{.RoundingType = TRoundingType(rounding), .ExpenseRatio = expense};
 
     std::unique_ptr<TPosition> p(MakeUsual(QStringLiteral("1"), quint8(kind), unitWeight, length, width));
     p->AreaReal = areaReal;
@@ -109,7 +109,7 @@ void PositionMassTest::bentSections()
     QFETCH(int, usualKind);
     QFETCH(double, expense);
     QFETCH(int, rounding);
-    const TCalculationOptions options{.RoundingType = quint8(rounding), .ExpenseRatio = expense};
+    const TCalculationOptions options{.RoundingType = TRoundingType(rounding), .ExpenseRatio = expense};
 
     std::unique_ptr<TPosition> p(MakeBent(QStringLiteral("1"), quint8(curvedKind), 2.5, 1200));
     p->Profile.Usual.Kind = quint8(usualKind);

@@ -9,7 +9,7 @@ private slots:
     void initialValues()
     {
         // Checked before anything changes them: the values of a fresh process.
-        QCOMPARE(RoundingType, quint8(0));
+        QCOMPARE(RoundingType, TRoundingType(0));
         QCOMPARE(ExpenseRatio, 0.0);
         QVERIFY(MetalSampleByProfile);
         QVERIFY(!ConsiderMetizInMark);
@@ -18,7 +18,7 @@ private slots:
         QVERIFY(EnableEmptyRows && EnableItalicFont && TopOfAllWindows && Transparensy && WANMode);
         QVERIFY(!RememberPass && !UseProxy && !ProxyUseAuth);
         QCOMPARE(ProxyPort, 8080);
-        QCOMPARE(ProxyType, 0);
+        QCOMPARE(ProxyType, TProxyType(0));
         QCOMPARE(MainWindowInfo, 0);
         QVERIFY(ProxyPassword.isEmpty());
         QCOMPARE(InternetServiceHost, QStringLiteral("localhost"));
@@ -31,12 +31,12 @@ private slots:
 
     void resetRestoresInitialValues()
     {
-        RoundingType = 3;
+        RoundingType = TRoundingType(3);
         ProxyPassword = "secret";
         Login = "user";
         ServicePublicKey = "key";
         ResetSettings();
-        QCOMPARE(RoundingType, quint8(0));
+        QCOMPARE(RoundingType, TRoundingType(0));
         QVERIFY(ProxyPassword.isEmpty());
         QVERIFY(Login.isEmpty());
         QVERIFY(ServicePublicKey.isEmpty());

@@ -49,7 +49,7 @@ class SpecificationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { options = {.RoundingType = 1}; }  // masses to tenths
+    void init() { options = {.RoundingType = TRoundingType(1)}; }  // masses to tenths
 
     void fixtureMarksAndTotals();
     void fixtureMetalTakeoff_data();
@@ -193,7 +193,7 @@ void SpecificationTest::roundingTypes_data()
 void SpecificationTest::roundingTypes()
 {
     QFETCH(int, rounding);
-    options.RoundingType = quint8(rounding);
+    options.RoundingType = TRoundingType(rounding);
     auto document = NewDocument(options);
     document->AddGlobalPosition(MakeUsual("1", 1, 0.3, 1000));
     NewMark(*document, "1", 3, {{"1", 5, 0}});
@@ -289,7 +289,7 @@ void SpecificationTest::metalOrder()
                                            {8, "Т20"},    {2, "[12"},    {12, "гн.[100"}, {7, "кр.20"}, {5, "кв.тр.40"},
                                            {10, "квадр.12"}, {1, "l70x5"}, {1, "L70x6"}};
     for (const auto &[kind, name] : added)
-        document->Metal_Add(new TMetal{quint8(kind), name, {}, {}, 1.0});
+        document->Metal_Add(std::make_unique<TMetal>(TMetal{quint8(kind), name, {}, {}, 1.0}));
     document->Metal_Sort();
     QStringList names;
     for (int i = 1; i <= document->Metal_GetCount(); ++i)
@@ -308,28 +308,28 @@ void SpecificationTest::metalAndFastenerMerging()
     auto document = NewDocument(options);
     const TSteel c245{"C245", "a"};
     const TSteel c345{"C345", "a"};
-    document->Metal_Add(new TMetal{1, "L50x5", c245, "ГОСТ 1", 1.0});
-    document->Metal_Add(new TMetal{1, "L50x5", c345, "ГОСТ 1", 2.0});
-    document->Metal_Add(new TMetal{1, "L50x5", c245, "ГОСТ 2", 4.0});
+    document->Metal_Add(std::make_unique<TMetal>(TMetal{1, "L50x5", c245, "ГОСТ 1", 1.0}));
+    document->Metal_Add(std::make_unique<TMetal>(TMetal{1, "L50x5", c345, "ГОСТ 1", 2.0}));
+    document->Metal_Add(std::make_unique<TMetal>(TMetal{1, "L50x5", c245, "ГОСТ 2", 4.0}));
     QCOMPARE(document->Metal_GetCount(), 2);
     QCOMPARE(document->Metal_GetMetalByIndex(1)->Weight, 3.0);
     QCOMPARE(document->Metal_IsExist(TMetal{1, "L50x5", {}, "ГОСТ 2", 0}), 1);
 
     options.MetalSampleByProfile = false;
     document->Calculate(options);  // empties the takeoff
-    document->Metal_Add(new TMetal{1, "L50x5", c245, "ГОСТ 1", 1.0});
-    document->Metal_Add(new TMetal{1, "L50x5", c245, "ГОСТ 2", 2.0});
+    document->Metal_Add(std::make_unique<TMetal>(TMetal{1, "L50x5", c245, "ГОСТ 1", 1.0}));
+    document->Metal_Add(std::make_unique<TMetal>(TMetal{1, "L50x5", c245, "ГОСТ 2", 2.0}));
     QCOMPARE(document->Metal_GetCount(), 1);
     QCOMPARE(document->Metal_GetMetalByIndex(1)->Weight, 3.0);
     QCOMPARE(document->Metal_IsExist(TMetal{1, "L50x5", c345, "ГОСТ 9", 0}), -1);
-    document->Metal_Add(new TMetal{1, "L50x5", {"C245", "b"}, "ГОСТ 9", 8.0});
+    document->Metal_Add(std::make_unique<TMetal>(TMetal{1, "L50x5", {"C245", "b"}, "ГОСТ 9", 8.0}));
     QCOMPARE(document->Metal_GetCount(), 2);
-    document->Metal_Add(new TMetal{1, "L50x5", c245, "ГОСТ 9", 16.0});
+    document->Metal_Add(std::make_unique<TMetal>(TMetal{1, "L50x5", c245, "ГОСТ 9", 16.0}));
     QCOMPARE(document->Metal_GetMetalByIndex(1)->Weight, 19.0);
 
-    document->Metiz_Add(new TMetiz{"Болт", "ГОСТ 1", c245, 2, 0.1, 0.2, "первая"});
-    document->Metiz_Add(new TMetiz{"Болт", "ГОСТ 1", c345, 3, 0.5, 1.5, "вторая"});
-    document->Metiz_Add(new TMetiz{"болт", "ГОСТ 1", c345, 1, 0.5, 0.5, {}});
+    document->Metiz_Add(std::make_unique<TMetiz>(TMetiz{"Болт", "ГОСТ 1", c245, 2, 0.1, 0.2, "первая"}));
+    document->Metiz_Add(std::make_unique<TMetiz>(TMetiz{"Болт", "ГОСТ 1", c345, 3, 0.5, 1.5, "вторая"}));
+    document->Metiz_Add(std::make_unique<TMetiz>(TMetiz{"болт", "ГОСТ 1", c345, 1, 0.5, 0.5, {}}));
     QCOMPARE(document->Metiz_GetCount(), 2);
     const TMetiz *first = document->Metiz_GetMetizByIndex(1);
     QCOMPARE(first->Count, qint64(5));

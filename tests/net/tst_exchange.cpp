@@ -68,7 +68,7 @@ private:
         settings.Server = QStringLiteral("service.example");
         settings.Port = 10101;
         settings.ProxyUse = true;
-        settings.ProxyType = type;
+        settings.ProxyType = TProxyType(type);
         settings.ProxyServer = QStringLiteral("127.0.0.1");
         settings.ProxyPort = proxyPort;
         return settings;
@@ -437,7 +437,7 @@ private slots:
         const LoopbackServer refusing(false);
         TNetSettings settings = Direct(refusing.port());
         settings.ProxyUse = proxyUse;
-        settings.ProxyType = proxyType;
+        settings.ProxyType = TProxyType(proxyType);
         settings.ProxyServer = QStringLiteral("127.0.0.1");
         settings.ProxyPort = refusing.port();
         Exchange(settings);

@@ -178,16 +178,16 @@ private slots:
         TNetSettings direct;
         direct.Server = QStringLiteral("service.example");
         direct.Port = 80;
-        direct.ProxyType = 1;  // ignored without a proxy
+        direct.ProxyType = TProxyType(1);  // ignored without a proxy
         QTest::newRow("direct") << full << direct << SampleHeaderText + "proxy_type=-1\r\n";
 
         TNetSettings socks = direct;
         socks.ProxyUse = true;
-        socks.ProxyType = 1;
+        socks.ProxyType = TProxyType(1);
         QTest::newRow("SOCKS5 proxy") << full << socks << SampleHeaderText + "proxy_type=1\r\n";
 
         TNetSettings http = socks;
-        http.ProxyType = 0;
+        http.ProxyType = TProxyType(0);
         QTest::newRow("HTTP proxy") << full << http << SampleHeaderText + "proxy_type=0\r\n";
 
         TDataHeader sparse = full;
@@ -460,7 +460,7 @@ private slots:
         settings.Server = QStringLiteral("service.example");
         settings.Port = 80;
         settings.ProxyUse = proxyUse;
-        settings.ProxyType = proxyType;
+        settings.ProxyType = TProxyType(proxyType);
         settings.ProxyServer = QStringLiteral("proxy.example");
         settings.ProxyPort = 3128;
         settings.ProxyUseAuth = useAuth;
@@ -486,7 +486,7 @@ private slots:
         RequestRunning = true;
         TNetSettings settings;
         settings.ProxyUse = true;
-        settings.ProxyType = 0;
+        settings.ProxyType = TProxyType(0);
         settings.ProxyUseAuth = true;
         settings.ProxyUser = QStringLiteral("user");
         settings.ProxyPass = QStringLiteral("pass");

@@ -153,7 +153,7 @@ private slots:
         QFETCH(QString, expected);
         TMark mark(0.01);
         mark.SetEnumerationText(text);
-        QCOMPARE(mark.GetInfoForSpecificationTable({.Language = quint16(language)})->EnumText, expected);
+        QCOMPARE(mark.GetInfoForSpecificationTable({.Language = TLanguage(language)})->EnumText, expected);
     }
 
     void positionRowsAndCrossRows()

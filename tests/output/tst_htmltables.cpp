@@ -113,7 +113,7 @@ class HTMLTablesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { options = {.Calculation = {.RoundingType = 1}}; }  // masses to tenths
+    void init() { options = {.Calculation = {.RoundingType = TRoundingType(1)}}; }  // masses to tenths
 
     void documentWithoutMarksWritesNothing();
     void pageFrameAndEncoding();

@@ -171,7 +171,7 @@ private slots:
         UseDrawingStyle(drawing);
         drawing.Spec_AddHeader();
         // A first column too low for the header moves it into the second column at x -185.
-        drawing.SetOptions({.SheetFormat = 2, .HeightMainStamp = 150});
+        drawing.SetOptions({.SheetFormat = TSheetFormat::A3, .HeightMainStamp = 150});
         fixtures::AddTotals(drawing, 10, 10);
         drawing.ProcessAllData();
         const QStringList lines = DrawnLines(drawing);

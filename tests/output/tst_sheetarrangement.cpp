@@ -177,7 +177,7 @@ private slots:
     void threeColumnsOnA3()
     {
         TDrawing drawing;
-        drawing.SetOptions({.SheetFormat = 2});
+        drawing.SetOptions({.SheetFormat = TSheetFormat::A3});
         drawing.Spec_AddHeader();
         for (int rows : {10, 25, 25})
             AddEmptyBlock(drawing, rows);
@@ -212,7 +212,7 @@ private slots:
         QFETCH(double, furtherHeight);
         QFETCH(double, totalsY);
         TDrawing drawing;
-        drawing.SetOptions({.SheetFormat = quint16(format), .HeightMainStamp = stamp});
+        drawing.SetOptions({.SheetFormat = TSheetFormat(format), .HeightMainStamp = stamp});
         drawing.Spec_AddHeader();
         AddEmptyBlock(drawing, 2);
         AddTotals(drawing, 0, 0);
@@ -249,7 +249,7 @@ private slots:
     void headerAloneBelowFirstColumnHeight()
     {
         TDrawing drawing;
-        drawing.SetOptions({.SheetFormat = 2, .HeightMainStamp = 150});
+        drawing.SetOptions({.SheetFormat = TSheetFormat::A3, .HeightMainStamp = 150});
         drawing.Spec_AddHeader();
         AddTotals(drawing, 10, 10);
         drawing.ProcessAllData();

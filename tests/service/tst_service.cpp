@@ -393,7 +393,7 @@ private slots:
         }
         WANMode = true;
         UseProxy = useProxy;
-        ProxyType = proxyType;
+        ProxyType = TProxyType(proxyType);
         ProxyHost = QStringLiteral("127.0.0.1");
         ProxyUseAuth = !proxyUser.isEmpty();
         ProxyUser = proxyUser;

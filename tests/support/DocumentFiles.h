@@ -131,7 +131,7 @@ inline QStringList DerivedFields(const TSpecification &document)
 inline TCalculationOptions VariedOptions(unsigned seed)
 {
     TCalculationOptions options;
-    options.RoundingType = quint8(seed % 4);
+    options.RoundingType = TRoundingType(seed % 4);
     options.ConsiderMetizInMark = seed % 3 == 0;
     options.MetalSampleByProfile = seed % 2 == 0;
     options.ExpenseRatio = seed % 5 == 0 ? 0.02 : 0.0;

@@ -28,7 +28,7 @@ inline PMark NewMark(TSpecification &document, const QString &name, quint32 coun
     document.Marks_Add(name);
     PMark mark = document.Marks_GetMarkByName(name);
     for (const TMarkPosition &markPosition : positions)
-        mark->AddPosition2(new TMarkPosition(markPosition));
+        mark->AddPosition2(std::make_unique<TMarkPosition>(markPosition));
     mark->SetCount(count);
     return mark;
 }

@@ -5,7 +5,7 @@
 #include "support/MainFormFixture.h"
 #include "ui/dialogs/PositionsForm.h"
 #include "ui/dialogs/QueryForm.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/DrawGrid.h"
 
 #include <QTabWidget>
 #include <QTest>
@@ -36,7 +36,7 @@ public:
     TMark *mark(const QString &name) const { return document().Marks_GetMarkByName(name); }
     int markRow(const QString &name) const { return document().Marks_GetMarkIndexByName(name) + 1; }
 
-    void selectMark(const QString &name) { form.dgMarks->SetCurrentCell(0, markRow(name)); }
+    void selectMark(const QString &name) { ui.dgMarks->SetCurrentCell(0, markRow(name)); }
 
     // The window active, so that its shortcuts work, with the focus in the grid.
     void focus(TDrawGrid *grid)
@@ -49,8 +49,8 @@ public:
     // The positions page, that cell of its grid current and the focus there.
     void focusPositionCell(int col, int row)
     {
-        form.pcMain->setCurrentWidget(form.tsPositions);
-        form.dgPositions->SetCurrentCell(col, row);
-        focus(form.dgPositions);
+        ui.pcMain->setCurrentWidget(ui.tsPositions);
+        ui.dgPositions->SetCurrentCell(col, row);
+        focus(ui.dgPositions);
     }
 };

@@ -6,6 +6,7 @@
 #include "support/FixedClock.h"
 #include "support/MessageRecorder.h"
 #include "support/TempXdg.h"
+#include "support/MainWindowParts.h"
 #include "ui/main/MainForm.h"
 
 #include <QDir>
@@ -47,10 +48,10 @@ public:
         : folders(xdg, paramsText)
     {
         QDir::setCurrent(documents.path());
-        form.FileDialog = [this](QFileDialog &dialog, const QString &presetName) {
+        form.SetFileDialog([this](QFileDialog &dialog, const QString &presetName) {
             dialogCalls.append({dialog.windowTitle(), dialog.acceptMode() == QFileDialog::AcceptSave, presetName});
             return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
-        };
+        });
         if (show)
             form.show();
     }
@@ -95,4 +96,5 @@ public:
     QStringList dialogAnswers;
     Folders folders;
     TfrmMain form;
+    const MainWindowParts ui{form};
 };

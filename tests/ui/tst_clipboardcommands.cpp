@@ -2,8 +2,8 @@
 #include "model/GlobalPositionsList.h"
 #include "model/Specification2.h"
 #include "support/DocumentWindowFixture.h"
-#include "ui/main/DrawGrid.h"
-#include "ui/main/PositionsGridTexts.h"
+#include "ui/pages/DrawGrid.h"
+#include "ui/pages/PositionsGridTexts.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -17,30 +17,31 @@ private slots:
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
-        f.focus(form.dgMarks);
-        QCOMPARE(form.FocusedGridTag(), 1003);
-        form.dgMarkPositions->setFocus();
-        QCOMPARE(form.FocusedGridTag(), 0);
-        form.pcMain->setEnabled(false);
-        QCOMPARE(form.FocusedGridTag(), -1);
-        form.pcMain->setEnabled(true);
+        const MainWindowParts &ui = f.ui;
+        f.focus(ui.dgMarks);
+        QCOMPARE(FocusedGridTag(ui.pcMain, f.state().FileOpened()), 1003);
+        ui.dgMarkPositions->setFocus();
+        QCOMPARE(FocusedGridTag(ui.pcMain, f.state().FileOpened()), 0);
+        ui.pcMain->setEnabled(false);
+        QCOMPARE(FocusedGridTag(ui.pcMain, f.state().FileOpened()), -1);
+        ui.pcMain->setEnabled(true);
         form.CloseFile();
-        QCOMPARE(form.FocusedGridTag(), -1);
+        QCOMPARE(FocusedGridTag(ui.pcMain, f.state().FileOpened()), -1);
     }
 
     void copyAndPasteMarks()
     {
         DocumentWindowFixture f;
-        TfrmMain &form = f.form;
+        const MainWindowParts &ui = f.ui;
         f.selectMark("М1");
-        f.focus(form.dgMarks);
-        QTest::keyClick(form.dgMarks, Qt::Key_C, Qt::ControlModifier);
+        f.focus(ui.dgMarks);
+        QTest::keyClick(ui.dgMarks, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(f.document().CopyPaste()->MarkIsAvailable());
         QVERIFY(!f.state().Modified());
 
-        QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(ui.dgMarks, Qt::Key_V, Qt::ControlModifier);
         f.clock.advance(1000);
-        QTest::keyClick(form.dgMarks, Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::keyClick(ui.dgMarks, Qt::Key_Insert, Qt::ShiftModifier);
         QVERIFY(f.state().Modified());
         QCOMPARE(f.document().Marks_GetCount(), 8);
         const TMark *copy = f.mark("**М1");
@@ -48,41 +49,42 @@ private slots:
         QCOMPARE(copy->PositionsCount(), 3);
         QCOMPARE(copy->Count(), 2u);
         QVERIFY(f.mark("*М1"));
-        QCOMPARE(form.dgMarks->Row(), f.markRow("**М1"));
-        QCOMPARE(form.dgMarks->Col(), 0);
+        QCOMPARE(ui.dgMarks->Row(), f.markRow("**М1"));
+        QCOMPARE(ui.dgMarks->Col(), 0);
     }
 
     void cutMarkAndPasteItBack()
     {
         DocumentWindowFixture f;
-        TfrmMain &form = f.form;
+        const MainWindowParts &ui = f.ui;
         f.selectMark("М1");
-        f.focus(form.dgMarks);
-        QTest::keyClick(form.dgMarks, Qt::Key_X, Qt::ControlModifier);
+        f.focus(ui.dgMarks);
+        QTest::keyClick(ui.dgMarks, Qt::Key_X, Qt::ControlModifier);
         QVERIFY(!f.mark("М1"));
         QVERIFY(f.state().Modified());
-        QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(ui.dgMarks, Qt::Key_V, Qt::ControlModifier);
         QVERIFY(f.mark("М1"));
         QCOMPARE(f.mark("М1")->PositionsCount(), 3);
-        QCOMPARE(form.dgMarks->Row(), f.markRow("М1"));
+        QCOMPARE(ui.dgMarks->Row(), f.markRow("М1"));
     }
 
     void pastedMarkKeepsNamesOfMissingPositions()
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
+        const MainWindowParts &ui = f.ui;
         f.selectMark("М1");
-        f.focus(form.dgMarks);
-        QTest::keyClick(form.dgMarks, Qt::Key_C, Qt::ControlModifier);
+        f.focus(ui.dgMarks);
+        QTest::keyClick(ui.dgMarks, Qt::Key_C, Qt::ControlModifier);
         // The clipboard outlives the document.
         form.CloseFile();
         form.NewFile();
-        f.focus(form.dgMarks);
-        QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
+        f.focus(ui.dgMarks);
+        QTest::keyClick(ui.dgMarks, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(f.document().Marks_GetCount(), 1);
         QCOMPARE(f.document().Marks_GetMarkByIndex(1)->Name, QStringLiteral("М1"));
-        QCOMPARE(form.dgMarkPositions->RowCount(), 4);
-        QCOMPARE(form.dgMarkPositions->model()->index(0, 1).data().toString(), QString());
+        QCOMPARE(ui.dgMarkPositions->RowCount(), 4);
+        QCOMPARE(ui.dgMarkPositions->model()->index(0, 1).data().toString(), QString());
     }
 
     void clipboardRules_data()
@@ -107,27 +109,28 @@ private slots:
         QFETCH(bool, pasteEnabled);
         DocumentWindowFixture f(withMarks);
         TfrmMain &form = f.form;
+        const MainWindowParts &ui = f.ui;
         if (markStored) {
             TMark mark(0.01);
             mark.Name = "К1";
             f.document().CopyPaste()->CopyMark(mark);
         }
-        f.focus(marksGrid ? form.dgMarks : form.dgMarkPositions);
+        f.focus(marksGrid ? ui.dgMarks : ui.dgMarkPositions);
         form.UpdateActions();
-        QCOMPARE(form.actCopy->isEnabled(), copyEnabled);
-        QCOMPARE(form.actCut->isEnabled(), copyEnabled);
-        QCOMPARE(form.actPaste->isEnabled(), pasteEnabled);
+        QCOMPARE(ui.actCopy->isEnabled(), copyEnabled);
+        QCOMPARE(ui.actCut->isEnabled(), copyEnabled);
+        QCOMPARE(ui.actPaste->isEnabled(), pasteEnabled);
     }
 
     void disabledCommandDoesNotRunFromItsShortcut()
     {
         DocumentWindowFixture f;
-        TfrmMain &form = f.form;
-        f.focus(form.dgMarks);
+        const MainWindowParts &ui = f.ui;
+        f.focus(ui.dgMarks);
         // As the rule left it before the clipboard was emptied.
-        form.actPaste->setEnabled(true);
-        QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier);
-        QVERIFY(!form.actPaste->isEnabled());
+        ui.actPaste->setEnabled(true);
+        QTest::keyClick(ui.dgMarks, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!ui.actPaste->isEnabled());
         QCOMPARE(f.document().Marks_GetCount(), 6);
         QVERIFY(!f.state().Modified());
     }
@@ -136,13 +139,14 @@ private slots:
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
+        const MainWindowParts &ui = f.ui;
         f.focusPositionCell(1, f.document().GlobalPositionIndex("7") + 1);
-        QTest::keyClick(form.dgPositions, Qt::Key_Insert, Qt::ControlModifier);
+        QTest::keyClick(ui.dgPositions, Qt::Key_Insert, Qt::ControlModifier);
         QVERIFY(f.document().CopyPaste()->PositionIsAvailable());
         QVERIFY(!f.state().Modified());
         for (int i = 0; i < 2; ++i) {
             f.clock.advance(1000);
-            QTest::keyClick(form.dgPositions, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(ui.dgPositions, Qt::Key_V, Qt::ControlModifier);
         }
         QVERIFY(f.state().Modified());
         const TPosition *copy = f.document().FindGlobalPosition("**7");
@@ -150,21 +154,21 @@ private slots:
         QVERIFY(f.document().FindGlobalPosition("*7"));
         QCOMPARE(copy->Profile.Usual.Name, QStringLiteral("L100x8"));
         QCOMPARE(copy->Length, 1000.0);
-        QCOMPARE(form.dgPositions->Row(), f.document().GlobalPositionIndex("**7") + 1);
-        QCOMPARE(form.dgPositions->Col(), 1);
-        QCOMPARE(form.focusWidget(), form.dgPositions);
+        QCOMPARE(ui.dgPositions->Row(), f.document().GlobalPositionIndex("**7") + 1);
+        QCOMPARE(ui.dgPositions->Col(), 1);
+        QCOMPARE(form.focusWidget(), ui.dgPositions);
     }
 
     void cutPositionAndPasteItBack()
     {
         DocumentWindowFixture f;
-        TfrmMain &form = f.form;
+        const MainWindowParts &ui = f.ui;
         f.focusPositionCell(1, f.document().GlobalPositionIndex("1") + 1);
-        QTest::keyClick(form.dgPositions, Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(ui.dgPositions, Qt::Key_X, Qt::ControlModifier);
         QVERIFY(!f.document().GlobalPositionExists("1"));
         QVERIFY(!f.mark("М1")->IsPositionExist("1"));
         QVERIFY(f.state().Modified());
-        QTest::keyClick(form.dgPositions, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(ui.dgPositions, Qt::Key_V, Qt::ControlModifier);
         QVERIFY(f.document().GlobalPositionExists("1"));
         // Marks keep what the cut took from them.
         for (const char *mark : {"М1", "М2", "М4"})
@@ -175,15 +179,16 @@ private slots:
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
+        const MainWindowParts &ui = f.ui;
         f.selectMark("М1");
-        f.focus(form.dgMarks);
-        form.actCopy->trigger();
+        f.focus(ui.dgMarks);
+        ui.actCopy->trigger();
         form.UpdateActions();
-        QVERIFY(form.actPaste->isEnabled());
+        QVERIFY(ui.actPaste->isEnabled());
         f.focusPositionCell(1, 1);
         form.UpdateActions();
-        QVERIFY(!form.actPaste->isEnabled());
-        QVERIFY(form.actCopy->isEnabled());
+        QVERIFY(!ui.actPaste->isEnabled());
+        QVERIFY(ui.actCopy->isEnabled());
     }
 
     void fieldCommandsFollowTheColumn_data()
@@ -206,35 +211,36 @@ private slots:
         QFETCH(bool, enabled);
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
+        const MainWindowParts &ui = f.ui;
         f.focusPositionCell(col, 1);
         form.UpdateActions();
         const QString quoted = "\"" + field + "\"";
-        QCOMPARE(form.actCutPositionField->text(), "Вырезать значение поля " + quoted + " из позиции");
-        QCOMPARE(form.actCopyPositionField->text(), "Копировать значение поля " + quoted + " в позиции");
-        QCOMPARE(form.actPastePositionField->text(), "Вставить значение для поля " + quoted + " в позиции");
-        QCOMPARE(form.actPastePositionField->toolTip(), form.actPastePositionField->text());
-        QCOMPARE(form.actCopyPositionField->isEnabled(), enabled);
-        QCOMPARE(form.actCutPositionField->isEnabled(), enabled);
-        QVERIFY(!form.actPastePositionField->isEnabled());
+        QCOMPARE(ui.actCutPositionField->text(), "Вырезать значение поля " + quoted + " из позиции");
+        QCOMPARE(ui.actCopyPositionField->text(), "Копировать значение поля " + quoted + " в позиции");
+        QCOMPARE(ui.actPastePositionField->text(), "Вставить значение для поля " + quoted + " в позиции");
+        QCOMPARE(ui.actPastePositionField->toolTip(), ui.actPastePositionField->text());
+        QCOMPARE(ui.actCopyPositionField->isEnabled(), enabled);
+        QCOMPARE(ui.actCutPositionField->isEnabled(), enabled);
+        QVERIFY(!ui.actPastePositionField->isEnabled());
         // Once the field is stored, it pastes into the same column.
-        form.actCopyPositionField->trigger();
+        ui.actCopyPositionField->trigger();
         form.UpdateActions();
-        QCOMPARE(form.actPastePositionField->isEnabled(), enabled);
+        QCOMPARE(ui.actPastePositionField->isEnabled(), enabled);
         QVERIFY(!f.state().Modified());
     }
 
     void cutNoteAndPasteIntoAnother()
     {
         DocumentWindowFixture f;
-        TfrmMain &form = f.form;
+        const MainWindowParts &ui = f.ui;
         f.document().GetGlobalPosition(1)->Note = "верх|низ";
         f.focusPositionCell(8, 1);
-        QTest::keyClick(form.dgPositions, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(ui.dgPositions, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(f.document().GetGlobalPosition(1)->Note, QString());
         QVERIFY(f.state().Modified());
         f.document().GetGlobalPosition(2)->Note = "старое";
-        form.dgPositions->SetCurrentCell(8, 2);
-        QTest::keyClick(form.dgPositions, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        ui.dgPositions->SetCurrentCell(8, 2);
+        QTest::keyClick(ui.dgPositions, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(f.document().GetGlobalPosition(2)->Note, QStringLiteral("верх|низ"));
     }
 
@@ -242,11 +248,12 @@ private slots:
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
+        const MainWindowParts &ui = f.ui;
         const int row = f.document().GlobalPositionIndex("2") + 1;
         const QString mass = PositionCellText(f.document().FindGlobalPosition("2"), 6);
         f.focusPositionCell(2, row);
         form.UpdateActions();
-        form.actCutPositionField->trigger();
+        ui.actCutPositionField->trigger();
         const TPosition *p = f.document().FindGlobalPosition("2");
         for (int col : {2, 3, 6, 7})
             QCOMPARE(PositionCellText(p, col), QString());
@@ -254,7 +261,7 @@ private slots:
         QCOMPARE(p->Weight, 0.0);
         QVERIFY(f.state().Modified());
         form.UpdateActions();
-        form.actPastePositionField->trigger();
+        ui.actPastePositionField->trigger();
         QCOMPARE(PositionCellText(p, 2), QStringLiteral("L63x5"));
         QCOMPARE(PositionCellText(p, 3), QStringLiteral("ГОСТ 8509-93"));
         QCOMPARE(PositionCellText(p, 6), mass);
@@ -264,15 +271,15 @@ private slots:
     void fieldShortcutsFromTheMarksGrid()
     {
         DocumentWindowFixture f;
-        TfrmMain &form = f.form;
+        const MainWindowParts &ui = f.ui;
         f.document().GetGlobalPosition(1)->Note = "верх";
         f.document().GetGlobalPosition(2)->Note = "низ";
-        form.dgPositions->SetCurrentCell(8, 1);
-        f.focus(form.dgMarks);
-        QTest::keyClick(form.dgMarks, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        ui.dgPositions->SetCurrentCell(8, 1);
+        f.focus(ui.dgMarks);
+        QTest::keyClick(ui.dgMarks, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(f.document().CopyPaste()->PositionNoteIsAvailable());
-        form.dgPositions->SetCurrentCell(8, 2);
-        QTest::keyClick(form.dgMarks, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        ui.dgPositions->SetCurrentCell(8, 2);
+        QTest::keyClick(ui.dgMarks, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(f.document().GetGlobalPosition(2)->Note, QStringLiteral("низ"));
         QVERIFY(!f.state().Modified());
     }

@@ -10,7 +10,7 @@
 #include "ui/dialogs/HistoryForm.h"
 #include "ui/dialogs/MarksPropertiesForm.h"
 #include "ui/dialogs/PseudoMarksForm.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/DrawGrid.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -118,40 +118,40 @@ private slots:
         // The settings' own commands are in no menu.
         for (QMenu *m : f.form.menuBar()->findChildren<QMenu *>())
             for (QAction *item : m->actions())
-                for (QAction *settings : {f.form.actRounding, f.form.actMetalSampleTypeChange, f.form.actWANModeSwitcher,
-                                          f.form.actProxy, f.form.actRememberPass, f.form.actForcedUnrounded,
-                                          f.form.actMarkWeldPresense})
+                for (QAction *settings : {f.ui.actRounding, f.ui.actMetalSampleTypeChange, f.ui.actWANModeSwitcher,
+                                          f.ui.actProxy, f.ui.actRememberPass, f.ui.actForcedUnrounded,
+                                          f.ui.actMarkWeldPresense})
                     QVERIFY(item != settings);
     }
 
     void toolBarsAndShortcuts()
     {
         DocumentWindowFixture f;
-        TfrmMain &form = f.form;
-        QCOMPARE(form.tbMain->actions(),
-                 QList<QAction *>({form.actNewFile, form.actOpenFile, form.actSaveFile, form.tbMain->actions().at(3),
-                                   form.actCut, form.actCopy, form.actPaste, form.tbMain->actions().at(7), form.actUndo,
-                                   form.actRedo, form.tbMain->actions().at(10), form.actFeedBack, form.actManual}));
-        QCOMPARE(form.tbMain->toolButtonStyle(), Qt::ToolButtonIconOnly);
-        for (QAction *action : form.tbMain->actions())
+        const MainWindowParts &ui = f.ui;
+        QCOMPARE(ui.tbMain->actions(),
+                 QList<QAction *>({ui.actNewFile, ui.actOpenFile, ui.actSaveFile, ui.tbMain->actions().at(3),
+                                   ui.actCut, ui.actCopy, ui.actPaste, ui.tbMain->actions().at(7), ui.actUndo,
+                                   ui.actRedo, ui.tbMain->actions().at(10), ui.actFeedBack, ui.actManual}));
+        QCOMPARE(ui.tbMain->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        for (QAction *action : ui.tbMain->actions())
             QVERIFY(action->isSeparator() || !action->icon().isNull());
-        QCOMPARE(itemTexts(form.tbMarks->actions()),
+        QCOMPARE(itemTexts(ui.tbMarks->actions()),
                  QStringList({"Создать марки...", "Удалить марку", "-", "Добавить позиции в марку...",
                               "Удалить позицию из марки", "-", "Перечислить позиции в марке...", "-",
                               "Определить примаркировки для марки...", "\"Строки-пустышки\" в марке..."}));
-        QCOMPARE(form.actCut->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}));
-        QCOMPARE(form.actCopy->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}));
-        QCOMPARE(form.actPaste->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}));
-        QCOMPARE(form.actMarkMarkAsHidden->shortcut(), QKeySequence("Ctrl+H"));
+        QCOMPARE(ui.actCut->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}));
+        QCOMPARE(ui.actCopy->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}));
+        QCOMPARE(ui.actPaste->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}));
+        QCOMPARE(ui.actMarkMarkAsHidden->shortcut(), QKeySequence("Ctrl+H"));
     }
 
     void gridContextMenus()
     {
         DocumentWindowFixture f;
-        QCOMPARE(itemTexts(f.form.dgMarks->actions()),
+        QCOMPARE(itemTexts(f.ui.dgMarks->actions()),
                  QStringList({"Создать марки...", "Удалить марку", "-", "Пометить как \"скрытая\"", "-", "Вырезать",
                               "Копировать", "Вставить"}));
-        QCOMPARE(itemTexts(f.form.dgMarkPositions->actions()),
+        QCOMPARE(itemTexts(f.ui.dgMarkPositions->actions()),
                  QStringList({"Добавить позиции в марку...", "Удалить позицию из марки", "-",
                               "Перечислить позиции в марке...", "-", "Определить примаркировки для марки...",
                               "\"Строки-пустышки\" в марке..."}));
@@ -183,21 +183,22 @@ private slots:
         QFETCH(QList<bool>, enabled);
         DocumentWindowFixture f(true);
         TfrmMain &form = f.form;
+        const MainWindowParts &ui = f.ui;
         if (!withDocument)
             form.CloseFile();
         else
             f.selectMark(mark);
-        form.pcMain->setCurrentWidget(marksPage ? form.tsMarks : form.tsMetizes);
+        ui.pcMain->setCurrentWidget(marksPage ? static_cast<QWidget *>(ui.tsMarks) : ui.tsMetizes);
         form.UpdateActions();
-        const QList<QAction *> actions = {form.actMarkDelete,    form.actMarkAddPositions, form.actMarkDeletePosition,
-                                          form.actEnumeration,   form.actPseudoMarkCount,  form.actEmptyPositions,
-                                          form.actMarkMarkAsHidden};
+        const QList<QAction *> actions = {ui.actMarkDelete,    ui.actMarkAddPositions, ui.actMarkDeletePosition,
+                                          ui.actEnumeration,   ui.actPseudoMarkCount,  ui.actEmptyPositions,
+                                          ui.actMarkMarkAsHidden};
         for (int i = 0; i < actions.size(); ++i) {
             QVERIFY2(actions.at(i)->isEnabled() == enabled.at(i), qPrintable(actions.at(i)->text()));
         }
-        QCOMPARE(form.actMarksProperties->isEnabled(), withDocument);
-        QVERIFY(form.actAbout->isEnabled());
-        QVERIFY(form.actChangeHistory->isEnabled());
+        QCOMPARE(ui.actMarksProperties->isEnabled(), withDocument);
+        QVERIFY(ui.actAbout->isEnabled());
+        QVERIFY(ui.actChangeHistory->isEnabled());
     }
 
     void addMarks_data()
@@ -220,12 +221,13 @@ private slots:
         DocumentWindowFixture f;
         MarkDialogs dialogs(f);
         TfrmMain &form = f.form;
-        form.pcMain->setCurrentWidget(form.tsMetizes);
+        const MainWindowParts &ui = f.ui;
+        ui.pcMain->setCurrentWidget(ui.tsMetizes);
         WhenShownRun(frmCreateFewMarks, numbers.isEmpty() ? "actCancel" : "actCreateMarks", [numbers] {
             frmCreateFewMarks->findChild<QLineEdit *>("edMarksPrefix")->setText("М");
             frmCreateFewMarks->findChild<QLineEdit *>("edMarksNumeration")->setText(numbers);
         });
-        form.actAddNewMark->trigger();
+        ui.actAddNewMark->trigger();
         QCOMPARE(f.markNames(), marks);
         QStringList warnings;
         for (const MessageRecorder::Message &message : f.recorder.messages) {
@@ -239,13 +241,13 @@ private slots:
         // Also when every name was in use.
         QCOMPARE(f.state().Modified(), !numbers.isEmpty());
         if (f.state().Modified()) {
-            QCOMPARE(form.pcMain->currentWidget(), form.tsMarks);
-            QCOMPARE(form.focusWidget(), form.dgMarks);
-            QCOMPARE(form.dgMarks->Row(), f.markRow(warned.first()));
-            QCOMPARE(form.dgMarks->Col(), 0);
+            QCOMPARE(ui.pcMain->currentWidget(), ui.tsMarks);
+            QCOMPARE(form.focusWidget(), ui.dgMarks);
+            QCOMPARE(ui.dgMarks->Row(), f.markRow(warned.first()));
+            QCOMPARE(ui.dgMarks->Col(), 0);
             QCOMPARE(f.mark(marks.last())->WeldRatio(), f.document().CommonWeldRatio());
         } else {
-            QCOMPARE(form.pcMain->currentWidget(), form.tsMetizes);
+            QCOMPARE(ui.pcMain->currentWidget(), ui.tsMetizes);
         }
     }
 
@@ -256,10 +258,10 @@ private slots:
         f.selectMark("М1");
         f.form.UpdateActions();
         WhenShownRun(frmEnumPositionsEditor, "actCancel");
-        f.form.actEnumeration->trigger();
+        f.ui.actEnumeration->trigger();
         QVERIFY(!f.state().Modified());
         WhenShownRun(frmEnumPositionsEditor, "actApply");
-        f.form.actEnumeration->trigger();
+        f.ui.actEnumeration->trigger();
         QVERIFY(f.state().Modified());
     }
 
@@ -285,11 +287,11 @@ private slots:
         f.form.UpdateActions();
         WhenShownRun(frmPseudoMarks, command,
                      [count] { frmPseudoMarks->findChild<QSpinBox *>("sePseudoMarksCount")->setValue(count); });
-        f.form.actPseudoMarkCount->trigger();
+        f.ui.actPseudoMarkCount->trigger();
         QCOMPARE(f.mark("М1")->PseudoMarkCountList(), stored);
         QCOMPARE(f.state().Modified(), !stored.isEmpty());
         if (f.state().Modified())
-            QCOMPARE(f.form.panMarkName->text(), QStringLiteral("Mарка М1 c примаркировками"));
+            QCOMPARE(f.ui.panMarkName->text(), QStringLiteral("Mарка М1 c примаркировками"));
     }
 
     void markPropertiesModifyWhenEdited()
@@ -297,13 +299,13 @@ private slots:
         DocumentWindowFixture f;
         MarkDialogs dialogs(f);
         WhenDialogShown(frmMarksPoperties, [] { frmMarksPoperties->reject(); });
-        f.form.actMarksProperties->trigger();
+        f.ui.actMarksProperties->trigger();
         QVERIFY(!f.state().Modified());
         WhenDialogShown(frmMarksPoperties, [] {
             TypeText(frmMarksPoperties->findChild<QLineEdit *>("edDrawingNumber"), "КМД-1");
             frmMarksPoperties->reject();
         });
-        f.form.actMarksProperties->trigger();
+        f.ui.actMarksProperties->trigger();
         QCOMPARE(f.document().DrawingNumber(), QStringLiteral("КМД-1"));
         QVERIFY(f.state().Modified());
     }
@@ -314,12 +316,12 @@ private slots:
         f.selectMark("М2");
         f.form.UpdateActions();
         f.clock.advance(1000);
-        f.form.actMarkDelete->trigger();
+        f.ui.actMarkDelete->trigger();
         QVERIFY(!f.mark("М2"));
         QCOMPARE(f.document().Marks_GetCount(), 5);
         QVERIFY(f.state().Modified());
         f.form.UpdateActions();
-        QVERIFY(f.form.actUndo->isEnabled());
+        QVERIFY(f.ui.actUndo->isEnabled());
     }
 
     void addPositionsToMark_data()
@@ -345,7 +347,7 @@ private slots:
         f.selectMark(mark);
         f.form.UpdateActions();
         AnswerPicker(chosen);
-        f.form.actMarkAddPositions->trigger();
+        f.ui.actMarkAddPositions->trigger();
         QStringList names;
         for (int i = 1; i <= f.mark(mark)->PositionsCount(); ++i)
             names.append(f.mark(mark)->GetPositionNameByIndex(i));
@@ -362,9 +364,9 @@ private slots:
     {
         DocumentWindowFixture f;
         f.selectMark("М1");
-        f.form.dgMarkPositions->SetCurrentCell(1, 2);
+        f.ui.dgMarkPositions->SetCurrentCell(1, 2);
         f.form.UpdateActions();
-        f.form.actMarkDeletePosition->trigger();
+        f.ui.actMarkDeletePosition->trigger();
         QCOMPARE(f.mark("М1")->PositionsCount(), 2);
         QVERIFY(!f.mark("М1")->IsPositionExist("3"));
         QVERIFY(f.state().Modified());
@@ -394,7 +396,7 @@ private slots:
         f.form.UpdateActions();
         QueryShown shown;
         AnswerQuery(answer, cancel, &shown);
-        f.form.actEmptyPositions->trigger();
+        f.ui.actEmptyPositions->trigger();
         QCOMPARE(shown.caption, QStringLiteral("Количество пустых строчек в марке М1"));
         QCOMPARE(shown.initialText, QStringLiteral("3"));
         QCOMPARE(shown.label, QString());
@@ -406,20 +408,21 @@ private slots:
     {
         DocumentWindowFixture f;
         TfrmMain &form = f.form;
+        const MainWindowParts &ui = f.ui;
         f.selectMark("М1");
         const int snapshots = f.document().RedoUndo_Count();
         form.UpdateActions();
-        QCOMPARE(form.actMarkMarkAsHidden->text(), QStringLiteral("Пометить как \"скрытая\""));
+        QCOMPARE(ui.actMarkMarkAsHidden->text(), QStringLiteral("Пометить как \"скрытая\""));
         f.clock.advance(1000);
-        form.actMarkMarkAsHidden->trigger();
+        ui.actMarkMarkAsHidden->trigger();
         QVERIFY(f.mark("М1")->IsHidden());
         QVERIFY(!f.state().Modified());
         QCOMPARE(f.document().RedoUndo_Count(), snapshots);
-        QCOMPARE(form.dgMarks->model()->index(f.markRow("М1") - 1, 0).data(Qt::ForegroundRole).value<QColor>(),
+        QCOMPARE(ui.dgMarks->model()->index(f.markRow("М1") - 1, 0).data(Qt::ForegroundRole).value<QColor>(),
                  GreyTextColor);
         form.UpdateActions();
-        QCOMPARE(form.actMarkMarkAsHidden->text(), QStringLiteral("Снять метку \"скрытая\""));
-        form.actMarkMarkAsHidden->trigger();
+        QCOMPARE(ui.actMarkMarkAsHidden->text(), QStringLiteral("Снять метку \"скрытая\""));
+        ui.actMarkMarkAsHidden->trigger();
         QVERIFY(!f.mark("М1")->IsHidden());
         QVERIFY(!f.state().Modified());
     }
@@ -441,24 +444,24 @@ private slots:
         const QByteArray settings = settingsWithRounding(roundingType).toLatin1();
         DocumentWindowFixture f(true, settings.constData());
         f.form.UpdateActions();
-        QCOMPARE(f.form.actForcedUnrounded->isVisible(), visible);
+        QCOMPARE(f.ui.actForcedUnrounded->isVisible(), visible);
     }
 
     void markCheckBoxesChangeTheMark()
     {
         DocumentWindowFixture f(true, "[Parameters]\r\nRoundingType=2\r\n");
-        TfrmMain &form = f.form;
+        const MainWindowParts &ui = f.ui;
         f.selectMark("М1");
-        QVERIFY(form.actMarkWeldPresense->isChecked());
+        QVERIFY(ui.actMarkWeldPresense->isChecked());
         QVERIFY(f.mark("М1")->WeldWeight() > 0);
-        form.actMarkWeldPresense->trigger();
+        ui.actMarkWeldPresense->trigger();
         QVERIFY(!f.mark("М1")->WeldPresence());
         QCOMPARE(f.mark("М1")->WeldWeight(), 0.0);
         QVERIFY(f.state().Modified());
 
-        form.actForcedUnrounded->trigger();
+        ui.actForcedUnrounded->trigger();
         QVERIFY(f.mark("М1")->ForcedUnrounded());
-        form.actForcedUnrounded->trigger();
+        ui.actForcedUnrounded->trigger();
         QVERIFY(!f.mark("М1")->ForcedUnrounded());
     }
 
@@ -495,9 +498,9 @@ private slots:
         ManualAddress = "https://help.example.org/manual";
         FeedbackAddress.clear();
         f.form.UpdateNetModeUI();
-        QVERIFY(f.form.actManual->isEnabled());
-        QVERIFY(!f.form.actFeedBack->isEnabled());
-        QVERIFY(f.form.actFeedBack->isVisible());
+        QVERIFY(f.ui.actManual->isEnabled());
+        QVERIFY(!f.ui.actFeedBack->isEnabled());
+        QVERIFY(f.ui.actFeedBack->isVisible());
     }
 
     void siteCaptionShowsTheAddress()
@@ -505,8 +508,9 @@ private slots:
         MainFormFixture f(false);
         SiteAddress = "https://www.example.org/?a=1&b=2";
         TfrmMain form;
-        QCOMPARE(form.actGoToWeb->text(), QStringLiteral("Посетить https://www.example.org/?a=1&&b=2..."));
-        QCOMPARE(itemTexts(menu(form, "Справка")->actions()).at(2), form.actGoToWeb->text());
+        const MainWindowParts ui(form);
+        QCOMPARE(ui.actGoToWeb->text(), QStringLiteral("Посетить https://www.example.org/?a=1&&b=2..."));
+        QCOMPARE(itemTexts(menu(form, "Справка")->actions()).at(2), ui.actGoToWeb->text());
     }
 
     void helpWindowsShownModally()
@@ -514,8 +518,8 @@ private slots:
         DocumentWindowFixture f;
         frmAbout = new TfrmAbout(&f.form);
         frmHistory = new TfrmHistory(&f.form);
-        for (QAction *command : {f.form.actAbout, f.form.actChangeHistory}) {
-            QDialog *window = command == f.form.actAbout ? static_cast<QDialog *>(frmAbout) : frmHistory;
+        for (QAction *command : {f.ui.actAbout, f.ui.actChangeHistory}) {
+            QDialog *window = command == f.ui.actAbout ? static_cast<QDialog *>(frmAbout) : frmHistory;
             bool shown = false;
             WhenDialogShown(window, [window, &shown] {
                 shown = window->isModal();

@@ -49,22 +49,22 @@ private slots:
         QCOMPARE(f.form.windowTitle(), Title);
         QVERIFY(!f.state().FileOpened());
         QVERIFY(f.state().CurrentFileName().isEmpty());
-        QVERIFY(!f.form.pcMain->isVisible());
-        QVERIFY(!f.form.pcMain->isEnabled());
+        QVERIFY(!f.ui.pcMain->isVisible());
+        QVERIFY(!f.ui.pcMain->isEnabled());
         QCOMPARE(f.form.centralWidget()->backgroundRole(), QPalette::Dark);
-        QVERIFY(f.form.actNewFile->isEnabled());
-        QVERIFY(f.form.actOpenFile->isEnabled());
-        QVERIFY(!f.form.actSaveFile->isEnabled());
-        QVERIFY(!f.form.actSaveAsFile->isEnabled());
-        QVERIFY(!f.form.actCloseFile->isEnabled());
-        QVERIFY(!f.form.actUndo->isEnabled());
-        QVERIFY(!f.form.actRedo->isEnabled());
+        QVERIFY(f.ui.actNewFile->isEnabled());
+        QVERIFY(f.ui.actOpenFile->isEnabled());
+        QVERIFY(!f.ui.actSaveFile->isEnabled());
+        QVERIFY(!f.ui.actSaveAsFile->isEnabled());
+        QVERIFY(!f.ui.actCloseFile->isEnabled());
+        QVERIFY(!f.ui.actUndo->isEnabled());
+        QVERIFY(!f.ui.actRedo->isEnabled());
         QVERIFY(f.recorder.questions.isEmpty());
         QVERIFY(f.recorder.messages.isEmpty());
 
         QStringList pages;
-        for (int i = 0; i < f.form.pcMain->count(); ++i)
-            pages.append(f.form.pcMain->tabText(i));
+        for (int i = 0; i < f.ui.pcMain->count(); ++i)
+            pages.append(f.ui.pcMain->tabText(i));
         QCOMPARE(pages, QStringList({"Позиции", "Марки", "Метизы", "Вывод спецификации", "Настройки"}));
     }
 
@@ -77,21 +77,21 @@ private slots:
         QVERIFY(f.state().IsNewFile());
         QVERIFY(!f.state().Modified());
         QCOMPARE(f.state().CurrentFileName(), QStringLiteral("Новый.tvk"));
-        QVERIFY(f.form.pcMain->isVisible());
-        QCOMPARE(f.form.pcMain->currentWidget(), f.form.tsMarks);
+        QVERIFY(f.ui.pcMain->isVisible());
+        QCOMPARE(f.ui.pcMain->currentWidget(), f.ui.tsMarks);
         QCOMPARE(f.form.centralWidget()->backgroundRole(), QPalette::Window);
         QVERIFY(QRegularExpression("^[0-9A-F]{32}$").match(f.form.Specification()->GetUniqueFileID()).hasMatch());
-        QVERIFY(!f.form.actSaveFile->isEnabled());
-        QVERIFY(f.form.actSaveAsFile->isEnabled());
-        QVERIFY(f.form.actCloseFile->isEnabled());
-        QVERIFY(!f.form.actUndo->isEnabled());
+        QVERIFY(!f.ui.actSaveFile->isEnabled());
+        QVERIFY(f.ui.actSaveAsFile->isEnabled());
+        QVERIFY(f.ui.actCloseFile->isEnabled());
+        QVERIFY(!f.ui.actUndo->isEnabled());
 
         // Untouched, it closes without a question.
         f.form.CloseFile();
         QVERIFY(f.recorder.questions.isEmpty());
         QVERIFY(!f.state().FileOpened());
         QCOMPARE(f.form.windowTitle(), Title);
-        QVERIFY(!f.form.pcMain->isVisible());
+        QVERIFY(!f.ui.pcMain->isVisible());
     }
 
     void editMarksTheDocumentModified()
@@ -100,8 +100,8 @@ private slots:
         f.form.NewFile();
         f.addMark("М1");
         QVERIFY(f.state().Modified());
-        QVERIFY(f.form.actSaveFile->isEnabled());
-        QVERIFY(f.form.actUndo->isEnabled());
+        QVERIFY(f.ui.actSaveFile->isEnabled());
+        QVERIFY(f.ui.actUndo->isEnabled());
         QCOMPARE(f.form.windowTitle(), UntitledCaption);
     }
 
@@ -223,8 +223,8 @@ private slots:
         QCOMPARE(f.form.Specification()->GetUniqueFileID(), fileId);
         QCOMPARE(QDir::currentPath(), QFileInfo(f.documentPath("first.tvk")).absolutePath());
         // Saving ends the history.
-        QVERIFY(!f.form.actUndo->isEnabled());
-        QVERIFY(!f.form.actSaveFile->isEnabled());
+        QVERIFY(!f.ui.actUndo->isEnabled());
+        QVERIFY(!f.ui.actSaveFile->isEnabled());
 
         // A titled document saves without a dialog.
         f.addMark("М2");
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(f.recorder.messages[0].kind, MessageKind::Error);
         QVERIFY(f.state().Modified());
         QCOMPARE(f.state().CurrentFileName(), unwritable);
-        QVERIFY(f.form.actUndo->isEnabled());
+        QVERIFY(f.ui.actUndo->isEnabled());
 
         // Yes in the close prompt with a failing save: the changes stay open.
         f.recorder.answers = {QuestionAnswer::Yes};
@@ -305,7 +305,7 @@ private slots:
         QVERIFY(f.state().FileOpened() && !f.state().IsNewFile() && !f.state().Modified());
         QCOMPARE(f.state().CurrentFileName(), path);
         QCOMPARE(f.markNames(), QStringList({"М1"}));
-        QCOMPARE(f.form.pcMain->currentWidget(), f.form.tsMarks);
+        QCOMPARE(f.ui.pcMain->currentWidget(), f.ui.tsMarks);
         QCOMPARE(QDir::currentPath(), f.documents.path());
 
         // Open while one is open, dialog cancelled: nothing stays open.
@@ -328,18 +328,18 @@ private slots:
         QVERIFY(!f.state().FileOpened());
         QVERIFY(f.state().CurrentFileName().isEmpty());
         QCOMPARE(f.form.windowTitle(), Title);
-        QVERIFY(!f.form.pcMain->isVisible());
+        QVERIFY(!f.ui.pcMain->isVisible());
     }
 
     void fileDialogsAreSetUp()
     {
         MainFormFixture f;
         // The dialog folds the two blanks of the filter name into one.
-        QCOMPARE(f.form.OpenDialog->nameFilters(), QStringList({"Спецификация (*.tvk)"}));
-        QCOMPARE(f.form.OpenDialog->fileMode(), QFileDialog::ExistingFile);
-        QCOMPARE(f.form.SaveDialog->nameFilters(), QStringList({"Спецификация чертежа (*.tvk)"}));
-        QCOMPARE(f.form.SaveDialog->defaultSuffix(), QStringLiteral("tvk"));
-        QVERIFY(f.form.SaveDialog->testOption(QFileDialog::DontConfirmOverwrite));
+        QCOMPARE(f.ui.OpenDialog->nameFilters(), QStringList({"Спецификация (*.tvk)"}));
+        QCOMPARE(f.ui.OpenDialog->fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(f.ui.SaveDialog->nameFilters(), QStringList({"Спецификация чертежа (*.tvk)"}));
+        QCOMPARE(f.ui.SaveDialog->defaultSuffix(), QStringLiteral("tvk"));
+        QVERIFY(f.ui.SaveDialog->testOption(QFileDialog::DontConfirmOverwrite));
     }
 
     void undoAndRedoLeaveModifiedAlone()
@@ -348,20 +348,20 @@ private slots:
         f.form.NewFile();
         f.addMark("М1");
         f.addMark("М2");
-        QVERIFY(f.form.actUndo->isEnabled());
-        QVERIFY(!f.form.actRedo->isEnabled());
+        QVERIFY(f.ui.actUndo->isEnabled());
+        QVERIFY(!f.ui.actRedo->isEnabled());
 
-        f.form.actUndo->trigger();
+        f.ui.actUndo->trigger();
         QCOMPARE(f.markNames(), QStringList({"М1"}));
         QVERIFY(f.state().Modified());
-        QVERIFY(f.form.actRedo->isEnabled());
-        f.form.actUndo->trigger();
+        QVERIFY(f.ui.actRedo->isEnabled());
+        f.ui.actUndo->trigger();
         QVERIFY(f.markNames().isEmpty());
-        QVERIFY(!f.form.actUndo->isEnabled());
-        f.form.actRedo->trigger();
-        f.form.actRedo->trigger();
+        QVERIFY(!f.ui.actUndo->isEnabled());
+        f.ui.actRedo->trigger();
+        f.ui.actRedo->trigger();
         QCOMPARE(f.markNames(), QStringList({"М1", "М2"}));
-        QVERIFY(!f.form.actRedo->isEnabled());
+        QVERIFY(!f.ui.actRedo->isEnabled());
         QVERIFY(f.state().Modified());
     }
 
@@ -376,7 +376,7 @@ private slots:
         QVERIFY(f.state().FileOpened() && f.state().Modified());
 
         f.recorder.answers = {QuestionAnswer::No};
-        f.form.actExit->trigger();
+        f.ui.actExit->trigger();
         QVERIFY(!f.form.isVisible());
         QVERIFY(!f.state().FileOpened());
     }
@@ -408,7 +408,7 @@ private slots:
         QVERIFY(f.state().FileOpened() && !f.state().Modified());
         QCOMPARE(f.state().CurrentFileName(), path);
         QCOMPARE(f.markNames(), QStringList({"М7"}));
-        QCOMPARE(f.form.pcMain->currentWidget(), f.form.tsMarks);
+        QCOMPARE(f.ui.pcMain->currentWidget(), f.ui.tsMarks);
         QCOMPARE(QDir::currentPath(), f.documents.path());
     }
 
@@ -429,12 +429,12 @@ private slots:
     {
         MainFormFixture f;
         f.form.NewFile();
-        f.form.pcMain->setTabVisible(0, false);
-        f.form.pcMain->setCurrentIndex(4);
-        f.form.actTabsSwitch->trigger();
-        QCOMPARE(f.form.pcMain->currentIndex(), 1);
-        f.form.actTabsSwitch->trigger();
-        QCOMPARE(f.form.pcMain->currentIndex(), 2);
+        f.ui.pcMain->setTabVisible(0, false);
+        f.ui.pcMain->setCurrentIndex(4);
+        f.ui.actTabsSwitch->trigger();
+        QCOMPARE(f.ui.pcMain->currentIndex(), 1);
+        f.ui.actTabsSwitch->trigger();
+        QCOMPARE(f.ui.pcMain->currentIndex(), 2);
     }
 };
 

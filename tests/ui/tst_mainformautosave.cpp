@@ -72,7 +72,7 @@ private slots:
         QVERIFY(f.state().Modified());
         QCOMPARE(f.state().CurrentFileName(), QStringLiteral("Новый.tvk"));
         QCOMPARE(f.form.windowTitle(), QStringLiteral("Новый.tvk - Тервалин 2.17"));
-        QVERIFY(f.form.actUndo->isEnabled());
+        QVERIFY(f.ui.actUndo->isEnabled());
         QCOMPARE(QDir::currentPath(), folder);
         QCOMPARE(RecentWorkDirectory, recent);
 
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(f.recorder.messages.first().text, QStringLiteral("Возникла ошибка при сохранении файла! Файл не сохранен."));
         QVERIFY(f.state().Modified());
         QCOMPARE(f.form.windowTitle(), QStringLiteral("Новый.tvk - Тервалин 2.17"));
-        QVERIFY(f.form.actUndo->isEnabled());
+        QVERIFY(f.ui.actUndo->isEnabled());
 
         QVERIFY(QFile::remove(AutosaveFolder));
         QVERIFY(QDir().mkpath(AutosaveFolder));

@@ -143,8 +143,8 @@ private:
     QStringList LogTexts() const
     {
         QStringList texts;
-        for (int i = 0; i < f->form.lbLog->count(); ++i) {
-            const QString line = f->form.lbLog->item(i)->text();
+        for (int i = 0; i < f->ui.lbLog->count(); ++i) {
+            const QString line = f->ui.lbLog->item(i)->text();
             // The time of day, three blanks, the text.
             if (QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d   ")).match(line).hasMatch())
                 texts << line.mid(11);
@@ -215,14 +215,14 @@ private:
     void RequestSheets(const QStringList &unchecked = {})
     {
         RecentWorkDirectoryForSheets = sheetsFolder->path();
-        TfrmSheetsOutput *dialog = f->form.frmSheetsOutput;
+        TfrmSheetsOutput *dialog = f->ui.frmSheetsOutput;
         WhenDialogShown(dialog, [dialog, unchecked] {
             for (int i = 0; i < dialog->lvTVKFiles->topLevelItemCount(); ++i)
                 if (unchecked.contains(dialog->lvTVKFiles->topLevelItem(i)->text(0)))
                     dialog->lvTVKFiles->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
             dialog->actGetDataForSheets->trigger();
         });
-        f->form.actShowSheetsOutputForm->trigger();
+        f->ui.actShowSheetsOutputForm->trigger();
     }
 
 private slots:
@@ -248,21 +248,21 @@ private slots:
 
     void commandsAndTheirStates()
     {
-        QCOMPARE(f->form.actDrawSpecification->text(), QStringLiteral("Получить &DXF-файл"));
-        QCOMPARE(f->form.actDrawSpecificationHTML->text(), QStringLiteral("Получить &HTML-таблицы"));
-        QCOMPARE(f->form.actShowSheetsOutputForm->text(),
+        QCOMPARE(f->ui.actDrawSpecification->text(), QStringLiteral("Получить &DXF-файл"));
+        QCOMPARE(f->ui.actDrawSpecificationHTML->text(), QStringLiteral("Получить &HTML-таблицы"));
+        QCOMPARE(f->ui.actShowSheetsOutputForm->text(),
                  QStringLiteral("Получить ведомости из файлов спецификаций..."));
-        QVERIFY(!f->form.actDrawSpecification->isEnabled());
-        QVERIFY(!f->form.actDrawSpecificationHTML->isEnabled());
-        QVERIFY(f->form.actShowSheetsOutputForm->isEnabled());
+        QVERIFY(!f->ui.actDrawSpecification->isEnabled());
+        QVERIFY(!f->ui.actDrawSpecificationHTML->isEnabled());
+        QVERIFY(f->ui.actShowSheetsOutputForm->isEnabled());
         f->form.NewFile();
-        QVERIFY(f->form.actDrawSpecification->isEnabled());
-        QVERIFY(f->form.actDrawSpecificationHTML->isEnabled());
-        QVERIFY(f->form.lbLog->isVisibleTo(f->form.tsSpecification));
+        QVERIFY(f->ui.actDrawSpecification->isEnabled());
+        QVERIFY(f->ui.actDrawSpecificationHTML->isEnabled());
+        QVERIFY(f->ui.lbLog->isVisibleTo(f->ui.tsSpecification));
 
         LocalServiceHost = QStringLiteral("plant-server");
         f->form.UpdateNetModeUI();
-        QCOMPARE(f->form.actDrawSpecification->toolTip(),
+        QCOMPARE(f->ui.actDrawSpecification->toolTip(),
                  QStringLiteral("Для вычерчивания потребуется подключение к plant-server"));
     }
 
@@ -274,7 +274,7 @@ private slots:
         QVERIFY(service.Ready());
         service.ConfigureClient();
         OpenDrawableDocument();
-        f->form.actDrawSpecification->trigger();
+        f->ui.actDrawSpecification->trigger();
         QCOMPARE(Shown(), QStringList());
         QCOMPARE(SavedFiles(QStringLiteral("*.dxf")).size(), 1);
         QCOMPARE(opener->calls.size(), 1);
@@ -291,7 +291,7 @@ private slots:
             at = next;
         }
         QCOMPARE(log.last(), QStringLiteral("КОНЕЦ ВЫВОДА СПЕЦИФИКАЦИИ В DXF-ФАЙЛ"));
-        QCOMPARE(f->form.lbLog->currentRow(), f->form.lbLog->count() - 1);
+        QCOMPARE(f->ui.lbLog->currentRow(), f->ui.lbLog->count() - 1);
         QVERIFY(service.Stop());
     }
 
@@ -301,7 +301,7 @@ private slots:
         QVERIFY(service.Ready());
         service.ConfigureClient();
         OpenDrawableDocument();
-        f->form.actDrawSpecificationHTML->trigger();
+        f->ui.actDrawSpecificationHTML->trigger();
         QCOMPARE(Shown(), QStringList());
         QCOMPARE(SavedFiles(QStringLiteral("*.html")).size(), 1);
         QVERIFY(ReadFile(DXFFolder + QLatin1Char('/') + SavedFiles(QStringLiteral("*.html")).first())
@@ -325,7 +325,7 @@ private slots:
         MakeSheetsDocument(QStringLiteral("c.tvk"), QStringLiteral("Х1"), QStringLiteral("3"), false);
         RequestSheets({QStringLiteral("c.tvk")});
         QCOMPARE(Shown(), QStringList());
-        TfrmListMaker &lists = *f->form.frmListMaker;
+        TfrmListMaker &lists = *f->ui.frmListMaker;
         QVERIFY(lists.isVisible());
         QCOMPARE(lists.lvDrawings->rowCount(), 2);
         QCOMPARE(lists.lvDrawings->item(0, 1)->text(), QStringLiteral("Б1"));
@@ -348,19 +348,19 @@ private slots:
         QVERIFY(service.Ready());
         service.ConfigureClient();
         OpenDrawableDocument();
-        f->form.pcMain->setCurrentWidget(f->form.tsSpecification);
+        f->ui.pcMain->setCurrentWidget(f->ui.tsSpecification);
         const QString title = f->form.windowTitle();
         QPushButton *pageButton = nullptr;
-        for (QPushButton *button : f->form.tsSpecification->findChildren<QPushButton *>())
-            if (button->text() == f->form.actDrawSpecificationHTML->text())
+        for (QPushButton *button : f->ui.tsSpecification->findChildren<QPushButton *>())
+            if (button->text() == f->ui.actDrawSpecificationHTML->text())
                 pageButton = button;
         QVERIFY(pageButton);
 
         QElapsedTimer clock;
-        const EventTimes paints(f->form.lbLog->viewport(), QEvent::Paint, clock);
+        const EventTimes paints(f->ui.lbLog->viewport(), QEvent::Paint, clock);
         const EventTimes moves(&f->form, QEvent::Move, clock);
         QTimer repaint;
-        connect(&repaint, &QTimer::timeout, f->form.lbLog->viewport(), qOverload<>(&QWidget::update));
+        connect(&repaint, &QTimer::timeout, f->ui.lbLog->viewport(), qOverload<>(&QWidget::update));
         repaint.start(50);
 
         QStringList logWhileWaiting;
@@ -373,11 +373,11 @@ private slots:
             f->form.move(movedTo);
             QTest::keyClick(&f->form, Qt::Key_W, Qt::ControlModifier);  // would close the document
             QTest::mouseClick(pageButton, Qt::LeftButton);
-            f->form.actDrawSpecificationHTML->trigger();
+            f->ui.actDrawSpecificationHTML->trigger();
             f->form.close();
         });
         clock.start();
-        f->form.actDrawSpecification->trigger();
+        f->ui.actDrawSpecification->trigger();
         const qint64 took = clock.elapsed();
         repaint.stop();
 
@@ -411,26 +411,26 @@ private slots:
     {
         MakeSheetsDocument(QStringLiteral("a.tvk"), QStringLiteral("Б1"), QStringLiteral("1"), true);
         RecentWorkDirectoryForSheets = sheetsFolder->path();
-        TfrmSheetsOutput *dialog = f->form.frmSheetsOutput;
+        TfrmSheetsOutput *dialog = f->ui.frmSheetsOutput;
         WhenDialogShown(dialog, [dialog] { QTest::keyClick(dialog->lvTVKFiles, Qt::Key_Escape); });
-        f->form.actShowSheetsOutputForm->trigger();
-        QCOMPARE(f->form.lbLog->count(), 0);
-        QVERIFY(!f->form.frmListMaker->isVisible());
+        f->ui.actShowSheetsOutputForm->trigger();
+        QCOMPARE(f->ui.lbLog->count(), 0);
+        QVERIFY(!f->ui.frmListMaker->isVisible());
     }
 
     void sourceDialogShowsTheOutputPage()
     {
         f->form.NewFile();
-        TfrmSheetsOutput *dialog = f->form.frmSheetsOutput;
+        TfrmSheetsOutput *dialog = f->ui.frmSheetsOutput;
         WhenDialogShown(dialog, [this, dialog] {
-            QCOMPARE(f->form.pcMain->currentWidget(), f->form.tsSpecification);
+            QCOMPARE(f->ui.pcMain->currentWidget(), f->ui.tsSpecification);
             const QRect o = f->form.frameGeometry();
             const QRect d = dialog->frameGeometry();
             QCOMPARE(d.left(), o.left() + o.width() / 2 - d.width() / 2);
             QCOMPARE(d.top(), o.top() + o.height() / 2 - d.height() / 2);
             dialog->actCancel->trigger();
         });
-        f->form.actShowSheetsOutputForm->trigger();
+        f->ui.actShowSheetsOutputForm->trigger();
     }
 
     // Two checked documents: their marks, "-", their metal, "-", the
@@ -447,7 +447,7 @@ private slots:
         AddCalculated(open, MakeUsual(QStringLiteral("7"), 1, 3.77, 500));
         open.SetHeavierRatio(1.15);
         RecentWorkDirectoryForSheets = sheetsFolder->path();
-        f->form.frmSheetsOutput->FillSheetFileList();
+        f->ui.frmSheetsOutput->FillSheetFileList();
 
         const MessageSink previous = SetMessageSink([&](MessageKind, const QString &text) {
             for (int tick = 0; tick < 600; ++tick)
@@ -455,7 +455,7 @@ private slots:
             f->recorder.messages.append({MessageKind::Error, text});
         });
         QByteArray stream;
-        f->form.BuildSheetsData(stream);
+        f->ui.tsSpecification->BuildSheetsData(stream);
         SetMessageSink(previous);
 
         QCOMPARE(Shown(), QStringList({QStringLiteral("Возникла ошибка при загрузке файла! Файл поврежден!")}));
@@ -510,7 +510,7 @@ private slots:
         UseProxy = true;
         ProxyPort = 3128;
         service.Serve();
-        f->form.actDrawSpecificationHTML->trigger();
+        f->ui.actDrawSpecificationHTML->trigger();
         const DecodedRequest request = service.Request();
         QVERIFY(service.decoded);
         QCOMPARE(Shown(), QStringList());
@@ -565,8 +565,8 @@ private slots:
         UseProxy = true;
         ProxyPort = port;
         OpenDrawableDocument();
-        f->form.lbLog->addItem(QStringLiteral("from the last request"));
-        f->form.ProcessRequest(quint8(kind));
+        f->ui.lbLog->addItem(QStringLiteral("from the last request"));
+        f->ui.tsSpecification->ProcessRequest(TRequestKind(kind));
         QCOMPARE(Shown(), QStringList({PortWarning}));
         // The last request's lines are gone; the warning is the only line.
         const QStringList onlyWarning{QStringLiteral("ПРЕДУПРЕЖДЕНИЕ! ") + QString(PortWarning).replace("\r\n\r\n", " ")};
@@ -608,22 +608,22 @@ private slots:
         QFETCH(double, scale);
         QFETCH(double, stamp);
         QFETCH(QString, stampEdit);
-        f->form.edDrawingMainStampHeight->setText(QStringLiteral("unchanged"));
+        f->ui.edDrawingMainStampHeight->setText(QStringLiteral("unchanged"));
         Scale = scale;
         HeightMainStamp = stamp;
-        QVERIFY(f->form.ValidateParameters(0));
+        QVERIFY(f->ui.tsSpecification->ValidateParameters(TRequestKind::Drawing));
         QTEST(Shown(), "warnings");
         QTEST(Scale, "storedScale");
         QTEST(HeightMainStamp, "storedStamp");
-        QCOMPARE(f->form.edDrawingMainStampHeight->text(), stampEdit);
+        QCOMPARE(f->ui.edDrawingMainStampHeight->text(), stampEdit);
         if (!(scale > 0))
-            QCOMPARE(f->form.edDrawingScale->text(), QStringLiteral("1"));
+            QCOMPARE(f->ui.edDrawingScale->text(), QStringLiteral("1"));
 
         // The other kinds do not look at the drawing settings.
         f->recorder.messages.clear();
         Scale = scale;
-        QVERIFY(f->form.ValidateParameters(1));
-        QVERIFY(f->form.ValidateParameters(2));
+        QVERIFY(f->ui.tsSpecification->ValidateParameters(TRequestKind::Sheets));
+        QVERIFY(f->ui.tsSpecification->ValidateParameters(TRequestKind::HTML));
         QCOMPARE(Shown(), QStringList());
     }
 
@@ -633,22 +633,22 @@ private slots:
         auto sheet = MakeUsual(QStringLiteral("3"), ProfileKind::Sheet, 78.5, 100, 100, QStringLiteral("-10"));
         sheet->AreaReal = 1;
         AddCalculated(*f->form.Specification(), std::move(sheet));
-        f->form.actDrawSpecification->trigger();
+        f->ui.actDrawSpecification->trigger();
         QCOMPARE(Shown(), QStringList({QStringLiteral("Номинальная площадь позиции 3 меньше фактической!")}));
-        QCOMPARE(f->form.lbLog->count(), 0);
+        QCOMPARE(f->ui.lbLog->count(), 0);
     }
 
     void noSecondRequestWhileOneRuns()
     {
         OpenDrawableDocument();
         RequestRunning = true;
-        f->form.actDrawSpecification->trigger();
-        f->form.actDrawSpecificationHTML->trigger();
-        f->form.actShowSheetsOutputForm->trigger();
+        f->ui.actDrawSpecification->trigger();
+        f->ui.actDrawSpecificationHTML->trigger();
+        f->ui.actShowSheetsOutputForm->trigger();
         RequestRunning = false;
         QCOMPARE(Shown(), QStringList());
-        QCOMPARE(f->form.lbLog->count(), 0);
-        QVERIFY(!f->form.frmSheetsOutput->isVisible());
+        QCOMPARE(f->ui.lbLog->count(), 0);
+        QVERIFY(!f->ui.frmSheetsOutput->isVisible());
     }
 
     void serviceMessagesReachTheUser()
@@ -657,7 +657,7 @@ private slots:
         QVERIFY(service.keysReady);
         OpenDrawableDocument();
         service.Serve(ReplyLine("302", platform::toAnsi(QStringLiteral("Сервис скоро обновится")), "-"));
-        f->form.actDrawSpecification->trigger();
+        f->ui.actDrawSpecification->trigger();
         service.Request();
         QCOMPARE(Shown(), QStringList({QStringLiteral("Cообщение от сервера: \r\n\r\nСервис скоро обновится")}));
         QCOMPARE(LogTexts().last(), QStringLiteral("КОНЕЦ ВЫВОДА СПЕЦИФИКАЦИИ В DXF-ФАЙЛ"));
@@ -693,7 +693,7 @@ private slots:
         QFETCH(QString, text);
         QString boxText;
         AnswerNextBox(&f->form, QMessageBox::StandardButton(button), boxText);
-        f->form.actDrawSpecification->trigger();
+        f->ui.actDrawSpecification->trigger();
         service.Request();
         QCOMPARE(boxText.replace(QStringLiteral("\r\n"), QStringLiteral("\n")), text);
         QCOMPARE(Shown(), QStringList());

@@ -6,7 +6,7 @@
 #include "support/MainFormFixture.h"
 #include "support/ReadableTexts.h"
 #include "ui/dialogs/AboutForm.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/DrawGrid.h"
 #include "ui/main/MainForm.h"
 
 #include <QAction>
@@ -75,8 +75,8 @@ private slots:
         QCOMPARE(f.recorder.messages.at(0).text,
                  QStringLiteral("Не найден файл с настройками программы!\r\n\r\nБудут принят настройки по умолчанию."));
         QCOMPARE(f.form.size(), QSize(824, 640));
-        QCOMPARE(f.form.edDrawingScale->text(), QStringLiteral("10"));
-        QCOMPARE(f.form.edProxyPort->text(), QStringLiteral("8080"));
+        QCOMPARE(f.ui.edDrawingScale->text(), QStringLiteral("10"));
+        QCOMPARE(f.ui.edProxyPort->text(), QStringLiteral("8080"));
         QCOMPARE(RecentWorkDirectory, ProgramFolder);
 
         QVERIFY(f.form.FormCloseQuery());
@@ -104,33 +104,33 @@ private slots:
                           "[Proxy]\nUseProxy=1\nType=7\nHost=proxy\nPort=0\nUseAuth=1\nUser=Иванов\n"
                           "[GUI]\nMainWindowHeight=500\nMainWindowWidth=700\n");
         QVERIFY(f.recorder.messages.isEmpty());
-        QCOMPARE(f.form.cbMetalSampleType->currentIndex(), 0);
-        QCOMPARE(f.form.cbRoundingType->currentIndex(), 2);
-        QVERIFY(f.form.chbConsiderMetizInMark->isChecked());
+        QCOMPARE(f.ui.cbMetalSampleType->currentIndex(), 0);
+        QCOMPARE(f.ui.cbRoundingType->currentIndex(), 2);
+        QVERIFY(f.ui.chbConsiderMetizInMark->isChecked());
         // Shown with at most six decimals and stored back as shown.
-        QCOMPARE(f.form.edDrawingScale->text(), QStringLiteral("1.234568"));
+        QCOMPARE(f.ui.edDrawingScale->text(), QStringLiteral("1.234568"));
         QCOMPARE(Scale, 1.234568);
-        QCOMPARE(f.form.edDrawingMainStampHeight->text(), QString());
+        QCOMPARE(f.ui.edDrawingMainStampHeight->text(), QString());
         QCOMPARE(HeightMainStamp, 0.0);
-        QCOMPARE(f.form.cbLanguage->currentIndex(), 1);
-        QCOMPARE(f.form.cbSheetFormat->currentIndex(), -1);
-        QCOMPARE(SheetFormat, quint16(5));
-        QVERIFY(f.form.chbEnableEmptyRows->isChecked());
-        QVERIFY(!f.form.chbItalicFont->isChecked());
-        QVERIFY(!f.form.actTopOfAllWindows->isChecked());
-        QVERIFY(f.form.actIsTransparent->isChecked());
-        QVERIFY(!f.form.actIsTransparent->isEnabled());
-        QVERIFY(f.form.chbProxyUse->isChecked());
-        QCOMPARE(f.form.cbProxyType->currentIndex(), 1);
-        QCOMPARE(f.form.edProxyHost->text(), QStringLiteral("proxy"));
-        QCOMPARE(f.form.edProxyPort->text(), QString());
+        QCOMPARE(f.ui.cbLanguage->currentIndex(), 1);
+        QCOMPARE(f.ui.cbSheetFormat->currentIndex(), -1);
+        QCOMPARE(SheetFormat, TSheetFormat(5));
+        QVERIFY(f.ui.chbEnableEmptyRows->isChecked());
+        QVERIFY(!f.ui.chbItalicFont->isChecked());
+        QVERIFY(!f.ui.actTopOfAllWindows->isChecked());
+        QVERIFY(f.ui.actIsTransparent->isChecked());
+        QVERIFY(!f.ui.actIsTransparent->isEnabled());
+        QVERIFY(f.ui.chbProxyUse->isChecked());
+        QCOMPARE(f.ui.cbProxyType->currentIndex(), 1);
+        QCOMPARE(f.ui.edProxyHost->text(), QStringLiteral("proxy"));
+        QCOMPARE(f.ui.edProxyPort->text(), QString());
         QCOMPARE(ProxyPort, 0);
-        QVERIFY(f.form.chbProxyAuth->isChecked());
-        QCOMPARE(f.form.edProxyUser->text(), QStringLiteral("Иванов"));
-        QCOMPARE(f.form.edProxyPass->text(), QString());
-        QCOMPARE(f.form.edUserLogin->text(), QStringLiteral("user@example.org"));
-        QCOMPARE(f.form.edUserPass->text(), QStringLiteral("plain"));
-        QVERIFY(f.form.chbRememberPass->isChecked());
+        QVERIFY(f.ui.chbProxyAuth->isChecked());
+        QCOMPARE(f.ui.edProxyUser->text(), QStringLiteral("Иванов"));
+        QCOMPARE(f.ui.edProxyPass->text(), QString());
+        QCOMPARE(f.ui.edUserLogin->text(), QStringLiteral("user@example.org"));
+        QCOMPARE(f.ui.edUserPass->text(), QStringLiteral("plain"));
+        QVERIFY(f.ui.chbRememberPass->isChecked());
         QCOMPARE(f.form.frameGeometry().size(), QSize(700, 500));
     }
 
@@ -149,18 +149,18 @@ private slots:
         QFETCH(bool, wanMode);
         MainFormFixture f(true, wanMode ? "[System]\nWANMode=1\n" : "[System]\nWANMode=0\n");
         f.form.NewFile();
-        f.form.chbProxyUse->setChecked(true);
-        f.form.chbProxyAuth->setChecked(true);
+        f.ui.chbProxyUse->setChecked(true);
+        f.ui.chbProxyAuth->setChecked(true);
         QVERIFY(QTest::qWaitForWindowExposed(&f.form));
-        for (QWidget *page : {f.form.tsParameters, f.form.tsSpecification}) {
-            f.form.pcMain->setCurrentWidget(page);
+        for (QWidget *page : {static_cast<QWidget *>(f.ui.tsParameters), static_cast<QWidget *>(f.ui.tsSpecification)}) {
+            f.ui.pcMain->setCurrentWidget(page);
             QVERIFY_READABLE(&f.form);
         }
-        const QList<QPair<QLineEdit *, QString>> numbers{{f.form.edCommonlWeldRatio, "100.25"},
-                                                         {f.form.edCommonExpenseRatio, "100.25"},
-                                                         {f.form.edDrawingScale, "1.234568"},
-                                                         {f.form.edDrawingMainStampHeight, "125.5"},
-                                                         {f.form.edProxyPort, "65535"}};
+        const QList<QPair<QLineEdit *, QString>> numbers{{f.ui.edCommonlWeldRatio, "100.25"},
+                                                         {f.ui.edCommonExpenseRatio, "100.25"},
+                                                         {f.ui.edDrawingScale, "1.234568"},
+                                                         {f.ui.edDrawingMainStampHeight, "125.5"},
+                                                         {f.ui.edProxyPort, "65535"}};
         for (const auto &[edit, widest] : numbers) {
             const QFontMetrics metrics = edit->fontMetrics();
             QVERIFY2(edit->width() >= metrics.horizontalAdvance(widest), qPrintable(edit->text()));
@@ -179,41 +179,51 @@ private slots:
         f.form.NewFile();
         f.addMark("М1");
         f.form.SaveDocument(f.documentPath("a.tvk"));
-        QCOMPARE(f.form.edCommonlWeldRatio->text(), QStringLiteral("1"));
+        QCOMPARE(f.ui.edCommonlWeldRatio->text(), QStringLiteral("1"));
         QVERIFY(!f.state().Modified());
 
-        retype(f.form.edCommonlWeldRatio, "12,5");
-        QCOMPARE(f.form.edCommonlWeldRatio->text(), QStringLiteral("12.5"));
+        retype(f.ui.edCommonlWeldRatio, "12,5");
+        QCOMPARE(f.ui.edCommonlWeldRatio->text(), QStringLiteral("12.5"));
         QCOMPARE(f.form.Specification()->CommonWeldRatio(), 0.125);
         QCOMPARE(f.form.Specification()->Marks_GetMarkByIndex(1)->WeldRatio(), 0.125);
         QVERIFY(f.state().Modified());
 
-        QTest::keyClicks(f.form.edCommonlWeldRatio, "a -");
-        QCOMPARE(f.form.edCommonlWeldRatio->text(), QStringLiteral("12.5"));
+        QTest::keyClicks(f.ui.edCommonlWeldRatio, "a -");
+        QCOMPARE(f.ui.edCommonlWeldRatio->text(), QStringLiteral("12.5"));
         // Control keys pass.
-        QTest::keyClick(f.form.edCommonlWeldRatio, Qt::Key_Backspace);
-        QCOMPARE(f.form.edCommonlWeldRatio->text(), QStringLiteral("12."));
+        QTest::keyClick(f.ui.edCommonlWeldRatio, Qt::Key_Backspace);
+        QCOMPARE(f.ui.edCommonlWeldRatio->text(), QStringLiteral("12."));
     }
 
     void ratioEditsStoreRoundedValues()
     {
         MainFormFixture f;
         f.form.NewFile();
-        QCOMPARE(f.form.edCommonExpenseRatio->text(), QStringLiteral("0"));
-        QCOMPARE(f.form.edHeavierRatio->text(), QStringLiteral("1"));
-        QVERIFY(!f.form.edHeavierRatio->isVisibleTo(&f.form));
-        QVERIFY(!f.form.edHeavierRatio->isEnabled());
-        f.form.edCommonExpenseRatio->setText("2.344");
+        QCOMPARE(f.ui.edCommonExpenseRatio->text(), QStringLiteral("0"));
+        QCOMPARE(f.ui.edHeavierRatio->text(), QStringLiteral("1"));
+        QVERIFY(!f.ui.edHeavierRatio->isVisibleTo(&f.form));
+        QVERIFY(!f.ui.edHeavierRatio->isEnabled());
+        // Text the program shows is no edit and stores nothing.
+        for (QLineEdit *edit : {f.ui.edCommonExpenseRatio, f.ui.edHeavierRatio, f.ui.edCommonlWeldRatio})
+            edit->setText("3");
+        QCOMPARE(ExpenseRatio, 0.0);
+        QCOMPARE(f.form.Specification()->GetHeavierRatio(), 1.0);
+        QCOMPARE(f.form.Specification()->CommonWeldRatio(), 0.01);
+        QVERIFY(!f.state().Modified());
+
+        retype(f.ui.edCommonExpenseRatio, "2.344");
         QCOMPARE(ExpenseRatio, 0.0234);
-        f.form.edHeavierRatio->setText("1.23456");
+        // Hidden and disabled: only as though it had been typed.
+        f.ui.edHeavierRatio->setText("1.23456");
+        emit f.ui.edHeavierRatio->textEdited(f.ui.edHeavierRatio->text());
         QCOMPARE(f.form.Specification()->GetHeavierRatio(), 1.2346);
-        f.form.edCommonlWeldRatio->setText("0.004");
+        retype(f.ui.edCommonlWeldRatio, "0.004");
         QCOMPARE(f.form.Specification()->CommonWeldRatio(), 0.0);
         QVERIFY(f.state().Modified());
         // A new document shows the values again and is not modified.
         f.form.CloseDocument();
         f.form.NewDocument();
-        QCOMPARE(f.form.edCommonExpenseRatio->text(), QStringLiteral("2.34"));
+        QCOMPARE(f.ui.edCommonExpenseRatio->text(), QStringLiteral("2.34"));
         QVERIFY(!f.state().Modified());
     }
 
@@ -233,45 +243,45 @@ private slots:
         f.form.CloseDocument();
         ExpenseRatio = 0;
         f.form.Specification()->SetHeavierRatio(1);
-        f.form.RefreshRatioEdits();  // the edits show other values than the file's
+        f.ui.tsParameters->RefreshRatioEdits();  // the edits show other values than the file's
 
         // Every step seems to take a second, so no two snapshots would merge.
         f.clock.stepPerReading = 1000;
         QVERIFY(f.form.OpenDocument(path));
         QCOMPARE(f.form.Specification()->RedoUndo_Count(), 1);
-        QVERIFY(!f.form.actUndo->isEnabled());
+        QVERIFY(!f.ui.actUndo->isEnabled());
         QVERIFY(!f.state().Modified());
         QCOMPARE(f.form.Specification()->CommonWeldRatio(), 0.1235);
         QCOMPARE(f.form.Specification()->Marks_GetMarkByIndex(1)->WeldRatio(), 0.1235);
-        QCOMPARE(f.form.edCommonlWeldRatio->text(), FloatToStrBlank(12.3456));
-        QCOMPARE(f.form.edHeavierRatio->text(), QStringLiteral("1.5"));
+        QCOMPARE(f.ui.edCommonlWeldRatio->text(), FloatToStrBlank(12.3456));
+        QCOMPARE(f.ui.edHeavierRatio->text(), QStringLiteral("1.5"));
         QCOMPARE(f.form.Specification()->GetHeavierRatio(), 1.5);
 
         // The same for a new document.
         f.form.CloseDocument();
         f.form.NewDocument();
         QCOMPARE(f.form.Specification()->RedoUndo_Count(), 1);
-        QVERIFY(!f.form.actUndo->isEnabled());
+        QVERIFY(!f.ui.actUndo->isEnabled());
         QVERIFY(!f.state().Modified());
 
         // Typing into an edit is an edit.
-        retype(f.form.edCommonExpenseRatio, "7");
+        retype(f.ui.edCommonExpenseRatio, "7");
         QVERIFY(f.state().Modified());
-        QVERIFY(f.form.actUndo->isEnabled());
+        QVERIFY(f.ui.actUndo->isEnabled());
     }
 
     void drawingOptionsNeitherModifyNorRecalculate()
     {
         MainFormFixture f;
         fillUncalculated(f);
-        pick(f.form.cbLanguage, 2);
-        pick(f.form.cbSheetFormat, 1);
-        retype(f.form.edDrawingScale, "2,5");
-        retype(f.form.edDrawingMainStampHeight, "60");
-        f.form.chbEnableEmptyRows->click();
-        f.form.chbItalicFont->click();
-        QCOMPARE(Language, quint16(2));
-        QCOMPARE(SheetFormat, quint16(1));
+        pick(f.ui.cbLanguage, 2);
+        pick(f.ui.cbSheetFormat, 1);
+        retype(f.ui.edDrawingScale, "2,5");
+        retype(f.ui.edDrawingMainStampHeight, "60");
+        f.ui.chbEnableEmptyRows->click();
+        f.ui.chbItalicFont->click();
+        QCOMPARE(Language, TLanguage(2));
+        QCOMPARE(SheetFormat, TSheetFormat(1));
         QCOMPARE(Scale, 2.5);
         QCOMPARE(HeightMainStamp, 60.0);
         QVERIFY(!EnableEmptyRows);
@@ -294,13 +304,13 @@ private slots:
         MainFormFixture f;
         fillUncalculated(f);
         if (choice == 0) {
-            pick(f.form.cbRoundingType, 3);
-            QCOMPARE(RoundingType, quint8(3));
+            pick(f.ui.cbRoundingType, 3);
+            QCOMPARE(RoundingType, TRoundingType(3));
         } else if (choice == 1) {
-            pick(f.form.cbMetalSampleType, 0);
+            pick(f.ui.cbMetalSampleType, 0);
             QVERIFY(!MetalSampleByProfile);
         } else {
-            f.form.chbConsiderMetizInMark->click();
+            f.ui.chbConsiderMetizInMark->click();
             QVERIFY(ConsiderMetizInMark);
         }
         QVERIFY(f.form.Specification()->Metal_GetCount() > 0);
@@ -310,65 +320,65 @@ private slots:
     void calculationChoicesNeedADocument()
     {
         MainFormFixture f;
-        pick(f.form.cbRoundingType, 1);
-        QCOMPARE(RoundingType, quint8(0));
-        QVERIFY(!f.form.actMetalSampleTypeChange->isEnabled());
+        pick(f.ui.cbRoundingType, 1);
+        QCOMPARE(RoundingType, TRoundingType(0));
+        QVERIFY(!f.ui.actMetalSampleTypeChange->isEnabled());
         f.form.NewFile();
-        QVERIFY(f.form.actRounding->isEnabled());
+        QVERIFY(f.ui.actRounding->isEnabled());
     }
 
     void proxyControlsFollowTheirCheckBoxes()
     {
         MainFormFixture f;
         f.form.NewFile();
-        QVERIFY(!f.form.chbProxyUse->isChecked());
-        QVERIFY(!f.form.edProxyHost->isEnabled());
-        QVERIFY(!f.form.chbProxyAuth->isEnabled());
-        f.form.chbProxyUse->click();
+        QVERIFY(!f.ui.chbProxyUse->isChecked());
+        QVERIFY(!f.ui.edProxyHost->isEnabled());
+        QVERIFY(!f.ui.chbProxyAuth->isEnabled());
+        f.ui.chbProxyUse->click();
         QVERIFY(UseProxy);
-        QVERIFY(f.form.actProxy->isChecked());
-        QVERIFY(f.form.edProxyHost->isEnabled());
-        QVERIFY(f.form.cbProxyType->isEnabled());
-        QVERIFY(!f.form.edProxyUser->isEnabled());
-        f.form.chbProxyAuth->click();
+        QVERIFY(f.ui.actProxy->isChecked());
+        QVERIFY(f.ui.edProxyHost->isEnabled());
+        QVERIFY(f.ui.cbProxyType->isEnabled());
+        QVERIFY(!f.ui.edProxyUser->isEnabled());
+        f.ui.chbProxyAuth->click();
         QVERIFY(ProxyUseAuth);
-        QVERIFY(f.form.edProxyUser->isEnabled());
-        QVERIFY(f.form.edProxyPass->isEnabled());
+        QVERIFY(f.ui.edProxyUser->isEnabled());
+        QVERIFY(f.ui.edProxyPass->isEnabled());
 
-        pick(f.form.cbProxyType, 1);
-        QCOMPARE(ProxyType, 1);
-        QTest::keyClicks(f.form.edProxyHost, "10.0.0.1");
+        pick(f.ui.cbProxyType, 1);
+        QCOMPARE(ProxyType, TProxyType(1));
+        QTest::keyClicks(f.ui.edProxyHost, "10.0.0.1");
         QCOMPARE(ProxyHost, QStringLiteral("10.0.0.1"));
-        retype(f.form.edProxyPort, "3128x9");
-        QCOMPARE(f.form.edProxyPort->text(), QStringLiteral("31289"));
-        QTest::keyClicks(f.form.edProxyPort, "1");
+        retype(f.ui.edProxyPort, "3128x9");
+        QCOMPARE(f.ui.edProxyPort->text(), QStringLiteral("31289"));
+        QTest::keyClicks(f.ui.edProxyPort, "1");
         QCOMPARE(ProxyPort, 31289);
-        f.form.edProxyPort->clear();
+        f.ui.edProxyPort->clear();
         QCOMPARE(ProxyPort, 0);
-        f.form.chbProxyUse->click();
+        f.ui.chbProxyUse->click();
         QVERIFY(!UseProxy);
-        QVERIFY(!f.form.edProxyUser->isEnabled());
+        QVERIFY(!f.ui.edProxyUser->isEnabled());
     }
 
     void proxyPasswordLivesInMemoryOnly()
     {
         {
             MainFormFixture f;
-            f.form.edProxyPass->setText("proxy-secret");
+            f.ui.edProxyPass->setText("proxy-secret");
             QCOMPARE(ProxyPassword, QStringLiteral("proxy-secret"));
-            QCOMPARE(f.form.edProxyPass->echoMode(), QLineEdit::Password);
+            QCOMPARE(f.ui.edProxyPass->echoMode(), QLineEdit::Password);
             f.form.WriteParams();
             QVERIFY(!paramsText().contains("proxy-secret"));
         }
         MainFormFixture f;
         QVERIFY(ProxyPassword.isEmpty());
-        QVERIFY(f.form.edProxyPass->text().isEmpty());
+        QVERIFY(f.ui.edProxyPass->text().isEmpty());
     }
 
     void passwordNotRememberedIsWrittenEmpty()
     {
         MainFormFixture f(false, "[System]\nRememberPass=0\nPass=abc\n");
-        QCOMPARE(f.form.edUserPass->text(), QStringLiteral("abc"));
+        QCOMPARE(f.ui.edUserPass->text(), QStringLiteral("abc"));
         f.form.WriteParams();
         QCOMPARE(valueOf(paramsText(), "Pass"), QString());
     }
@@ -380,18 +390,18 @@ private slots:
         MainFormFixture f(true, "[System]\nWANMode=1\nRememberPass=0\n");
         f.form.UpdateNetModeUI();
         f.form.NewFile();
-        f.form.pcMain->setCurrentWidget(f.form.tsSpecification);
-        QVERIFY(f.form.edUserLogin->isEnabled() && f.form.edUserPass->isEnabled());
-        QVERIFY(f.form.chbRememberPass->isEnabled());
-        QTest::keyClicks(f.form.edUserLogin, "ivanov");
-        QTest::keyClicks(f.form.edUserPass, "secret");
+        f.ui.pcMain->setCurrentWidget(f.ui.tsSpecification);
+        QVERIFY(f.ui.edUserLogin->isEnabled() && f.ui.edUserPass->isEnabled());
+        QVERIFY(f.ui.chbRememberPass->isEnabled());
+        QTest::keyClicks(f.ui.edUserLogin, "ivanov");
+        QTest::keyClicks(f.ui.edUserPass, "secret");
         QCOMPARE(Login, QStringLiteral("ivanov"));
         QCOMPARE(Pass, QStringLiteral("secret"));
         f.form.WriteParams();
         QCOMPARE(valueOf(paramsText(), "Login"), QStringLiteral("ivanov"));
         QCOMPARE(valueOf(paramsText(), "Pass"), QString());
 
-        QTest::mouseClick(f.form.chbRememberPass, Qt::LeftButton);
+        QTest::mouseClick(f.ui.chbRememberPass, Qt::LeftButton);
         QVERIFY(RememberPass);
         f.form.WriteParams();
         QVERIFY(!valueOf(paramsText(), "Pass").isEmpty());
@@ -412,7 +422,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(double, inactiveOpacity);
         MainFormFixture f(true, text.constData());
-        QCOMPARE(f.form.actIsTransparent->isEnabled(), TopOfAllWindows);
+        QCOMPARE(f.ui.actIsTransparent->isEnabled(), TopOfAllWindows);
         f.form.AppDeactivate();
         QCOMPARE(f.form.windowOpacity(), inactiveOpacity);
         f.form.AppActivate();
@@ -422,12 +432,12 @@ private slots:
     void viewMenuActionsChangeTheSettings()
     {
         MainFormFixture f;
-        QVERIFY(f.form.actTopOfAllWindows->isChecked());
-        f.form.actTopOfAllWindows->trigger();
+        QVERIFY(f.ui.actTopOfAllWindows->isChecked());
+        f.ui.actTopOfAllWindows->trigger();
         QVERIFY(!TopOfAllWindows);
-        QVERIFY(!f.form.actIsTransparent->isEnabled());
-        f.form.actTopOfAllWindows->trigger();
-        f.form.actIsTransparent->trigger();
+        QVERIFY(!f.ui.actIsTransparent->isEnabled());
+        f.ui.actTopOfAllWindows->trigger();
+        f.ui.actIsTransparent->trigger();
         QVERIFY(!Transparensy);
         QStringList menu;
         for (QAction *menuAction : f.form.menuBar()->actions())
@@ -443,39 +453,39 @@ private slots:
         LocalServiceHost = "drawings.local";
         InternetContactAddress = "help@example.org";
         LocalContactAddress = "office@example.local";
-        QAction *manual = f.form.actManual;
-        QAction *draw = f.form.actDrawSpecification;
+        QAction *manual = f.ui.actManual;
+        QAction *draw = f.ui.actDrawSpecification;
         auto *about = new TfrmAbout(&f.form);
         auto *memo = about->findChild<QPlainTextEdit *>("Memo1");
         memo->setPlainText("Пишите: HELP@example.org");
         f.form.NewFile();
         f.form.UpdateNetModeUI();
-        QVERIFY(!f.form.panNetwork->isHidden());
-        QVERIFY(!f.form.lblInternetAccess->isHidden());
+        QVERIFY(!f.ui.panNetwork->isHidden());
+        QVERIFY(!f.ui.lblInternetAccess->isHidden());
 
-        f.form.actWANModeSwitcher->trigger();
+        f.ui.actWANModeSwitcher->trigger();
         QVERIFY(!WANMode);
-        QCOMPARE(f.form.pcMain->currentWidget(), f.form.tsSpecification);
+        QCOMPARE(f.ui.pcMain->currentWidget(), f.ui.tsSpecification);
         QCOMPARE(f.recorder.messages.last().text, QStringLiteral("Деактивирован режим работы программы через Интернет"));
-        QVERIFY(!f.form.panNetwork->isHidden());  // until the next tick
-        f.form.Timer1->timeout({});
-        QVERIFY(f.form.panNetwork->isHidden());
-        QVERIFY(f.form.pcNetParams->isHidden());
-        QVERIFY(f.form.lblInternetAccess->isHidden());
-        QVERIFY(!f.form.actRememberPass->isEnabled());
+        QVERIFY(!f.ui.panNetwork->isHidden());  // until the next tick
+        f.ui.Timer1->timeout({});
+        QVERIFY(f.ui.panNetwork->isHidden());
+        QVERIFY(f.ui.pcNetParams->isHidden());
+        QVERIFY(f.ui.lblInternetAccess->isHidden());
+        QVERIFY(!f.ui.actRememberPass->isEnabled());
         QVERIFY(!manual->isEnabled());
         QVERIFY(!manual->isVisible());
         QCOMPARE(draw->toolTip(), QStringLiteral("Для вычерчивания потребуется подключение к drawings.local"));
         QCOMPARE(memo->toPlainText(), QStringLiteral("Пишите: office@example.local"));
 
-        f.form.actWANModeSwitcher->trigger();
+        f.ui.actWANModeSwitcher->trigger();
         QCOMPARE(f.recorder.messages.last().text, QStringLiteral("Активирован режим работы программы через Интернет"));
         f.form.UpdateNetModeUI();
-        QVERIFY(!f.form.panNetwork->isHidden());
-        QVERIFY(!f.form.pcNetParams->isHidden());
-        QVERIFY(f.form.edUserLogin->isEnabledTo(&f.form));
-        QVERIFY(f.form.edUserPass->isEnabledTo(&f.form));
-        QVERIFY(f.form.actRememberPass->isEnabled());
+        QVERIFY(!f.ui.panNetwork->isHidden());
+        QVERIFY(!f.ui.pcNetParams->isHidden());
+        QVERIFY(f.ui.edUserLogin->isEnabledTo(&f.form));
+        QVERIFY(f.ui.edUserPass->isEnabledTo(&f.form));
+        QVERIFY(f.ui.actRememberPass->isEnabled());
         QVERIFY(manual->isVisible());
         QCOMPARE(draw->toolTip(), QStringLiteral("Для вычерчивания потребуется подключение к ") + InternetServiceHost);
         QCOMPARE(memo->toPlainText(), QStringLiteral("Пишите: help@example.org"));
@@ -484,8 +494,8 @@ private slots:
     void shortcutOfTheServiceMode()
     {
         MainFormFixture f;
-        QCOMPARE(f.form.actWANModeSwitcher->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
-        QVERIFY(f.form.actions().contains(f.form.actWANModeSwitcher));
+        QCOMPARE(f.ui.actWANModeSwitcher->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
+        QVERIFY(f.form.actions().contains(f.ui.actWANModeSwitcher));
     }
 
     void listAndPanelSizesComeFromTheFile()
@@ -494,25 +504,25 @@ private slots:
                                 "PositionColWidth2=140\nMarkPositionsColWidth11=170\nMetalColWidth0=111\n"
                                 "MetizesColWidth5=222\nPanelResultsHeight=10\nPanelRequiredWidth=300\n");
         // The lower area gets its height once its page is first shown.
-        QCOMPARE(f.form.panResultsBase->isVisible(), false);
+        QCOMPARE(f.ui.panResultsBase->isVisible(), false);
         f.form.NewFile();
-        f.form.pcMain->setCurrentWidget(f.form.tsMarks);
+        f.ui.pcMain->setCurrentWidget(f.ui.tsMarks);
         QList<int> widths;
         for (int column = 0; column < 4; ++column)
-            widths.append(f.form.dgMarks->columnWidth(column));
+            widths.append(f.ui.dgMarks->columnWidth(column));
         QCOMPARE(widths, QList<int>({85, 86, 60, 82}));
-        QCOMPARE(f.form.dgPositions->columnWidth(2), 140);
-        QCOMPARE(f.form.dgMarkPositions->columnWidth(11), 170);
-        QCOMPARE(f.form.dgMetal->columnWidth(0), 111);
-        QCOMPARE(f.form.lvMetizes->columnWidth(5), 222);
-        QTRY_COMPARE(f.form.panResultsBase->height(), 165);
-        QCOMPARE(f.form.panRequired->width(), 300);
+        QCOMPARE(f.ui.dgPositions->columnWidth(2), 140);
+        QCOMPARE(f.ui.dgMarkPositions->columnWidth(11), 170);
+        QCOMPARE(f.ui.dgMetal->columnWidth(0), 111);
+        QCOMPARE(f.ui.lvMetizes->columnWidth(5), 222);
+        QTRY_COMPARE(f.ui.panResultsBase->height(), 165);
+        QCOMPARE(f.ui.panRequired->width(), 300);
 
-        f.form.dgMarks->setColumnWidth(2, 99);
-        f.form.dgPositions->setColumnWidth(9, 41);
-        f.form.dgMarkPositions->setColumnWidth(1, 42);
-        f.form.dgMetal->setColumnWidth(2, 43);
-        f.form.lvMetizes->setColumnWidth(0, 44);
+        f.ui.dgMarks->setColumnWidth(2, 99);
+        f.ui.dgPositions->setColumnWidth(9, 41);
+        f.ui.dgMarkPositions->setColumnWidth(1, 42);
+        f.ui.dgMetal->setColumnWidth(2, 43);
+        f.ui.lvMetizes->setColumnWidth(0, 44);
         f.form.WriteParams();
         const QString text = paramsText();
         QCOMPARE(valueOf(text, "MarksColWidth2"), QStringLiteral("99"));
@@ -532,12 +542,12 @@ private slots:
         f.form.WriteParams();
         QCOMPARE(valueOf(paramsText(), "PanelResultsHeight"), QStringLiteral("181"));
         f.form.NewFile();
-        f.form.pcMain->setCurrentWidget(f.form.tsMarks);
-        QTRY_COMPARE(f.form.panResultsBase->height(), 181);
-        QCOMPARE(f.form.dgMarks->columnWidth(0), 85);
-        QCOMPARE(f.form.dgMetal->columnWidth(1), 133);
-        QCOMPARE(f.form.lvMetizes->columnWidth(5), 200);
-        QCOMPARE(f.form.panRequired->width(), 377);
+        f.ui.pcMain->setCurrentWidget(f.ui.tsMarks);
+        QTRY_COMPARE(f.ui.panResultsBase->height(), 181);
+        QCOMPARE(f.ui.dgMarks->columnWidth(0), 85);
+        QCOMPARE(f.ui.dgMetal->columnWidth(1), 133);
+        QCOMPARE(f.ui.lvMetizes->columnWidth(5), 200);
+        QCOMPARE(f.ui.panRequired->width(), 377);
     }
 
     void writeFailuresAreReported()
@@ -592,9 +602,9 @@ private slots:
     void hostIdIsMadeOnceAndKept()
     {
         MainFormFixture f;
-        const QString first = f.form.GetHostId();
+        const QString first = GetHostId();
         QVERIFY(QRegularExpression("^[0-9A-F]{32}$").match(first).hasMatch());
-        QCOMPARE(f.form.GetHostId(), first);
+        QCOMPARE(GetHostId(), first);
         // Kept in the registry, where the next start finds it.
         QCOMPARE(platform::readRegistryString("HostID"), first);
     }

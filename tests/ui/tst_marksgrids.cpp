@@ -4,7 +4,7 @@
 #include "support/DocumentWindowFixture.h"
 #include "ui/dialogs/PositionsForm.h"
 #include "ui/dialogs/QueryForm.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/DrawGrid.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -82,9 +82,9 @@ QStringList rowTexts(const TDrawGrid *grid, int row, int firstCol = 0)
     return texts;
 }
 
-QCheckBox *checkBox(const TfrmMain &form, const QString &caption)
+QCheckBox *checkBox(const MainWindowParts &ui, const QString &caption)
 {
-    for (QCheckBox *box : form.panMark->findChildren<QCheckBox *>())
+    for (QCheckBox *box : ui.panMark->findChildren<QCheckBox *>())
         if (box->text() == caption)
             return box;
     return nullptr;
@@ -104,44 +104,44 @@ private slots:
     void emptyDocumentShowsHeadersAndZeros()
     {
         MarksPageFixture page(false);
-        TfrmMain &form = page.form;
-        QCOMPARE(form.dgMarks->RowCount(), 2);
-        QCOMPARE(rowTexts(form.dgMarks, 1), QStringList({"", "", "", ""}));
-        QCOMPARE(form.panMarkName->text(), QStringLiteral("Mарка "));
-        QCOMPARE(form.lblMarkWeight->text(), QStringLiteral("0"));
-        QCOMPARE(form.lblMarkWeldWeight->text(), QStringLiteral("0"));
-        QVERIFY(form.panEnumText->isHidden());
-        QCOMPARE(form.dgMarkPositions->RowCount(), 2);
-        QCOMPARE(cellText(form.dgMarkPositions, 0, 1), QString());
-        QCOMPARE(form.dgMetal->RowCount(), 2);
-        for (QLabel *total : {form.lblSpecWeight1, form.lblSpecWeldWeight, form.lblSpecWeight2, form.lblSpecWeightMetiz})
+        const MainWindowParts &ui = page.ui;
+        QCOMPARE(ui.dgMarks->RowCount(), 2);
+        QCOMPARE(rowTexts(ui.dgMarks, 1), QStringList({"", "", "", ""}));
+        QCOMPARE(ui.panMarkName->text(), QStringLiteral("Mарка "));
+        QCOMPARE(ui.lblMarkWeight->text(), QStringLiteral("0"));
+        QCOMPARE(ui.lblMarkWeldWeight->text(), QStringLiteral("0"));
+        QVERIFY(ui.panEnumText->isHidden());
+        QCOMPARE(ui.dgMarkPositions->RowCount(), 2);
+        QCOMPARE(cellText(ui.dgMarkPositions, 0, 1), QString());
+        QCOMPARE(ui.dgMetal->RowCount(), 2);
+        for (QLabel *total : {ui.lblSpecWeight1, ui.lblSpecWeldWeight, ui.lblSpecWeight2, ui.lblSpecWeightMetiz})
             QCOMPARE(total->text(), QStringLiteral("0"));
-        QCOMPARE(form.panMetizesHeader->text(), QStringLiteral("Всего: 0"));
-        QCOMPARE(form.lvMetizes->topLevelItemCount(), 0);
+        QCOMPARE(ui.panMetizesHeader->text(), QStringLiteral("Всего: 0"));
+        QCOMPARE(ui.lvMetizes->model()->rowCount(), 0);
         // Nothing can be edited in place.
-        QTest::keyClick(form.dgMarks, Qt::Key_Right);
-        QCOMPARE(form.dgMarks->Col(), 1);
-        QTest::keyClick(form.dgMarks, '5');
-        QVERIFY(!form.dgMarks->EditorMode());
+        QTest::keyClick(ui.dgMarks, Qt::Key_Right);
+        QCOMPARE(ui.dgMarks->Col(), 1);
+        QTest::keyClick(ui.dgMarks, '5');
+        QVERIFY(!ui.dgMarks->EditorMode());
         QVERIFY(!page.state().Modified());
     }
 
     void headerCaptions()
     {
         MarksPageFixture page(false);
-        const TfrmMain &form = page.form;
+        const MainWindowParts &ui = page.ui;
         QStringList marks;
         for (int col = 0; col < 4; ++col)
-            marks << headerText(form.dgMarks, col);
+            marks << headerText(ui.dgMarks, col);
         QCOMPARE(marks, QStringList({"Марка", "Кол-во", "Вес, шт.", "Вес, общ."}));
         QStringList positions;
         for (int col = 0; col < 12; ++col)
-            positions << headerText(form.dgMarkPositions, col);
+            positions << headerText(ui.dgMarkPositions, col);
         QCOMPARE(positions, QStringList({"", "Поз.", "Кол-во,\r\nт.", "Кол-во,\r\nн.", "Профиль", "ГОСТ", "Ширина",
                                          "Длина", "Вес,\r\nшт.", "Вес,\r\n общ.", "Металл", "Примечание"}));
         QStringList fasteners;
-        for (int col = 0; col < form.lvMetizes->columnCount(); ++col)
-            fasteners << form.lvMetizes->headerItem()->text(col);
+        for (int col = 0; col < ui.lvMetizes->model()->columnCount(); ++col)
+            fasteners << ui.lvMetizes->model()->headerData(col, Qt::Horizontal).toString();
         QCOMPARE(fasteners,
                  QStringList({"Наименование", "ГОСТ", "Кол-во", "Вес, шт.", "Вес, всего", "Примечание"}));
     }
@@ -149,8 +149,8 @@ private slots:
     void marksGridAndTotalsShowTheDocument()
     {
         MarksPageFixture page;
-        const TfrmMain &form = page.form;
-        QCOMPARE(form.dgMarks->RowCount(), 7);
+        const MainWindowParts &ui = page.ui;
+        QCOMPARE(ui.dgMarks->RowCount(), 7);
         const QList<QStringList> expected = {
             {"А1", "5", "", ""},
             {"Б1", "1", "29.9", "29.9"},
@@ -160,14 +160,14 @@ private slots:
             {"М4", "1", "39.4", "39.4"},
         };
         for (int row = 1; row <= expected.size(); ++row)
-            QCOMPARE(rowTexts(form.dgMarks, row), expected[row - 1]);
+            QCOMPARE(rowTexts(ui.dgMarks, row), expected[row - 1]);
         // The hidden mark is listed in grey.
         for (int row = 1; row <= 6; ++row)
-            QCOMPARE(cellColor(form.dgMarks, 0, row), row == 5 ? GreyTextColor : QColor(Qt::black));
-        QCOMPARE(form.lblSpecWeight1->text(), QStringLiteral("199.9"));
-        QCOMPARE(form.lblSpecWeldWeight->text(), QStringLiteral("1.7"));
-        QCOMPARE(form.lblSpecWeight2->text(), QStringLiteral("198.2"));
-        QCOMPARE(form.lblSpecWeightMetiz->text(), QStringLiteral("3.24"));
+            QCOMPARE(cellColor(ui.dgMarks, 0, row), row == 5 ? GreyTextColor : QColor(Qt::black));
+        QCOMPARE(ui.lblSpecWeight1->text(), QStringLiteral("199.9"));
+        QCOMPARE(ui.lblSpecWeldWeight->text(), QStringLiteral("1.7"));
+        QCOMPARE(ui.lblSpecWeight2->text(), QStringLiteral("198.2"));
+        QCOMPARE(ui.lblSpecWeightMetiz->text(), QStringLiteral("3.24"));
     }
 
     void metalGridFollowsTheGrouping_data()
@@ -186,7 +186,7 @@ private slots:
     {
         QFETCH(bool, byProfile);
         MarksPageFixture page(true, byProfile);
-        const TDrawGrid *grid = page.form.dgMetal;
+        const TDrawGrid *grid = page.ui.dgMetal;
         QTEST(headerText(grid, 1), "caption");
         QCOMPARE(grid->RowCount(), page.document().Metal_GetCount() + 1);
         QTEST(rowTexts(grid, 1), "firstRow");
@@ -197,14 +197,14 @@ private slots:
     {
         MarksPageFixture page;
         page.form.Specification()->Metiz_GetMetizByIndex(1)->Note = QStringLiteral("с шайбой|оцинк.");
-        page.form.RefreshMetizes();
-        const QTreeWidget *list = page.form.lvMetizes;
-        QCOMPARE(page.form.panMetizesHeader->text(), QStringLiteral("Всего: 3.24"));
-        QCOMPARE(list->topLevelItemCount(), 4);
+        page.form.RefreshAll();
+        const QAbstractItemModel *list = page.ui.lvMetizes->model();
+        QCOMPARE(page.ui.panMetizesHeader->text(), QStringLiteral("Всего: 3.24"));
+        QCOMPARE(list->rowCount(), 4);
         const auto itemTexts = [list](int index) {
             QStringList texts;
             for (int col = 0; col < list->columnCount(); ++col)
-                texts << list->topLevelItem(index)->text(col);
+                texts << list->index(index, col).data().toString();
             return texts;
         };
         QCOMPARE(itemTexts(0),
@@ -215,42 +215,42 @@ private slots:
     void markPanelShowsTheSelectedMark()
     {
         MarksPageFixture page;
-        TfrmMain &form = page.form;
+        const MainWindowParts &ui = page.ui;
         page.selectMark(QStringLiteral("М2"));
-        QCOMPARE(form.panMarkName->text(), QStringLiteral("Mарка М2"));
-        QCOMPARE(form.lblMarkWeight->text(), QStringLiteral("51.8"));
-        QCOMPARE(form.lblMarkWeldWeight->text(), QStringLiteral("0.5"));
-        QVERIFY(form.actMarkWeldPresense->isChecked());
-        QVERIFY(!form.panEnumText->isHidden());
-        QCOMPARE(form.panEnumText->text(), QStringLiteral("Поз. 1, 3 по М1"));
-        QCOMPARE(form.dgMarkPositions->RowCount(), 6);
+        QCOMPARE(ui.panMarkName->text(), QStringLiteral("Mарка М2"));
+        QCOMPARE(ui.lblMarkWeight->text(), QStringLiteral("51.8"));
+        QCOMPARE(ui.lblMarkWeldWeight->text(), QStringLiteral("0.5"));
+        QVERIFY(ui.actMarkWeldPresense->isChecked());
+        QVERIFY(!ui.panEnumText->isHidden());
+        QCOMPARE(ui.panEnumText->text(), QStringLiteral("Поз. 1, 3 по М1"));
+        QCOMPARE(ui.dgMarkPositions->RowCount(), 6);
         QStringList names;
         for (int row = 1; row <= 5; ++row)
-            names << cellText(form.dgMarkPositions, 0, row) + ":" + cellText(form.dgMarkPositions, 1, row);
+            names << cellText(ui.dgMarkPositions, 0, row) + ":" + cellText(ui.dgMarkPositions, 1, row);
         QCOMPARE(names, QStringList({"1:1", "2:3", "3:4", "4:6", "5:10"}));
         // The enumerated positions 1 and 3 are grey.
         for (int row = 1; row <= 5; ++row)
-            QCOMPARE(cellColor(form.dgMarkPositions, 1, row), row <= 2 ? GreyTextColor : QColor(Qt::black));
+            QCOMPARE(cellColor(ui.dgMarkPositions, 1, row), row <= 2 ? GreyTextColor : QColor(Qt::black));
 
         page.selectMark(QStringLiteral("Б1"));
-        QCOMPARE(form.lblMarkWeldWeight->text(), QStringLiteral("0"));
-        QVERIFY(!form.actMarkWeldPresense->isChecked());
-        QVERIFY(!checkBox(form, QStringLiteral("На сварку:"))->isChecked());
-        QVERIFY(form.panEnumText->isHidden());
+        QCOMPARE(ui.lblMarkWeldWeight->text(), QStringLiteral("0"));
+        QVERIFY(!ui.actMarkWeldPresense->isChecked());
+        QVERIFY(!checkBox(ui, QStringLiteral("На сварку:"))->isChecked());
+        QVERIFY(ui.panEnumText->isHidden());
 
         page.mark(QStringLiteral("М1"))->SetPseudoMarkCountList(QStringLiteral("2|3"));
         page.mark(QStringLiteral("М1"))->SetForcedUnrounded(true);
         page.selectMark(QStringLiteral("М1"));
-        QCOMPARE(form.panMarkName->text(), QStringLiteral("Mарка М1 c примаркировками"));
-        QVERIFY(form.actForcedUnrounded->isChecked());
-        QVERIFY(checkBox(form, QStringLiteral("Не округлять вес"))->isChecked());
-        form.actForcedUnrounded->setVisible(false);
-        QVERIFY(checkBox(form, QStringLiteral("Не округлять вес"))->isHidden());
+        QCOMPARE(ui.panMarkName->text(), QStringLiteral("Mарка М1 c примаркировками"));
+        QVERIFY(ui.actForcedUnrounded->isChecked());
+        QVERIFY(checkBox(ui, QStringLiteral("Не округлять вес"))->isChecked());
+        ui.actForcedUnrounded->setVisible(false);
+        QVERIFY(checkBox(ui, QStringLiteral("Не округлять вес"))->isHidden());
         page.selectMark(QStringLiteral("А1"));
-        QVERIFY(!form.actForcedUnrounded->isChecked());
+        QVERIFY(!ui.actForcedUnrounded->isChecked());
         // A mark without positions: a blank row without a number.
-        QCOMPARE(form.dgMarkPositions->RowCount(), 2);
-        QCOMPARE(rowTexts(form.dgMarkPositions, 1), QStringList(12, QString()));
+        QCOMPARE(ui.dgMarkPositions->RowCount(), 2);
+        QCOMPARE(rowTexts(ui.dgMarkPositions, 1), QStringList(12, QString()));
     }
 
     void markPositionsColumns()
@@ -262,7 +262,7 @@ private slots:
         bent->Profile.Curved.Note = QStringLiteral("X");
         page.form.Recalculate();
         page.selectMark(QStringLiteral("М2"));
-        const TDrawGrid *grid = page.form.dgMarkPositions;
+        const TDrawGrid *grid = page.ui.dgMarkPositions;
         QCOMPARE(rowTexts(grid, 2, 1), QStringList({"3", "1", "1", "-10", "ГОСТ 8509-93", "200", "1000", "15.7",
                                                     "31.4", "C245", ""}));
         QCOMPARE(rowTexts(grid, 3, 1), QStringList({"4", "1", "", "гн.[160x60x4", "ГОСТ 19903-74", "", "1000", "8.5",
@@ -279,7 +279,7 @@ private slots:
         MarksPageFixture page;
         page.selectMark(QStringLiteral("Б1"));
         // Б1 holds 2, 7, 8, 9, 11, 13, 14; position 9 does not exist.
-        const TDrawGrid *grid = page.form.dgMarkPositions;
+        const TDrawGrid *grid = page.ui.dgMarkPositions;
         QCOMPARE(cellText(grid, 1, 3), QStringLiteral("8"));
         QCOMPARE(cellText(grid, 0, 4), QStringLiteral("4"));
         QCOMPARE(rowTexts(grid, 4, 1), QStringList(11, QString()));
@@ -289,22 +289,25 @@ private slots:
     void panelFollowsRowChangesOnly()
     {
         MarksPageFixture page;
-        TfrmMain &form = page.form;
+        const MainWindowParts &ui = page.ui;
         page.selectMark(QStringLiteral("М1"));
-        form.dgMarks->setFocus();
+        ui.dgMarks->setFocus();
         // A change the panel has not been told of shows only at the next change of row.
         page.mark(QStringLiteral("М1"))->SetEnumerationText(QStringLiteral("marker"));
-        QTest::keyClick(form.dgMarks, Qt::Key_Right);
-        QCOMPARE(form.dgMarks->Col(), 1);
-        QVERIFY(form.panEnumText->text().isEmpty());
-        QTest::keyClick(form.dgMarks, Qt::Key_Down);
-        QCOMPARE(form.panMarkName->text(), QStringLiteral("Mарка М2"));
-        QTest::mouseClick(form.dgMarks->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          cellCentre(form.dgMarks, 0, page.markRow(QStringLiteral("М1"))));
-        QCOMPARE(form.dgMarks->Row(), page.markRow(QStringLiteral("М1")));
-        QCOMPARE(form.panMarkName->text(), QStringLiteral("Mарка М1"));
-        QCOMPARE(form.panEnumText->text(), QStringLiteral("marker"));
-        QVERIFY(!form.IsMarksRowChanged);
+        QTest::keyClick(ui.dgMarks, Qt::Key_Right);
+        QCOMPARE(ui.dgMarks->Col(), 1);
+        QVERIFY(ui.panEnumText->text().isEmpty());
+        QTest::keyClick(ui.dgMarks, Qt::Key_Down);
+        QCOMPARE(ui.panMarkName->text(), QStringLiteral("Mарка М2"));
+        QTest::mouseClick(ui.dgMarks->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          cellCentre(ui.dgMarks, 0, page.markRow(QStringLiteral("М1"))));
+        QCOMPARE(ui.dgMarks->Row(), page.markRow(QStringLiteral("М1")));
+        QCOMPARE(ui.panMarkName->text(), QStringLiteral("Mарка М1"));
+        QCOMPARE(ui.panEnumText->text(), QStringLiteral("marker"));
+        // The refresh has taken the row change: moving within the row refreshes nothing.
+        page.mark(QStringLiteral("М1"))->SetEnumerationText(QStringLiteral("later"));
+        QTest::keyClick(ui.dgMarks, Qt::Key_Right);
+        QCOMPARE(ui.panEnumText->text(), QStringLiteral("marker"));
     }
 
     void typedMarkCount_data()
@@ -324,55 +327,55 @@ private slots:
     {
         QFETCH(QString, typed);
         MarksPageFixture page;
-        TfrmMain &form = page.form;
+        const MainWindowParts &ui = page.ui;
         const int row = page.markRow(QStringLiteral("М1"));
-        form.dgMarks->SetCurrentCell(1, row);
+        ui.dgMarks->SetCurrentCell(1, row);
         page.clock.advance(1000);
-        MarksPageFixture::typeIntoCell(form.dgMarks, typed);
+        MarksPageFixture::typeIntoCell(ui.dgMarks, typed);
         QTEST(page.mark(QStringLiteral("М1"))->Count(), "count");
-        QTEST(cellText(form.dgMarks, 1, row), "shown");
+        QTEST(cellText(ui.dgMarks, 1, row), "shown");
         // The editor opens again on the count as stored.
-        QTest::keyClick(form.dgMarks, Qt::Key_F2);
-        QLineEdit *editor = MarksPageFixture::openEditor(form.dgMarks);
+        QTest::keyClick(ui.dgMarks, Qt::Key_F2);
+        QLineEdit *editor = MarksPageFixture::openEditor(ui.dgMarks);
         QVERIFY(editor);
         QTEST(editor->text(), "shown");
         QTest::keyClick(editor, Qt::Key_Escape);
         QVERIFY(page.state().Modified());
-        QVERIFY(form.actUndo->isEnabled());
-        QCOMPARE(form.dgMarks->Row(), row);
+        QVERIFY(ui.actUndo->isEnabled());
+        QCOMPARE(ui.dgMarks->Row(), row);
     }
 
     void markCountEditingRecalculates()
     {
         MarksPageFixture page;
-        TfrmMain &form = page.form;
-        form.dgMarks->SetCurrentCell(1, page.markRow(QStringLiteral("М2")));
+        const MainWindowParts &ui = page.ui;
+        ui.dgMarks->SetCurrentCell(1, page.markRow(QStringLiteral("М2")));
         // The editor starts with the count.
-        QTest::keyClick(form.dgMarks, Qt::Key_F2);
-        QLineEdit *editor = MarksPageFixture::openEditor(form.dgMarks);
+        QTest::keyClick(ui.dgMarks, Qt::Key_F2);
+        QLineEdit *editor = MarksPageFixture::openEditor(ui.dgMarks);
         QVERIFY(editor);
         QCOMPARE(editor->text(), QStringLiteral("1"));
         // Unchanged text is no edit.
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
-        QVERIFY(!form.dgMarks->EditorMode());
+        QVERIFY(!ui.dgMarks->EditorMode());
         QVERIFY(!page.state().Modified());
-        MarksPageFixture::typeIntoCell(form.dgMarks, QStringLiteral("3"));
-        QCOMPARE(cellText(form.dgMarks, 3, page.markRow(QStringLiteral("М2"))), QStringLiteral("155.4"));
-        QCOMPARE(form.lblSpecWeight1->text(), QStringLiteral("303.5"));
+        MarksPageFixture::typeIntoCell(ui.dgMarks, QStringLiteral("3"));
+        QCOMPARE(cellText(ui.dgMarks, 3, page.markRow(QStringLiteral("М2"))), QStringLiteral("155.4"));
+        QCOMPARE(ui.lblSpecWeight1->text(), QStringLiteral("303.5"));
     }
 
     void namesAndWeightsAreNotTyped()
     {
         MarksPageFixture page;
-        TfrmMain &form = page.form;
-        form.dgMarks->SetCurrentCell(0, 1);
-        QTest::keyClick(form.dgMarks, '5');
-        QTest::keyClick(form.dgMarks, Qt::Key_Right);
-        QTest::keyClick(form.dgMarks, Qt::Key_Right);
-        QCOMPARE(form.dgMarks->Col(), 2);
-        QTest::keyClick(form.dgMarks, '5');
-        QVERIFY(!form.dgMarks->EditorMode());
+        const MainWindowParts &ui = page.ui;
+        ui.dgMarks->SetCurrentCell(0, 1);
+        QTest::keyClick(ui.dgMarks, '5');
+        QTest::keyClick(ui.dgMarks, Qt::Key_Right);
+        QTest::keyClick(ui.dgMarks, Qt::Key_Right);
+        QCOMPARE(ui.dgMarks->Col(), 2);
+        QTest::keyClick(ui.dgMarks, '5');
+        QVERIFY(!ui.dgMarks->EditorMode());
         QVERIFY(!page.state().Modified());
     }
 
@@ -394,28 +397,28 @@ private slots:
         QFETCH(int, col);
         QFETCH(QString, typed);
         MarksPageFixture page;
-        TfrmMain &form = page.form;
+        const MainWindowParts &ui = page.ui;
         page.selectMark(QStringLiteral("М1"));
         // М1: 1 (2, 0), 3 (1, 1), 5 (4, 0).
-        form.dgMarkPositions->SetCurrentCell(col, 1);
+        ui.dgMarkPositions->SetCurrentCell(col, 1);
         page.clock.advance(1000);
-        MarksPageFixture::typeIntoCell(form.dgMarkPositions, typed);
+        MarksPageFixture::typeIntoCell(ui.dgMarkPositions, typed);
         const TMarkPosition *markPosition = page.mark(QStringLiteral("М1"))->GetMarkPositionbyName(QStringLiteral("1"));
         QTEST(markPosition->Count_T, "countT");
         QTEST(markPosition->Count_N, "countN");
         QVERIFY(page.state().Modified());
-        QVERIFY(form.actUndo->isEnabled());
-        QCOMPARE(form.dgMarkPositions->Row(), 1);
+        QVERIFY(ui.actUndo->isEnabled());
+        QCOMPARE(ui.dgMarkPositions->Row(), 1);
         // The weights follow at once: 3.8 kg a piece.
-        QCOMPARE(cellText(form.dgMarkPositions, 9, 1), FloatToStrBlank(3.8 * (markPosition->Count_T + markPosition->Count_N)));
+        QCOMPARE(cellText(ui.dgMarkPositions, 9, 1), FloatToStrBlank(3.8 * (markPosition->Count_T + markPosition->Count_N)));
     }
 
     void onlyNameCountsAndSectionCanBeSelected()
     {
         MarksPageFixture page;
-        TfrmMain &form = page.form;
+        const MainWindowParts &ui = page.ui;
         page.selectMark(QStringLiteral("М1"));
-        TDrawGrid *grid = form.dgMarkPositions;
+        TDrawGrid *grid = ui.dgMarkPositions;
         grid->SetCurrentCell(2, 2);
         for (int col : {0, 6, 8, 9, 11}) {
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(grid, col, 1));
@@ -462,14 +465,15 @@ private slots:
         QFETCH(QString, warning);
         MarksPageFixture page;
         TfrmMain &form = page.form;
+        const MainWindowParts &ui = page.ui;
         page.selectMark(QStringLiteral("М1"));
         page.clock.advance(1000);
         AnswerQuery(answer, cancel);
-        QTest::keyClick(form.dgMarks, Qt::Key_Return);
+        QTest::keyClick(ui.dgMarks, Qt::Key_Return);
         QCOMPARE(frmQuery->windowTitle(), QStringLiteral("Изменение имени марки"));
         QTEST(page.markNames(), "names");
-        QCOMPARE(form.Specification()->Marks_GetMarkByIndex(form.dgMarks->Row())->Name, current);
-        QCOMPARE(form.panMarkName->text(), QStringLiteral("Mарка ") + current);
+        QCOMPARE(form.Specification()->Marks_GetMarkByIndex(ui.dgMarks->Row())->Name, current);
+        QCOMPARE(ui.panMarkName->text(), QStringLiteral("Mарка ") + current);
         QCOMPARE(page.recorder.messages.size(), warning.isEmpty() ? 0 : 1);
         if (!warning.isEmpty())
             QCOMPARE(page.recorder.messages.first().text, warning);
@@ -479,12 +483,12 @@ private slots:
     void doubleClickOnNameRenames()
     {
         MarksPageFixture page;
-        TfrmMain &form = page.form;
+        const MainWindowParts &ui = page.ui;
         AnswerQuery(QStringLiteral("М9"));
-        const QPoint centre = cellCentre(form.dgMarks, 0, page.markRow(QStringLiteral("А1")));
-        QTest::mouseDClick(form.dgMarks->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+        const QPoint centre = cellCentre(ui.dgMarks, 0, page.markRow(QStringLiteral("А1")));
+        QTest::mouseDClick(ui.dgMarks->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
         QVERIFY(page.mark(QStringLiteral("М9")));
-        QCOMPARE(form.dgMarks->Row(), page.markRow(QStringLiteral("М9")));
+        QCOMPARE(ui.dgMarks->Row(), page.markRow(QStringLiteral("М9")));
         QVERIFY(page.state().Modified());
     }
 
@@ -505,12 +509,12 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, warning);
         MarksPageFixture page;
-        TfrmMain &form = page.form;
+        const MainWindowParts &ui = page.ui;
         page.selectMark(QStringLiteral("М1"));
-        form.dgMarkPositions->SetCurrentCell(1, 1);
+        ui.dgMarkPositions->SetCurrentCell(1, 1);
         page.clock.advance(1000);
         AnswerPicker({chosen});
-        QTest::keyClick(form.dgMarkPositions, Qt::Key_F2);
+        QTest::keyClick(ui.dgMarkPositions, Qt::Key_F2);
         QCOMPARE(frmPositions->windowTitle(), QStringLiteral("Изменение позиции 1 для марки М1"));
         const TMark *mark = page.mark(QStringLiteral("М1"));
         QTEST(fixtures::MarkPositionNames(*mark), "positions");
@@ -520,51 +524,51 @@ private slots:
         QCOMPARE(page.state().Modified(), chosen == QStringLiteral("8"));
         if (page.state().Modified()) {
             // The counts go with the new position, whose row becomes current.
-            QCOMPARE(form.dgMarkPositions->Row(), 3);
-            QCOMPARE(rowTexts(form.dgMarkPositions, 3, 1).mid(0, 3), QStringList({"8", "2", ""}));
+            QCOMPARE(ui.dgMarkPositions->Row(), 3);
+            QCOMPARE(rowTexts(ui.dgMarkPositions, 3, 1).mid(0, 3), QStringList({"8", "2", ""}));
         }
     }
 
     void insertAndDeleteRunTheCommands()
     {
         MarksPageFixture page;
-        TfrmMain &form = page.form;
-        QSignalSpy addMark(form.actAddNewMark, &QAction::triggered);
-        QSignalSpy deleteMark(form.actMarkDelete, &QAction::triggered);
-        QSignalSpy addPositions(form.actMarkAddPositions, &QAction::triggered);
-        QSignalSpy deletePosition(form.actMarkDeletePosition, &QAction::triggered);
+        const MainWindowParts &ui = page.ui;
+        QSignalSpy addMark(ui.actAddNewMark, &QAction::triggered);
+        QSignalSpy deleteMark(ui.actMarkDelete, &QAction::triggered);
+        QSignalSpy addPositions(ui.actMarkAddPositions, &QAction::triggered);
+        QSignalSpy deletePosition(ui.actMarkDeletePosition, &QAction::triggered);
         // Only which keys run the commands is looked at here; what the
         // commands do is tested with them.
-        for (QAction *command : {form.actAddNewMark, form.actMarkDelete, form.actMarkAddPositions,
-                                 form.actMarkDeletePosition})
-            QObject::disconnect(command, &QAction::triggered, &form, nullptr);
+        for (QAction *command : {ui.actAddNewMark, ui.actMarkDelete, ui.actMarkAddPositions,
+                                 ui.actMarkDeletePosition})
+            QObject::disconnect(command, &QAction::triggered, ui.tsMarks, nullptr);
         page.selectMark(QStringLiteral("М1"));
-        QTest::keyClick(form.dgMarks, Qt::Key_Insert);
-        QTest::keyClick(form.dgMarks, Qt::Key_Delete);
-        QTest::keyClick(form.dgMarks, Qt::Key_Delete, Qt::AltModifier);
+        QTest::keyClick(ui.dgMarks, Qt::Key_Insert);
+        QTest::keyClick(ui.dgMarks, Qt::Key_Delete);
+        QTest::keyClick(ui.dgMarks, Qt::Key_Delete, Qt::AltModifier);
         // Deleting a mark needs the marks page shown.
-        form.pcMain->setCurrentWidget(form.tsPositions);
-        QTest::keyClick(form.dgMarks, Qt::Key_Delete);
-        form.pcMain->setCurrentWidget(form.tsMarks);
+        ui.pcMain->setCurrentWidget(ui.tsPositions);
+        QTest::keyClick(ui.dgMarks, Qt::Key_Delete);
+        ui.pcMain->setCurrentWidget(ui.tsMarks);
         QCOMPARE(addMark.count(), 1);
         QCOMPARE(deleteMark.count(), 1);
 
-        form.dgMarkPositions->SetCurrentCell(2, 1);
-        QTest::keyClick(form.dgMarkPositions, Qt::Key_Insert);
-        QTest::keyClick(form.dgMarkPositions, Qt::Key_Delete);
-        QTest::keyClick(form.dgMarkPositions, Qt::Key_Delete, Qt::ControlModifier);
+        ui.dgMarkPositions->SetCurrentCell(2, 1);
+        QTest::keyClick(ui.dgMarkPositions, Qt::Key_Insert);
+        QTest::keyClick(ui.dgMarkPositions, Qt::Key_Delete);
+        QTest::keyClick(ui.dgMarkPositions, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(addPositions.count(), 1);
         QCOMPARE(deletePosition.count(), 1);
         // Neither key opens the editor of a count cell.
-        QVERIFY(!form.dgMarkPositions->EditorMode());
+        QVERIFY(!ui.dgMarkPositions->EditorMode());
         QVERIFY(!page.state().Modified());
     }
 
     void marksGridTagAndHiddenStandardColumn()
     {
         MarksPageFixture page;
-        QCOMPARE(page.form.dgMarks->Tag, 1003);
-        QCOMPARE(page.form.dgMarkPositions->columnWidth(5), 0);
+        QCOMPARE(page.ui.dgMarks->Tag, 1003);
+        QCOMPARE(page.ui.dgMarkPositions->columnWidth(5), 0);
     }
 };
 

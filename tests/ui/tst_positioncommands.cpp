@@ -3,8 +3,8 @@
 #include "support/DialogAnswers.h"
 #include "support/DocumentWindowFixture.h"
 #include "support/ModelFixtures.h"
-#include "ui/main/DrawGrid.h"
-#include "ui/main/PositionsGridTexts.h"
+#include "ui/pages/DrawGrid.h"
+#include "ui/pages/PositionsGridTexts.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -71,11 +71,11 @@ private slots:
         PositionsFixture f(MakeUsual("1", 1, 3.77, 1000));
         QueryShown shown;
         AnswerQuery(answer, cancel, &shown);
-        f.form.actAddNewPosition->trigger();
+        f.ui.actAddNewPosition->trigger();
         QCOMPARE(shown.caption, QStringLiteral("Введите имя для новой позиции"));
         QCOMPARE(shown.initialText, QString());
         QCOMPARE(shown.label, QString());
-        QCOMPARE(f.form.pcMain->currentWidget(), f.form.tsPositions);
+        QCOMPARE(f.ui.pcMain->currentWidget(), f.ui.tsPositions);
         QCOMPARE(positionNames(f.document()), names);
         QCOMPARE(warnings(f.recorder), warning.isEmpty() ? QStringList() : QStringList({warning}));
         QCOMPARE(f.state().Modified(), names.size() == 2);
@@ -83,9 +83,9 @@ private slots:
             const TPosition *p = f.document().FindGlobalPosition("A");
             QCOMPARE(p->Profile.Usual.Name, QString());
             QCOMPARE(p->Length, 0.0);
-            QCOMPARE(f.form.focusWidget(), f.form.dgPositions);
-            QCOMPARE(f.form.dgPositions->Row(), 2);
-            QCOMPARE(f.form.dgPositions->Col(), 1);
+            QCOMPARE(f.form.focusWidget(), f.ui.dgPositions);
+            QCOMPARE(f.ui.dgPositions->Row(), 2);
+            QCOMPARE(f.ui.dgPositions->Col(), 1);
         }
     }
 
@@ -109,7 +109,7 @@ private slots:
         PositionsFixture f(MakeUsual("1", 1, 3.77, 1000), MakeUsual("2", 1, 3.77, 1000), MakeUsual("5", 1, 3.77, 1000));
         QueryShown shown;
         AnswerQuery(answer, false, &shown);
-        f.form.actAddFewNewPosition->trigger();
+        f.ui.actAddFewNewPosition->trigger();
         QCOMPARE(shown.caption, QStringLiteral("Задайте количество создаваемых позиций"));
         QCOMPARE(f.document().GlobalPositionsCount(), count);
         QCOMPARE(f.state().Modified(), !selected.isEmpty());
@@ -119,23 +119,23 @@ private slots:
         }
         if (count == 6)
             QCOMPARE(positionNames(f.document()), QStringList({"1", "2", "3", "4", "5", "6"}));
-        QCOMPARE(f.form.dgPositions->Row(), f.document().GlobalPositionIndex(selected) + 1);
-        QCOMPARE(f.form.dgPositions->Col(), 1);
+        QCOMPARE(f.ui.dgPositions->Row(), f.document().GlobalPositionIndex(selected) + 1);
+        QCOMPARE(f.ui.dgPositions->Col(), 1);
     }
 
     void deletePositionLeavesTheMarks()
     {
         DocumentWindowFixture f;
-        f.form.pcMain->setCurrentWidget(f.form.tsPositions);
-        f.form.dgPositions->SetCurrentCell(1, f.document().GlobalPositionIndex("1") + 1);
+        f.ui.pcMain->setCurrentWidget(f.ui.tsPositions);
+        f.ui.dgPositions->SetCurrentCell(1, f.document().GlobalPositionIndex("1") + 1);
         f.form.UpdateActions();
         f.clock.advance(1000);
-        f.form.actDeletePosition->trigger();
+        f.ui.actDeletePosition->trigger();
         QVERIFY(!f.document().GlobalPositionExists("1"));
         for (const char *mark : {"М1", "М2", "М4"})
             QVERIFY(!f.mark(mark)->IsPositionExist("1"));
         QVERIFY(f.state().Modified());
-        QVERIFY(f.form.actUndo->isEnabled());
+        QVERIFY(f.ui.actUndo->isEnabled());
     }
 
     void deleteNeedsThePositionsPageAndAPosition_data()
@@ -154,12 +154,12 @@ private slots:
         QFETCH(bool, positionsPage);
         QFETCH(bool, enabled);
         DocumentWindowFixture f(withPositions);
-        f.form.pcMain->setCurrentWidget(positionsPage ? f.form.tsPositions : f.form.tsMarks);
+        f.ui.pcMain->setCurrentWidget(positionsPage ? static_cast<QWidget *>(f.ui.tsPositions) : f.ui.tsMarks);
         f.form.UpdateActions();
-        QCOMPARE(f.form.actDeletePosition->isEnabled(), enabled);
+        QCOMPARE(f.ui.actDeletePosition->isEnabled(), enabled);
         // Adding needs only an open document.
-        QVERIFY(f.form.actAddNewPosition->isEnabled());
-        QVERIFY(f.form.actAddFewNewPosition->isEnabled());
+        QVERIFY(f.ui.actAddNewPosition->isEnabled());
+        QVERIFY(f.ui.actAddFewNewPosition->isEnabled());
     }
 
     void realArea_data()
@@ -184,12 +184,12 @@ private slots:
         // 1300 x 600 mm: the nominal area comes out of a product, not typed.
         PositionsFixture f(MakeUsual("S", 6, 78.5, 1300, 600, "-10"));
         const TPosition *p = f.document().FindGlobalPosition("S");
-        f.form.dgPositions->SetCurrentCell(1, 1);
+        f.ui.dgPositions->SetCurrentCell(1, 1);
         f.form.UpdateActions();
-        QVERIFY(f.form.actPosSetRealArea->isEnabled());
+        QVERIFY(f.ui.actPosSetRealArea->isEnabled());
         QueryShown shown;
         AnswerQuery(answer, cancel, &shown);
-        f.form.actPosSetRealArea->trigger();
+        f.ui.actPosSetRealArea->trigger();
         QCOMPARE(shown.caption, QStringLiteral("Задайте фактическую площадь позиции S"));
         QCOMPARE(shown.initialText, QString());
         QCOMPARE(shown.label, QStringLiteral("Номинальная площадь: 0.78 кв.м"));
@@ -219,9 +219,9 @@ private slots:
         QFETCH(bool, enabled);
         PositionsFixture f(MakeUsual("1", 1, 3.77, 1000), MakeUsual("2", 6, 78.5, 1000, 200, "-10"),
                             MakeBent("3", 12, 8.5, 1000));
-        f.form.dgPositions->SetCurrentCell(1, row);
+        f.ui.dgPositions->SetCurrentCell(1, row);
         f.form.UpdateActions();
-        QCOMPARE(f.form.actPosSetRealArea->isEnabled(), enabled);
+        QCOMPARE(f.ui.actPosSetRealArea->isEnabled(), enabled);
     }
 };
 

@@ -6,9 +6,9 @@
 #include "support/ModelFixtures.h"
 #include "ui/dialogs/ProfileForm.h"
 #include "ui/dialogs/QueryForm.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/DrawGrid.h"
 #include "ui/main/MainForm.h"
-#include "ui/main/PositionsGridTexts.h"
+#include "ui/pages/PositionsGridTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,10 +35,10 @@ public:
     {
         frmQuery = new TfrmQuery(&f.form);
         f.form.NewFile();
-        f.form.pcMain->setCurrentWidget(f.form.tsPositions);
+        f.ui.pcMain->setCurrentWidget(f.ui.tsPositions);
         f.form.activateWindow();
         active = QTest::qWaitForWindowActive(&f.form);
-        grid = f.form.dgPositions;
+        grid = f.ui.dgPositions;
     }
     ~GridFixture() { frmQuery = nullptr; }
 
@@ -133,9 +133,9 @@ private slots:
                                         "Примечание", "Ссылок"}));
         QCOMPARE(g.grid->rowHeight(0), 18);
 
-        g.f.form.pcMain->setCurrentWidget(g.f.form.tsMarks);
-        g.f.form.pcMain->setFocus();
-        g.f.form.pcMain->setCurrentWidget(g.f.form.tsPositions);
+        g.f.ui.pcMain->setCurrentWidget(g.f.ui.tsMarks);
+        g.f.ui.pcMain->setFocus();
+        g.f.ui.pcMain->setCurrentWidget(g.f.ui.tsPositions);
         QVERIFY(g.grid->hasFocus());
     }
 
@@ -261,8 +261,8 @@ private slots:
     void withoutPositionsNothingIsShownOrEdited()
     {
         GridFixture g;
-        QSignalSpy added(g.f.form.actAddNewPosition, &QAction::triggered);
-        QSignalSpy deleted(g.f.form.actDeletePosition, &QAction::triggered);
+        QSignalSpy added(g.f.ui.actAddNewPosition, &QAction::triggered);
+        QSignalSpy deleted(g.f.ui.actDeletePosition, &QAction::triggered);
         QSignalSpy asked(frmQuery, &QDialog::finished);
         for (int col : {1, 4, 5}) {
             g.select(col, 1);
@@ -551,13 +551,13 @@ private slots:
         g.add(MakeUsual("1", 1, 3.77, 1000));
         // Only which keys run the commands is looked at here; what the
         // commands do is tested with them.
-        for (QAction *command : {g.f.form.actAddNewPosition, g.f.form.actDeletePosition})
-            QObject::disconnect(command, &QAction::triggered, &g.f.form, nullptr);
+        for (QAction *command : {g.f.ui.actAddNewPosition, g.f.ui.actDeletePosition})
+            QObject::disconnect(command, &QAction::triggered, g.f.ui.tsPositions, nullptr);
         // Deleting a position needs the positions page shown.
         if (!deleteEnabled)
-            g.f.form.pcMain->setCurrentWidget(g.f.form.tsMarks);
-        QSignalSpy added(g.f.form.actAddNewPosition, &QAction::triggered);
-        QSignalSpy deleted(g.f.form.actDeletePosition, &QAction::triggered);
+            g.f.ui.pcMain->setCurrentWidget(g.f.ui.tsMarks);
+        QSignalSpy added(g.f.ui.actAddNewPosition, &QAction::triggered);
+        QSignalSpy deleted(g.f.ui.actDeletePosition, &QAction::triggered);
         g.select(1, 1);
         QTest::keyClick(g.grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(added.count(), adds);

@@ -146,8 +146,8 @@ private slots:
         MainFormFixture f;
         f.form.NewFile();
         QVERIFY(QTest::qWaitForWindowExposed(&f.form));
-        for (QWidget *page : {f.form.tsParameters, f.form.tsSpecification}) {
-            f.form.pcMain->setCurrentWidget(page);
+        for (QWidget *page : {static_cast<QWidget *>(f.ui.tsParameters), static_cast<QWidget *>(f.ui.tsSpecification)}) {
+            f.ui.pcMain->setCurrentWidget(page);
             QVERIFY_READABLE(&f.form);
         }
     }

@@ -2,7 +2,7 @@
 // windows but not to the boxes it shows, the exchange off the window thread.
 
 #include "model/Logger.h"
-#include "ui/main/RunningRequest.h"
+#include "ui/pages/RunningRequest.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "support/ModelFixtures.h"
 #include "ui/dialogs/ProfileForm.h"
 #include "ui/dialogs/ProfilePictures.h"
-#include "ui/main/DrawGrid.h"
+#include "ui/pages/DrawGrid.h"
 #include "ui/main/MainForm.h"
 
 #include <QApplication>
@@ -23,6 +23,12 @@
 using namespace fixtures;
 
 namespace {
+
+// The picture a grid's cell draws.
+QPixmap cellPicture(const TDrawGrid *grid, int col, int row)
+{
+    return grid->model()->index(row - 1, col).data(Qt::DecorationRole).value<QPixmap>();
+}
 
 bool samePicture(const QIcon &icon, quint8 kind)
 {
@@ -54,7 +60,7 @@ public:
         QFile::copy(QStringLiteral(TESTS_SOURCE_DIR "/../data/Steels.txt"), DataFolder + "/Steels.txt");
         frmProfile = new TfrmProfile(&f.form);
         f.form.NewFile();
-        f.form.pcMain->setCurrentWidget(f.form.tsPositions);
+        f.ui.pcMain->setCurrentWidget(f.ui.tsPositions);
         f.form.activateWindow();
         active = QTest::qWaitForWindowActive(&f.form);
     }
@@ -84,7 +90,7 @@ public:
     // plays the steps in it.
     void editSection(int row, std::function<void()> steps)
     {
-        TDrawGrid *grid = f.form.dgPositions;
+        TDrawGrid *grid = f.ui.dgPositions;
         grid->setFocus();
         grid->SetCol(2);
         grid->SetRow(row);
@@ -150,13 +156,14 @@ private slots:
 
         NewMark(*s.f.form.Specification(), "Б1", 2, {{"1", 4, 0}});
         s.f.form.SetModified();
-        QCOMPARE(s.f.form.lvMetizes->topLevelItemCount(), 1);
-        const QTreeWidgetItem *row = s.f.form.lvMetizes->topLevelItem(0);
-        QCOMPARE(row->text(0), QStringLiteral("Болт М16x60"));
-        QCOMPARE(row->text(1), QStringLiteral("ГОСТ 7798-70"));
-        QCOMPARE(row->text(2), QStringLiteral("8"));
-        QCOMPARE(row->text(3), QStringLiteral("0.12"));
-        QCOMPARE(row->text(4), QStringLiteral("0.96"));
+        const QAbstractItemModel *fasteners = s.f.ui.lvMetizes->model();
+        QCOMPARE(fasteners->rowCount(), 1);
+        const auto text = [fasteners](int col) { return fasteners->index(0, col).data().toString(); };
+        QCOMPARE(text(0), QStringLiteral("Болт М16x60"));
+        QCOMPARE(text(1), QStringLiteral("ГОСТ 7798-70"));
+        QCOMPARE(text(2), QStringLiteral("8"));
+        QCOMPARE(text(3), QStringLiteral("0.12"));
+        QCOMPARE(text(4), QStringLiteral("0.96"));
         QCOMPARE(s.f.form.Specification()->Metiz_GetMetizByIndex(1)->Steel.Name, QStringLiteral("8.8"));
     }
 
@@ -188,14 +195,14 @@ private slots:
         QCOMPARE(beam->Profile.Usual.Kind, quint8(3));
         QCOMPARE(beam->Profile.Usual.Name, QStringLiteral("20Б1"));
         QCOMPARE(beam->Profile.Usual.Weight, 22.36);
-        QVERIFY(samePicture(QIcon(s.f.form.dgPositionsDrawCell(2, 1)->Picture), 3));
+        QVERIFY(samePicture(QIcon(cellPicture(s.f.ui.dgPositions, 2, 1)), 3));
 
         NewMark(*s.f.form.Specification(), "Б1", 1, {{"4", 1, 0}, {"3", 1, 0}, {"2", 1, 0}, {"1", 1, 0}});
         s.f.form.SetModified();
         const TMetal *first = s.f.form.Specification()->Metal_GetMetalByIndex(1);
         QCOMPARE(first->Kind, quint8(3));
         QCOMPARE(first->ProfileName, QStringLiteral("20Б1"));
-        QVERIFY(samePicture(QIcon(s.f.form.dgMetalDrawCell(0, 1)->Picture), 3));
+        QVERIFY(samePicture(QIcon(cellPicture(s.f.ui.dgMetal, 0, 1)), 3));
         QCOMPARE(s.f.form.Specification()->Metal_GetMetalByIndex(4)->Kind, ProfileKind::Sheet);
 
         // An I-beam, not two channels back to back: the web fills the middle.
@@ -286,7 +293,7 @@ private slots:
         QCOMPARE(beam->Profile.Usual.Kind, quint8(0));
         QCOMPARE(beam->Profile.Usual.Name, QStringLiteral("I20"));
         QCOMPARE(beam->Weight, 126.0);
-        QVERIFY(s.f.form.dgPositionsDrawCell(2, 1)->Picture.isNull());
+        QVERIFY(cellPicture(s.f.ui.dgPositions, 2, 1).isNull());
         // Kind 0 stays behind every kind in the takeoff, as it always did.
         const TSpecification *document = s.f.form.Specification();
         QCOMPARE(document->Metal_GetMetalByIndex(1)->Kind, ProfileKind::Sheet);

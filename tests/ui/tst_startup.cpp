@@ -95,7 +95,7 @@ std::unique_ptr<TProgram> start(const QStringList &documentArguments = {})
 // The window stays up while the once-a-second tick runs several times.
 bool survivesTicks(TfrmMain &window)
 {
-    if (!window.Timer1->isActive())
+    if (!window.findChild<QTimer *>(QStringLiteral("Timer1"))->isActive())
         return false;
     QTest::qWait(2500);
     return window.isVisible();

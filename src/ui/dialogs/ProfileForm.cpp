@@ -1,6 +1,7 @@
 #include "ui/dialogs/ProfileForm.h"
 
 #include "model/Common.h"
+#include "ui/pages/PositionsGridTexts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,12 +27,12 @@ namespace {
 int pageOfColumn(int column)
 {
     switch (column) {
-    case 2:
-    case 3:
+    case ProfileCol:
+    case GOSTCol:
         return 0;
-    case 7:
+    case SteelCol:
         return 1;
-    case 8:
+    case NoteCol:
         return 2;
     default:
         return -1;

@@ -1,15 +1,19 @@
 #include "ui/main/MainForm.h"
-#include "ui/main/PositionsGridTexts.h"
 
 #include "model/Common.h"
 #include "model/Logger.h"
 #include "model/Specification2.h"
 #include "net/NetAgent.h"
+#include "ui/main/ActionUpdater.h"
 #include "ui/main/AutosaveWriter.h"
-#include "ui/sheets/ListMakerForm.h"
-#include "ui/main/DrawGrid.h"
-#include "ui/main/MainExchangeWindows.h"
 #include "ui/main/TopmostHandOver.h"
+#include "ui/pages/ClipboardCommands.h"
+#include "ui/pages/DocumentNotifier.h"
+#include "ui/pages/FastenersPage.h"
+#include "ui/pages/MarksPage.h"
+#include "ui/pages/OutputPage.h"
+#include "ui/pages/PositionsPage.h"
+#include "ui/pages/SettingsPage.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,31 +24,6 @@
 #include <QVBoxLayout>
 
 #include <pugixml.hpp>
-
-QAction *makeAction(QWidget *owner, const QString &caption, const QString &hint, const QKeySequence &shortcut)
-{
-    auto *action = new QAction(caption, owner);
-    action->setToolTip(hint);
-    action->setStatusTip(hint);
-    action->setShortcut(shortcut);
-    owner->addAction(action);
-    return action;
-}
-
-namespace {
-
-// A page with its inner panel, the place that the page's controls go to.
-QWidget *addPage(QTabWidget *pages, const QString &caption, QWidget *&panel)
-{
-    auto *page = new QWidget(pages);
-    auto *layout = new QVBoxLayout(page);
-    panel = new QWidget(page);
-    layout->addWidget(panel);
-    pages->addTab(page, caption);
-    return page;
-}
-
-}  // namespace
 
 QString RunFileDialog(QFileDialog &dialog, const QString &presetName)
 {
@@ -63,24 +42,37 @@ TfrmMain::TfrmMain(QWidget *parent)
 {
     setWindowTitle(ProgramCaption);
     resize(824, 640);
+    FNotifier = new TDocumentNotifier(this);
     CreatePages();
-    CreateActions();
-    CreatePositionsGrid();
-    CreateSettingsActions();
-    CreateSettingsPage();
-    CreateDrawingOptions();
-    CreateMarksPage();
-    CreateMetizesPage();
-    CreateEditingCommands();
-    CreateOutputCommands();
+    CreateFileCommands();
+    CreateWindowOptions();
+    FClipboard = new TClipboardCommands(this, pcMain, *FSpecification, FDocumentState, *FPositionsPage, *FMarksPage);
+    FMarksPage->AddMarksGridCommands({FClipboard->Cut(), FClipboard->Copy(), FClipboard->Paste()});
+    CreateHelpCommands();
+    CreateToolBar();
     CreateMainMenu();
+
+    const TPositionsPage::TActions positions = FPositionsPage->Actions();
+    const TMarksPage::TActions marks = FMarksPage->Actions();
+    const TSettingsPage::TActions settings = FSettingsPage->Actions();
+    const TOutputPage::TActions output = FOutputPage->Actions();
+    FDocumentActions = {positions.AddNewPosition,   positions.AddFewNewPosition, positions.DeletePosition,
+                        positions.CutPositionField, positions.CopyPositionField, positions.PastePositionField,
+                        marks.AddNewMark,           marks.MarkDelete,            marks.MarkAddPositions,
+                        marks.MarkDeletePosition,   marks.MarksProperties,       settings.Rounding,
+                        settings.MetalSampleTypeChange, FClipboard->Cut(),       FClipboard->Copy(),
+                        output.DrawSpecification,   output.DrawSpecificationHTML};
+    EnableDocumentActions();
+    new TActionUpdater(this, [this] { UpdateActions(); });
     new TTopmostHandOver(this);
 
     OpenDialog = new QFileDialog(this);
+    OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
     OpenDialog->setNameFilter(QStringLiteral("Спецификация  (*.tvk)"));
 
     SaveDialog = new QFileDialog(this);
+    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
     SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog->setFileMode(QFileDialog::AnyFile);
     SaveDialog->setNameFilter(QStringLiteral("Спецификация чертежа (*.tvk)"));
@@ -89,6 +81,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     SaveDialog->setOption(QFileDialog::DontConfirmOverwrite);
 
     Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
 
@@ -104,7 +97,11 @@ void TfrmMain::StartTicking()
     Timer1->start();
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    // The pages show the document: they go before it.
+    delete takeCentralWidget();
+}
 
 void TfrmMain::CreatePages()
 {
@@ -113,54 +110,40 @@ void TfrmMain::CreatePages()
     auto *layout = new QVBoxLayout(workspace);
     layout->setContentsMargins(0, 0, 0, 0);
     pcMain = new QTabWidget(workspace);
+    pcMain->setObjectName(QStringLiteral("pcMain"));
     layout->addWidget(pcMain);
     setCentralWidget(workspace);
 
-    tsPositions = addPage(pcMain, QStringLiteral("Позиции"), panPositions);
-    tsMarks = addPage(pcMain, QStringLiteral("Марки"), panMarksBase);
-    tsMetizes = addPage(pcMain, QStringLiteral("Метизы"), panMetizes);
-    tsSpecification = addPage(pcMain, QStringLiteral("Вывод спецификации"), panSpecification);
-    tsParameters = addPage(pcMain, QStringLiteral("Настройки"), panParameters);
-}
-
-void TfrmMain::CreateActions()
-{
-    actNewFile = makeAction(this, QStringLiteral("Новый"), QStringLiteral("Создать новую спецификацию"),
-                            QKeySequence(Qt::CTRL | Qt::Key_N));
-    actOpenFile = makeAction(this, QStringLiteral("Открыть..."), QStringLiteral("Открыть файл"),
-                             QKeySequence(Qt::CTRL | Qt::Key_O));
-    actSaveFile = makeAction(this, QStringLiteral("Сохранить"), QStringLiteral("Сохранить файл"),
-                             QKeySequence(Qt::CTRL | Qt::Key_S));
-    actSaveAsFile = makeAction(this, QStringLiteral("Сохранить как..."),
-                               QStringLiteral("Сохранить файл под другим именем"),
-                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    actCloseFile = makeAction(this, QStringLiteral("Закрыть"), QStringLiteral("Закрыть текущий файл"),
-                              QKeySequence(Qt::CTRL | Qt::Key_W));
-    actExit = makeAction(this, QStringLiteral("Выход"), QStringLiteral("Выйти из программы"),
-                         QKeySequence(Qt::ALT | Qt::Key_F4));
-    actRedo = makeAction(this, QStringLiteral("Вернуть"), QStringLiteral("Вернуть"), QKeySequence(Qt::CTRL | Qt::Key_Y));
-    actUndo = makeAction(this, QStringLiteral("Отменить"), QStringLiteral("Отменить"),
-                         QKeySequence(Qt::CTRL | Qt::Key_Z));
-    actTabsSwitch = makeAction(this, QString(), QString(), QKeySequence(Qt::CTRL | Qt::Key_Tab));
-
-    connect(actNewFile, &QAction::triggered, this, &TfrmMain::NewFile);
-    connect(actOpenFile, &QAction::triggered, this, &TfrmMain::OpenFile);
-    connect(actSaveFile, &QAction::triggered, this, &TfrmMain::SaveFile);
-    connect(actSaveAsFile, &QAction::triggered, this, &TfrmMain::SaveFileAs);
-    connect(actCloseFile, &QAction::triggered, this, &TfrmMain::CloseFile);
-    connect(actExit, &QAction::triggered, this, &QWidget::close);
-    connect(actRedo, &QAction::triggered, this, &TfrmMain::Redo);
-    connect(actUndo, &QAction::triggered, this, &TfrmMain::Undo);
-    connect(actTabsSwitch, &QAction::triggered, this, &TfrmMain::TabsSwitch);
-
+    // Made in the order of the window's focus order, which decides where the
+    // focus goes when another page is shown; then given their tabs.
+    TSpecification &document = *FSpecification;
+    FPositionsPage = new TPositionsPage(pcMain, document, FDocumentState);
+    FSettingsPage = new TSettingsPage(pcMain, document, FDocumentState);
+    FOutputPage = new TOutputPage(pcMain, document, FDocumentState, *FNetAgent);
+    FMarksPage = new TMarksPage(pcMain, document, FDocumentState);
+    FFastenersPage = new TFastenersPage(pcMain, document, FDocumentState);
+    FOutputPage->CreateRequestLog();
+    pcMain->addTab(FPositionsPage, QStringLiteral("Позиции"));
+    pcMain->addTab(FMarksPage, QStringLiteral("Марки"));
+    pcMain->addTab(FFastenersPage, QStringLiteral("Метизы"));
+    pcMain->addTab(FOutputPage, QStringLiteral("Вывод спецификации"));
+    pcMain->addTab(FSettingsPage, QStringLiteral("Настройки"));
+    for (int index = 0; index < pcMain->count(); ++index) {
+        auto *page = static_cast<TMainPage *>(pcMain->widget(index));
+        connect(page, &TMainPage::Edited, this, &TfrmMain::SetModified);
+        connect(page, &TMainPage::Recalculated, this, &TfrmMain::Recalculate);
+    }
+    // The views refresh in this order: positions, marks, fasteners.
+    connect(FNotifier, &TDocumentNotifier::Changed, FPositionsPage, &TPositionsPage::DocumentChanged);
+    connect(FNotifier, &TDocumentNotifier::Changed, FMarksPage, &TMarksPage::DocumentChanged);
+    connect(FNotifier, &TDocumentNotifier::Changed, FFastenersPage, &TFastenersPage::DocumentChanged);
+    connect(FOutputPage, &TOutputPage::RequestStarting, this, &TfrmMain::WriteParams);
 }
 
 void TfrmMain::FormCreate()
 {
     FAutoSaveCounter = 0;
     FDocumentState.BecomeClosed();
-    dgPositions->Tag = PositionsGridTag;
-    dgMarks->Tag = MarksGridTag;
     ReadParams();
 }
 
@@ -186,12 +169,16 @@ void TfrmMain::FormShow()
 
 void TfrmMain::AdjustLayout()
 {
-    for (QWidget *page : {tsPositions, tsMarks, tsMetizes, tsSpecification, tsParameters})
-        page->layout()->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *panel : {panPositions, panMarksBase, panMetizes, panSpecification, panParameters})
-        panel->setContentsMargins(5, 5, 5, 5);
-    // The standard column of the mark positions stays hidden.
-    dgMarkPositions->setColumnWidth(5, 0);
+    for (int index = 0; index < pcMain->count(); ++index)
+        static_cast<TMainPage *>(pcMain->widget(index))->AdjustLayout();
+}
+
+void TfrmMain::customEvent(QEvent *event)
+{
+    if (event->type() == StatusMessageEvent::EventType)
+        FOutputPage->WMStatusMessage(*static_cast<StatusMessageEvent *>(event));
+    else
+        QMainWindow::customEvent(event);
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
@@ -240,7 +227,7 @@ void TfrmMain::ShowDocumentUI()
     pcMain->setEnabled(FDocumentState.FileOpened());
     pcMain->setVisible(FDocumentState.FileOpened());
     pcMain->setFocus();
-    pcMain->setCurrentWidget(tsMarks);
+    FMarksPage->ShowPage();
     EnableDocumentActions();
 }
 
@@ -255,19 +242,14 @@ void TfrmMain::HideDocumentUI()
 
 void TfrmMain::EnableDocumentActions()
 {
-    for (QAction *action : std::as_const(DocumentActions))
+    for (QAction *action : std::as_const(FDocumentActions))
         action->setEnabled(FDocumentState.FileOpened());
     UpdateActionStates();
 }
 
-void TfrmMain::TabsSwitch()
+void TfrmMain::UpdateActions()
 {
-    const int count = pcMain->count();
-    for (int step = 1; step <= count; ++step) {
-        const int index = (pcMain->currentIndex() + step) % count;
-        if (pcMain->isTabVisible(index)) {
-            pcMain->setCurrentIndex(index);
-            return;
-        }
-    }
+    FPositionsPage->UpdateActions();
+    FMarksPage->UpdateActions();
+    FClipboard->UpdateActions();
 }

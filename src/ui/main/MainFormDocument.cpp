@@ -3,7 +3,9 @@
 #include "model/Logger.h"
 #include "model/Specification2.h"
 #include "net/NetAgent.h"
-#include "ui/main/OptionsFromSettings.h"
+#include "ui/pages/DocumentNotifier.h"
+#include "ui/pages/OptionsFromSettings.h"
+#include "ui/pages/SettingsPage.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -118,7 +120,7 @@ void TfrmMain::NewDocument()
     UpdateCaption();
     FSpecification->SetUniqueFileID(TNetAgent::GetRandomMD5Hash());
     ShowDocumentUI();
-    RefreshRatioEdits();
+    FSettingsPage->RefreshRatioEdits();
     FDocumentState.SetModified(false);
     FSpecification->RedoUndo_SaveCopyOfData();
     UpdateActionStates();
@@ -134,7 +136,7 @@ bool TfrmMain::OpenDocument(const QString &path)
     // The load has calculated the document: the views are drawn once, after
     // the ratio edits, which calculate again only when the figures they
     // show differ from the file's. The first snapshot takes the file's texts.
-    RefreshRatioEdits();
+    FSettingsPage->RefreshRatioEdits();
     RefreshAll();
     FDocumentState.SetModified(false);
     FSpecification->RedoUndo_SaveCopyOfData();
@@ -181,29 +183,23 @@ void TfrmMain::ClearDocument()
 
 // ---- The step that ends every edit, undo and redo ----
 
-void TfrmMain::SetModified()
+void TfrmMain::SetModified(const TDocumentChange &change)
 {
     FDocumentState.SetModified(true);
     FSpecification->RedoUndo_SaveCopyOfData();
-    Recalculate();
+    Recalculate(change);
     UpdateActionStates();
 }
 
-void TfrmMain::Recalculate()
+void TfrmMain::Recalculate(const TDocumentChange &change)
 {
     FSpecification->Calculate(CalculationOptionsFromSettings());
-    RefreshAll();
+    FNotifier->Notify(change);
 }
 
 void TfrmMain::RefreshAll()
 {
-    // Every view is redrawn from the document here: the positions grid, then
-    // the marks grid, the mark panel, the metal grid and the fastener list.
-    RefreshPositionsGrid();
-    RefreshMarksGrid();
-    RefreshMarkPanel();
-    RefreshMetalGrid();
-    RefreshMetizes();
+    FNotifier->Notify(TDocumentChange::WholeDocument());
 }
 
 void TfrmMain::Undo()

@@ -4,21 +4,19 @@
 #include "model/Logger.h"
 #include "model/ParamsFile.h"
 #include "model/Settings.h"
-#include "net/NetAgent.h"
 #include "platform/Registry.h"
 #include "platform/widgets/WindowOptions.h"
-#include "ui/main/DrawGrid.h"
-#include "ui/main/SplitterPanelExtent.h"
+#include "ui/pages/FastenersPage.h"
+#include "ui/pages/MarksPage.h"
+#include "ui/pages/OutputPage.h"
+#include "ui/pages/PositionsPage.h"
+#include "ui/pages/SettingsPage.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QRandomGenerator>
-#include <QTreeWidget>
 
 // The settings file as the main window reads and writes it, with the sizes
 // of the window, its panels and its lists, and the two registry values.
@@ -29,20 +27,15 @@ const QString ParamsFileName = QStringLiteral("/Params.ini");
 
 // The headers of the lists whose column widths are kept, in the order of
 // TSizedColumns.
-std::array<QHeaderView *, SizedColumnsCount> sizedListHeaders(const TfrmMain &window)
+std::array<QHeaderView *, SizedColumnsCount> sizedListHeaders(const TPositionsPage &positions,
+                                                              const TMarksPage &marks, const TFastenersPage &fasteners)
 {
-    return {window.dgPositions->horizontalHeader(), window.dgMarkPositions->horizontalHeader(),
-            window.dgMarks->horizontalHeader(), window.dgMetal->horizontalHeader(), window.lvMetizes->header()};
+    const std::array<QHeaderView *, 3> markGrids = marks.GridHeaders();
+    return {positions.GridHeader(), markGrids[0], markGrids[1], markGrids[2], fasteners.ListHeader()};
 }
 
 constexpr int SmallBucketsEnd = 400;
 constexpr int BucketsEnd = 800;
-
-void setComboIndex(QComboBox *combo, int index)
-{
-    // A value outside the list shows no item.
-    combo->setCurrentIndex(index < combo->count() ? index : -1);
-}
 
 }  // namespace
 
@@ -61,31 +54,11 @@ void TfrmMain::ReadParams()
 
 void TfrmMain::ShowSettings()
 {
-    cbMetalSampleType->setCurrentIndex(MetalSampleByProfile ? 1 : 0);
-    setComboIndex(cbRoundingType, RoundingType);
-    // Stored back as shown, also when the text shown does not change.
-    edDrawingScale->setText(FloatToStrBlank(Scale));
-    Scale = StrToFloatSafe(edDrawingScale->text());
-    edDrawingMainStampHeight->setText(FloatToStrBlank(HeightMainStamp));
-    HeightMainStamp = StrToFloatSafe(edDrawingMainStampHeight->text());
-    setComboIndex(cbLanguage, Language);
-    setComboIndex(cbSheetFormat, SheetFormat);
-    chbEnableEmptyRows->setChecked(!EnableEmptyRows);
-    chbItalicFont->setChecked(EnableItalicFont);
-    chbConsiderMetizInMark->setChecked(ConsiderMetizInMark);
+    FSettingsPage->ShowSettings();
+    FOutputPage->ShowSettings();
     actTopOfAllWindows->setChecked(TopOfAllWindows);
     actIsTransparent->setChecked(Transparensy);
     ApplyTopMost();
-    actProxy->setChecked(UseProxy);
-    cbProxyType->setCurrentIndex(ProxyType);
-    edProxyHost->setText(ProxyHost);
-    edProxyPort->setText(IntToStrBlank(ProxyPort));
-    chbProxyAuth->setChecked(ProxyUseAuth);
-    edProxyUser->setText(ProxyUser);
-    edProxyPass->clear();
-    edUserLogin->setText(Login);
-    edUserPass->setText(Pass);
-    actRememberPass->setChecked(RememberPass);
 }
 
 void TfrmMain::WriteParams()
@@ -107,9 +80,9 @@ TWindowSizes TfrmMain::CurrentWindowSizes() const
     const QSize outer = WindowOuterSize(this);
     sizes.MainWindowHeight = outer.height();
     sizes.MainWindowWidth = outer.width();
-    sizes.PanelResultsHeight = FResultsHeight->Extent();
-    sizes.PanelRequiredWidth = panRequired->width();
-    const std::array<QHeaderView *, SizedColumnsCount> headers = sizedListHeaders(*this);
+    sizes.PanelResultsHeight = FMarksPage->ResultsHeight();
+    sizes.PanelRequiredWidth = FMarksPage->RequiredWidth();
+    const std::array<QHeaderView *, SizedColumnsCount> headers = sizedListHeaders(*FPositionsPage, *FMarksPage, *FFastenersPage);
     for (int list = 0; list < SizedColumnsCount; ++list) {
         for (int column = 0; column < headers[list]->count(); ++column)
             sizes.ColumnWidths[list].append(headers[list]->sectionSize(column));
@@ -120,25 +93,14 @@ TWindowSizes TfrmMain::CurrentWindowSizes() const
 void TfrmMain::ApplyWindowSizes(const TWindowSizes &sizes)
 {
     SetWindowOuterSize(this, QSize(sizes.MainWindowWidth, sizes.MainWindowHeight));
-    FResultsHeight->SetExtent(sizes.PanelResultsHeight);
-    panRequired->setFixedWidth(sizes.PanelRequiredWidth);
-    const std::array<QHeaderView *, SizedColumnsCount> headers = sizedListHeaders(*this);
+    FMarksPage->SetResultsHeight(sizes.PanelResultsHeight);
+    FMarksPage->SetRequiredWidth(sizes.PanelRequiredWidth);
+    const std::array<QHeaderView *, SizedColumnsCount> headers = sizedListHeaders(*FPositionsPage, *FMarksPage, *FFastenersPage);
     for (int list = 0; list < SizedColumnsCount; ++list) {
         const QList<int> &widths = sizes.ColumnWidths[list];
         for (int column = 0; column < widths.size() && column < headers[list]->count(); ++column)
             headers[list]->resizeSection(column, widths.at(column));
     }
-}
-
-QString TfrmMain::GetHostId()
-{
-    const QString stored = platform::readRegistryString(QStringLiteral("HostID"));
-    if (!stored.isEmpty())
-        return stored;
-    const QString hostId = TNetAgent::GetRandomMD5Hash();
-    if (!platform::writeRegistryString(QStringLiteral("HostID"), hostId))
-        WriteLog(QStringLiteral("Не удалось сохранить идентификатор компьютера HostID"));
-    return hostId;
 }
 
 void TfrmMain::UpdateUserBucket()

@@ -5,49 +5,40 @@
 #include "platform/widgets/WindowOptions.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "ui/dialogs/AboutForm.h"
+#include "ui/pages/OutputPage.h"
+#include "ui/pages/PageActions.h"
+#include "ui/pages/SettingsPage.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTabWidget>
 
 #include <utility>
 
-// The settings' actions, the always-on-top and translucency options of the
-// main window, and the switch between the Internet and the local network.
+// The always-on-top and translucency options of the main window, and the
+// switch between the Internet and the local network.
 
 namespace {
 
 constexpr int InactiveWindowAlpha = 64;
 constexpr int OpaqueWindowAlpha = 255;
 
-QAction *makeSettingsAction(QWidget *owner, const QString &caption, bool checkable)
+QAction *makeOptionAction(QWidget *owner, const char *name, const QString &caption, bool checkable)
 {
-    auto *action = new QAction(caption, owner);
+    QAction *action = makeAction(owner, name, caption, QString());
     action->setCheckable(checkable);
-    owner->addAction(action);
     return action;
 }
 
 }  // namespace
 
-void TfrmMain::CreateSettingsActions()
+void TfrmMain::CreateWindowOptions()
 {
-    actIsTransparent = makeSettingsAction(this, QStringLiteral("Прозрачность неактивного окна"), true);
-    actTopOfAllWindows = makeSettingsAction(this, QStringLiteral("Поверх всех окон"), true);
-    actMetalSampleTypeChange = makeSettingsAction(this, QStringLiteral("Выборка металла"), false);
-    actRounding = makeSettingsAction(this, QStringLiteral("Округление"), false);
-    actProxy = makeSettingsAction(this, QStringLiteral("Использовать прокси-сервер"), true);
-    actRememberPass = makeSettingsAction(this, QStringLiteral("Запомнить пароль"), true);
-    actWANModeSwitcher = makeSettingsAction(this, QStringLiteral("Интернет/завод"), false);
+    actIsTransparent = makeOptionAction(this, "actIsTransparent", QStringLiteral("Прозрачность неактивного окна"), true);
+    actTopOfAllWindows = makeOptionAction(this, "actTopOfAllWindows", QStringLiteral("Поверх всех окон"), true);
+    actWANModeSwitcher = makeOptionAction(this, "actWANModeSwitcher", QStringLiteral("Интернет/завод"), false);
     actWANModeSwitcher->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
     actIsTransparent->setEnabled(actTopOfAllWindows->isChecked());
-    DocumentActions.append({actRounding, actMetalSampleTypeChange});
 
     connect(actTopOfAllWindows, &QAction::triggered, this, [this](bool checked) {
         TopOfAllWindows = checked;
@@ -55,18 +46,9 @@ void TfrmMain::CreateSettingsActions()
     });
     connect(actTopOfAllWindows, &QAction::toggled, actIsTransparent, &QAction::setEnabled);
     connect(actIsTransparent, &QAction::triggered, this, [](bool checked) { Transparensy = checked; });
-    connect(actMetalSampleTypeChange, &QAction::triggered, this, [this] {
-        MetalSampleByProfile = cbMetalSampleType->currentIndex() == 1;
-        Recalculate();
-    });
-    connect(actRounding, &QAction::triggered, this, [this] {
-        RoundingType = quint8(cbRoundingType->currentIndex());
-        Recalculate();
-    });
-    connect(actProxy, &QAction::triggered, this, [](bool checked) { UseProxy = checked; });
     connect(actWANModeSwitcher, &QAction::triggered, this, [this] {
         WANMode = !WANMode;
-        pcMain->setCurrentWidget(tsSpecification);
+        FOutputPage->ShowPage();
         ShowInfo(WANMode ? QStringLiteral("Активирован режим работы программы через Интернет")
                          : QStringLiteral("Деактивирован режим работы программы через Интернет"));
     });
@@ -110,20 +92,8 @@ void TfrmMain::UpdateNetModeUI()
         return;
     FAppliedWANMode = WANMode;
 
-    pcNetParams->setVisible(WANMode);
-    panNetwork->setVisible(WANMode);
-    for (QWidget *control : std::as_const(FAccountControls)) {
-        control->setEnabled(WANMode);
-        control->setVisible(WANMode);
-    }
-    actRememberPass->setEnabled(WANMode);
-    actRememberPass->setVisible(WANMode);
-    {
-        const QString hint = QStringLiteral("Для вычерчивания потребуется подключение к ")
-                             + (WANMode ? InternetServiceHost : LocalServiceHost);
-        actDrawSpecification->setToolTip(hint);
-        actDrawSpecification->setStatusTip(hint);
-    }
+    FOutputPage->ShowNetMode(WANMode);
+    FSettingsPage->ShowNetMode(WANMode);
 
     const QString &otherAddress = WANMode ? LocalContactAddress : InternetContactAddress;
     const QString &address = WANMode ? InternetContactAddress : LocalContactAddress;
@@ -134,6 +104,4 @@ void TfrmMain::UpdateNetModeUI()
                 memo->setPlainText(memo->toPlainText().replace(otherAddress, address, Qt::CaseInsensitive));
         }
     }
-
-    lblInternetAccess->setVisible(WANMode);
 }

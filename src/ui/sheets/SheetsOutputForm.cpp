@@ -126,6 +126,17 @@ bool TfrmSheetsOutput::IsAnySheetFileChecked() const
     return false;
 }
 
+QStringList TfrmSheetsOutput::CheckedFiles() const
+{
+    QStringList names;
+    for (int i = 0; i < lvTVKFiles->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = lvTVKFiles->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            names.append(item->text(0));
+    }
+    return names;
+}
+
 void TfrmSheetsOutput::UpdateGetDataForSheets()
 {
     actGetDataForSheets->setEnabled(IsAnySheetFileChecked());

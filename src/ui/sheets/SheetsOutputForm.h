@@ -25,6 +25,8 @@ public:
 
     void FillSheetFileList();
     bool IsAnySheetFileChecked() const;
+    // The names of the checked documents, in the list's order.
+    QStringList CheckedFiles() const;
 
     TFolderBrowser BrowseForFolder = RunFolderBrowser;
 

@@ -1,0 +1,6 @@
+#include "ui/pages/DocumentNotifier.h"
+
+void TDocumentNotifier::Notify(const TDocumentChange &change)
+{
+    emit Changed(change);
+}

@@ -9,6 +9,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 namespace {
 
 bool canUndo(const TRedoUndo<TDocumentSnapshot> &history)
@@ -62,9 +64,26 @@ void ForgetDerived(TMark &mark, double weldRatio)
 
 }  // namespace
 
-void TSpecification::RedoUndo_SaveCopyOfData()
+void TSpecification::RedoUndo_SaveCopyOfData(const TDocumentChange &change)
 {
-    FRedoUndo->SaveData(Snapshot());
+    // The record the edit names, found where the lists hold it; anything
+    // else makes the snapshot look at every record.
+    TCalculationReach named = TCalculationReach::Nothing();
+    const int position = change.Kind == TDocumentChange::TKind::Position && change.Position
+                             ? FPositions.IndexOf(change.Position->Name)
+                             : -1;
+    const auto mark = std::find_if(FMarks.begin(), FMarks.end(), [&change](const auto &held) {
+        return change.Mark && held.get() == change.Mark;
+    });
+    if (position >= 0 && FPositions.Get(position + 1) == change.Position)
+        named.Positions.push_back(position + 1);
+    else if ((change.Kind == TDocumentChange::TKind::Mark || change.Kind == TDocumentChange::TKind::MarkPositions)
+             && mark != FMarks.end())
+        named.Marks.push_back(int(mark - FMarks.begin()) + 1);
+    else
+        named.SetWhole();
+    FUnwritten.Add(named);
+    FRedoUndo->SaveData(WriteSnapshot());
 }
 
 int TSpecification::RedoUndo_CurrentIndex() const

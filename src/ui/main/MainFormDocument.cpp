@@ -186,20 +186,36 @@ void TfrmMain::ClearDocument()
 void TfrmMain::SetModified(const TDocumentChange &change)
 {
     FDocumentState.SetModified(true);
-    FSpecification->RedoUndo_SaveCopyOfData();
+    FSpecification->RedoUndo_SaveCopyOfData(change);
     Recalculate(change);
     UpdateActionStates();
 }
 
 void TfrmMain::Recalculate(const TDocumentChange &change)
 {
-    FSpecification->Calculate(CalculationOptionsFromSettings());
-    FNotifier->Notify(change);
+    // One position's or one mark's own fields: only what they touch is
+    // calculated again; the document falls back to the whole calculation
+    // where the edit was more than that.
+    const TCalculationOptions options = CalculationOptionsFromSettings();
+    using TKind = TDocumentChange::TKind;
+    if (change.Kind == TKind::Position && change.Position)
+        FSpecification->CalculateAfterPositionEdit(change.Position, options);
+    else if ((change.Kind == TKind::Mark || change.Kind == TKind::MarkPositions) && change.Mark)
+        FSpecification->CalculateAfterMarkEdit(change.Mark, options);
+    else
+        FSpecification->Calculate(options);
+    TellViews(change);
 }
 
 void TfrmMain::RefreshAll()
 {
-    FNotifier->Notify(TDocumentChange::WholeDocument());
+    TellViews(TDocumentChange::WholeDocument());
+}
+
+void TfrmMain::TellViews(const TDocumentChange &change)
+{
+    FNotifier->Notify(change);
+    FSpecification->ClearRecalculated();
 }
 
 void TfrmMain::Undo()

@@ -60,6 +60,9 @@ public:
     // A record that was just read from the piece.
     void RememberReading(const TPosition &p, const TTextPiece &source);
     void RememberReading(const TMark &mark, const TTextPiece &source);
+    // The document was given the snapshot's records: the next Write starts
+    // from its text.
+    void Restored(const TDocumentSnapshot &snapshot) { FLast = snapshot; }
 
 private:
     // What the file stores of a mark.

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -24,6 +25,8 @@ template <class Snapshot>
 class TRedoUndo;
 class TDocumentSnapshot;
 struct TCalculationMemo;
+struct TDocumentRecords;
+class TTextPiece;
 class TCopyPaste;
 class TDocumentText;
 class TDrawing;
@@ -119,6 +122,9 @@ public:
     // one mark have changed, or it was hidden or shown; not its name, nor
     // which positions it has.
     void CalculateAfterMarkEdit(const TMark *mark, const TCalculationOptions &options);
+    // The calculation for a change: the edit step where the change names one
+    // position's or one mark's own fields, else Calculate.
+    void CalculateAfter(const TDocumentChange &change, const TCalculationOptions &options);
     // What the calculations have changed since the views of the document
     // were last told (ClearRecalculated): everything after a whole
     // calculation or a change of the lists, else what edit steps touched.
@@ -164,8 +170,10 @@ public:
     void RedoUndo_SaveCopyOfData(const TDocumentChange &change = TDocumentChange::WholeDocument());
     int RedoUndo_CurrentIndex() const;
     int RedoUndo_Count() const;
-    void RedoUndo_Undo();
-    void RedoUndo_Redo();
+    // Neither step recalculates; each says what it changed, for the caller's
+    // CalculateAfter.
+    TDocumentChange RedoUndo_Undo();
+    TDocumentChange RedoUndo_Redo();
     void RedoUndo_Clear();
 
     double CommonWeight() const { return FCommonWeight; }
@@ -254,9 +262,16 @@ private:
     // fileText: the text the DOM was parsed from in place, unchanged, whose
     // elements may then serve as the records' texts.
     void ReadRecords(const QByteArray *fileText = nullptr);
-    // Gives the document the state that reading the snapshot's text gives,
-    // reading only the elements whose records it does not have.
-    void RestoreSnapshot(const TDocumentSnapshot &snapshot);
+    // Gives the document the records that reading the snapshot's text gives,
+    // reading only the elements whose records it does not have. Where the
+    // snapshot differs in one record's own fields only, they are put back
+    // into that record and the last calculation is kept for the edit step
+    // the returned change names; else nothing derived stays, as after
+    // reading the whole text, and the change is the whole document.
+    TDocumentChange RestoreSnapshot(const TDocumentSnapshot &snapshot);
+    // The one record that the records read differ in, put back in place.
+    std::optional<TDocumentChange> RestoreOneRecord(TDocumentRecords &read, const std::vector<int> &positionsReuse,
+                                                    const std::vector<int> &marksReuse, const TTextPiece &piece);
 
     double FCommonWeight = 0;
     double FCommonWeldWeight = 0;

@@ -228,3 +228,14 @@ void TSpecification::CalculateAfterMarkEdit(const TMark *edited, const TCalculat
     SumTakeoff();
     Reached(step);
 }
+
+void TSpecification::CalculateAfter(const TDocumentChange &change, const TCalculationOptions &options)
+{
+    using TKind = TDocumentChange::TKind;
+    if (change.Kind == TKind::Position && change.Position)
+        CalculateAfterPositionEdit(change.Position, options);
+    else if ((change.Kind == TKind::Mark || change.Kind == TKind::MarkPositions) && change.Mark)
+        CalculateAfterMarkEdit(change.Mark, options);
+    else
+        Calculate(options);
+}

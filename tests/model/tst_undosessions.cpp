@@ -249,11 +249,12 @@ private:
     void UndoOrRedo(bool undo)
     {
         QByteArray text;
+        TDocumentChange change;
         if (undo) {
-            FDocument->RedoUndo_Undo();
+            change = FDocument->RedoUndo_Undo();
             FReference.Undo(text);
         } else {
-            FDocument->RedoUndo_Redo();
+            change = FDocument->RedoUndo_Redo();
             FReference.Redo(text);
         }
         QCOMPARE(FDocument->RedoUndo_CurrentIndex(), FReference.CurrentIndex());
@@ -261,14 +262,18 @@ private:
             return;  // nothing to undo or redo
         TWholeTextDocument whole(FOptions);
         whole.Read(text);
-        QCOMPARE(Everything(*FDocument), Everything(*whole.document));
+        // A restore of one record's fields keeps what the last calculation
+        // derived until the calculation for the change; any other restore
+        // leaves what reading the whole text leaves.
+        if (change.Kind == TDocumentChange::TKind::Whole)
+            QCOMPARE(Everything(*FDocument), Everything(*whole.document));
+        whole.document->XML_SaveData();
+        const QByteArray wholeText = SaveXmlText(*whole.dom);
+        QCOMPARE(DomText(), wholeText);
         // Undo after undo without a snapshot between, now and then.
         if (Random(2) == 0)
-            QCOMPARE(FDocument->Snapshot().Text(), [&] {
-                whole.document->XML_SaveData();
-                return SaveXmlText(*whole.dom);
-            }());
-        FDocument->Calculate(FOptions);
+            QCOMPARE(FDocument->Snapshot().Text(), wholeText);
+        FDocument->CalculateAfter(change, FOptions);
         whole.document->Calculate(FOptions);
         QCOMPARE(Everything(*FDocument), Everything(*whole.document));
     }

@@ -194,16 +194,8 @@ void TfrmMain::SetModified(const TDocumentChange &change)
 void TfrmMain::Recalculate(const TDocumentChange &change)
 {
     // One position's or one mark's own fields: only what they touch is
-    // calculated again; the document falls back to the whole calculation
-    // where the edit was more than that.
-    const TCalculationOptions options = CalculationOptionsFromSettings();
-    using TKind = TDocumentChange::TKind;
-    if (change.Kind == TKind::Position && change.Position)
-        FSpecification->CalculateAfterPositionEdit(change.Position, options);
-    else if ((change.Kind == TKind::Mark || change.Kind == TKind::MarkPositions) && change.Mark)
-        FSpecification->CalculateAfterMarkEdit(change.Mark, options);
-    else
-        FSpecification->Calculate(options);
+    // calculated again.
+    FSpecification->CalculateAfter(change, CalculationOptionsFromSettings());
     TellViews(change);
 }
 
@@ -220,14 +212,12 @@ void TfrmMain::TellViews(const TDocumentChange &change)
 
 void TfrmMain::Undo()
 {
-    FSpecification->RedoUndo_Undo();
-    Recalculate();
+    Recalculate(FSpecification->RedoUndo_Undo());
     UpdateActionStates();
 }
 
 void TfrmMain::Redo()
 {
-    FSpecification->RedoUndo_Redo();
-    Recalculate();
+    Recalculate(FSpecification->RedoUndo_Redo());
     UpdateActionStates();
 }

@@ -1,7 +1,7 @@
 // The document model at scale: for documents of 100, 1,000 and 10,000
 // positions, load and save against their floors (zlib and pugixml alone),
 // opening (load and first undo snapshot), Calculate, one edit step (undo
-// snapshot plus Calculate), one undo, the peak resident memory, and the
+// snapshot plus Calculate, or the step for what it touched), one undo, the peak resident memory, and the
 // memory of the undo history over a session of kept one-field edits. Each
 // size runs in a process of its own, so that each peak belongs to one size.
 //
@@ -152,11 +152,13 @@ QString Outcome(const TSpecification &document)
     document.Calculate(options);
 }
 
-// The same, recalculating only what a length typed into one position touches.
+// The same as the window ends it: the snapshot and the calculation only of
+// what a length typed into one position touches.
 [[gnu::noipa]] void StepEditTouched(TSpecification &document, PPosition edited, const TCalculationOptions &options)
 {
-    document.RedoUndo_SaveCopyOfData();
-    document.CalculateAfterPositionEdit(edited, options);
+    const TDocumentChange change = TDocumentChange::OfPosition(edited);
+    document.RedoUndo_SaveCopyOfData(change);
+    document.CalculateAfter(change, options);
 }
 
 [[gnu::noipa]] void StepEditKept(TSpecification &document, const TCalculationOptions &options)
@@ -167,8 +169,7 @@ QString Outcome(const TSpecification &document)
 
 [[gnu::noipa]] void StepUndo(TSpecification &document, const TCalculationOptions &options)
 {
-    document.RedoUndo_Undo();
-    document.Calculate(options);
+    document.CalculateAfter(document.RedoUndo_Undo(), options);
 }
 
 [[gnu::noipa]] void StepKeptSnapshot(TSpecification &document)
@@ -245,7 +246,7 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan, int keptEdits)
     Expect(document.FindGlobalPosition(editedName)->Length == originalLength,
            QStringLiteral("the edits did not cancel out"));
 
-    // Undo of one edit, then the calculation that every undo is followed by.
+    // Undo of one edit, then the calculation for what it changed.
     document.RedoUndo_Clear();
     clock.advance(1000);
     document.RedoUndo_SaveCopyOfData();
@@ -259,8 +260,7 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan, int keptEdits)
         [&] {
             Expect(document.FindGlobalPosition(editedName)->Length == originalLength && Outcome(document) == generated,
                    QStringLiteral("undo did not give back the opened document"));
-            document.RedoUndo_Redo();
-            document.Calculate(options);
+            document.CalculateAfter(document.RedoUndo_Redo(), options);
             Expect(Outcome(document) == edited, QStringLiteral("redo did not give back the edit"));
         });
     figures.PeakMb = PeakResidentMb();

@@ -1,8 +1,9 @@
 // The document model at scale: for documents of 100, 1,000 and 10,000
 // positions, load and save against their floors (zlib and pugixml alone),
-// opening (load and first undo snapshot), Calculate, one edit step (undo
-// snapshot plus Calculate, or the step for what it touched), one undo, the peak resident memory, and the
-// memory of the undo history over a session of kept one-field edits. Each
+// opening (load and first undo snapshot), Calculate, one edit (undo snapshot
+// plus Calculate, or plus the step that recalculates what it touched), one
+// undo, the peak resident memory, and the memory of the undo history over a
+// session of kept one-field edits. Each
 // size runs in a process of its own, so that each peak belongs to one size.
 //
 //   model_bench                  the three sizes, a table and the targets
@@ -299,8 +300,8 @@ TFigures MeasureSize(int positionCount, const TRunPlan &plan, int keptEdits)
 void PrintTable(const std::vector<TFigures> &rows)
 {
     out() << "| positions | marks | snapshot, MB | file, KB | load, ms | load floor, ms | load / floor "
-             "| save, ms | save floor, ms | save / floor | Calculate, ms | edit step, ms | edit step with a new undo step, ms "
-             "| edit step recalculating what it touches, ms "
+             "| save, ms | save floor, ms | save / floor | Calculate, ms | edit with Calculate, ms "
+             "| edit with Calculate and a new undo step, ms | edit step (what the edit touches), ms "
              "| undo, ms | peak RSS, MB | open, ms | memory per kept edit, KB | peak after 100 kept edits, MB "
              "| peak after all kept edits, MB |\n"
              "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
@@ -328,9 +329,10 @@ void PrintTargets(const std::vector<TFigures> &rows)
     out() << "\n| target | measured | |\n|---|---|---|\n";
     const TFigures *small = Row(rows, 1000);
     const TFigures *large = Row(rows, 10000);
+    // The edit as the window ends it: the step that recalculates what it touches.
     if (large) {
-        out() << "| edit step at 10,000 positions within 16 ms | " << Fixed(large->EditMs, 2) << " ms | "
-              << Verdict(large->EditMs <= 16) << " |\n";
+        out() << "| edit step at 10,000 positions within 16 ms | " << Fixed(large->TouchedEditMs, 2) << " ms | "
+              << Verdict(large->TouchedEditMs <= 16) << " |\n";
     }
     // The ratios to the floors at every size, and whether all hold.
     const auto ratios = [&rows](double TFigures::*value, double TFigures::*floor, double limit) {
@@ -349,7 +351,7 @@ void PrintTargets(const std::vector<TFigures> &rows)
         const double scale = small->Positions / large->Positions;
         const auto growth = [&](double TFigures::*value) { return large->*value / small->*value * scale; };
         const std::pair<const char *, double TFigures::*> perPosition[] = {
-            {"load", &TFigures::LoadMs}, {"Calculate", &TFigures::CalculateMs}, {"edit step", &TFigures::EditMs}};
+            {"load", &TFigures::LoadMs}, {"Calculate", &TFigures::CalculateMs}, {"edit step", &TFigures::TouchedEditMs}};
         for (const auto &[name, value] : perPosition) {
             out() << "| cost per position of " << name << " grows less than 1.5x from 1,000 to 10,000 | "
                   << Fixed(growth(value), 2) << "x | " << Verdict(growth(value) < 1.5) << " |\n";

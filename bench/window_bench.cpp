@@ -244,6 +244,14 @@ public:
     TPaintCounter Painted;
 };
 
+// The first start of a process loads what every later one finds loaded
+// (fonts, styles, plugins): it is neither timed nor counted.
+void WarmUp()
+{
+    const TProgram program(ProgramArguments(), QStringLiteral(PROGRAM_FILE));
+    Settle();
+}
+
 // ---- The steps, each a function of its own for callgrind ----
 
 [[gnu::noipa]] std::unique_ptr<TProgram> StepStart()
@@ -317,9 +325,7 @@ public:
     TFigures Measure(int keptEdits)
     {
         TFigures figures;
-        // The first start of a process loads what every later one finds
-        // loaded (fonts, styles, plugins): it is not timed.
-        StepStart().reset();
+        WarmUp();
         figures.StartMs = MedianMs(FPlan, [&] { FProgram = StepStart(); }, [&] { CheckStarted(); });
         figures.OpenMs = MedianMs(FPlan, [&] { FProgram = StepOpen(FFolders.Path); }, [&] { CheckOpened(); });
         figures.LoadMs = MedianMs(FPlan, [&] {
@@ -391,7 +397,7 @@ public:
     void RunStep(const QString &name)
     {
         if (name == QLatin1String("start") || name == QLatin1String("open")) {
-            StepStart().reset();
+            WarmUp();
             if (name == QLatin1String("start"))
                 StepStart();
             else

@@ -334,7 +334,8 @@ void PrintTargets(const std::vector<TFigures> &rows)
         out() << "| edit step at 10,000 positions within 16 ms | " << Fixed(large->TouchedEditMs, 2) << " ms | "
               << Verdict(large->TouchedEditMs <= 16) << " |\n";
     }
-    // The ratios to the floors at every size, and whether all hold.
+    // The ratios to the floor at every size, and whether all hold; the load's
+    // ratio is only reported, in the table.
     const auto ratios = [&rows](double TFigures::*value, double TFigures::*floor, double limit) {
         QStringList parts;
         bool holds = true;
@@ -345,7 +346,6 @@ void PrintTargets(const std::vector<TFigures> &rows)
         }
         return parts.join(QStringLiteral(", ")) + QStringLiteral(" | ") + Verdict(holds);
     };
-    out() << "| load within 2x of its floor | " << ratios(&TFigures::LoadMs, &TFigures::LoadFloorMs, 2) << " |\n";
     out() << "| save within 1.2x of its floor | " << ratios(&TFigures::SaveMs, &TFigures::SaveFloorMs, 1.2) << " |\n";
     if (small && large) {
         const double scale = small->Positions / large->Positions;

@@ -641,15 +641,22 @@ const TStep &StepOf(double TFigures::*time)
     return *std::find_if(std::begin(Steps), std::end(Steps), [time](const TStep &step) { return step.Time == time; });
 }
 
-void PrintTables(const std::vector<TFigures> &rows, const std::vector<std::array<double, std::size(Steps)>> &counts)
+// A table's caption row and rule: one heading per size.
+void PrintHead(const char *caption, const std::vector<TFigures> &rows, const char *heading, const char *rule)
 {
-    out() << "| step |";
+    out() << "| " << caption << " |";
     for (const TFigures &f : rows)
-        out() << ' ' << Thousands(f.Positions) << " positions, ms |" << (counts.empty() ? "" : " instructions, M |");
+        out() << ' ' << Thousands(f.Positions) << heading << " |";
     out() << "\n|---|";
     for (size_t i = 0; i < rows.size(); ++i)
-        out() << (counts.empty() ? "---:|" : "---:|---:|");
+        out() << rule;
     out() << '\n';
+}
+
+void PrintTables(const std::vector<TFigures> &rows, const std::vector<std::array<double, std::size(Steps)>> &counts)
+{
+    PrintHead("step", rows, counts.empty() ? " positions, ms" : " positions, ms | instructions, M",
+              counts.empty() ? "---:|" : "---:|---:|");
     const std::pair<const char *, double TFigures::*> shown[] = {
         {"start without a document, to a painted window", &TFigures::StartMs},
         {"model load of the file alone", &TFigures::LoadMs},
@@ -672,13 +679,9 @@ void PrintTables(const std::vector<TFigures> &rows, const std::vector<std::array
         out() << '\n';
     }
 
-    out() << "\n| memory |";
-    for (const TFigures &f : rows)
-        out() << ' ' << Thousands(f.Positions) << " positions |";
-    out() << "\n|---|";
-    for (size_t i = 0; i < rows.size(); ++i)
-        out() << "---:|";
-    out() << "\n| heap per kept one-field edit, KB |";
+    out() << '\n';
+    PrintHead("memory", rows, " positions", "---:|");
+    out() << "| heap per kept one-field edit, KB |";
     for (const TFigures &f : rows)
         out() << ' ' << Fixed(f.KeptEditKb) << " |";
     out() << "\n| peak after 100 kept edits, MB |";
@@ -692,13 +695,8 @@ void PrintTables(const std::vector<TFigures> &rows, const std::vector<std::array
 
 void PrintTargets(const std::vector<TFigures> &rows)
 {
-    out() << "\n| target |";
-    for (const TFigures &f : rows)
-        out() << ' ' << Thousands(f.Positions) << " positions: measured / target |";
-    out() << "\n|---|";
-    for (size_t i = 0; i < rows.size(); ++i)
-        out() << "---|";
     out() << '\n';
+    PrintHead("target", rows, " positions: measured / target", "---|");
     struct TTarget {
         const char *Caption;
         std::function<double(const TFigures &)> Measured;

@@ -70,6 +70,40 @@ TPieceList TPieceListBuilder::Finish()
     return std::move(FResult);
 }
 
+void TPieceListBuilder::AppendChunk(const QList<TTextPiece> &chunk)
+{
+    // Where a chunk has just ended, the same pieces end the same chunk.
+    if (FChunk.empty()) {
+        FResult.FCount += int(chunk.size());
+        FResult.FChunks.append(chunk);
+        return;
+    }
+    for (const TTextPiece &piece : chunk)
+        Append(piece);
+}
+
+TPieceList TPieceListBuilder::Replaced(const TPieceList &list, const std::vector<std::pair<int, TTextPiece>> &replaced)
+{
+    TPieceListBuilder builder(list);
+    auto next = replaced.begin();
+    int first = 0;
+    for (const QList<TTextPiece> &chunk : list.FChunks) {
+        const int end = first + int(chunk.size());
+        if (next == replaced.end() || next->first >= end) {
+            builder.AppendChunk(chunk);
+        } else {
+            for (int i = first; i < end; ++i) {
+                if (next != replaced.end() && next->first == i)
+                    builder.Append((next++)->second);
+                else
+                    builder.Append(chunk[i - first]);
+            }
+        }
+        first = end;
+    }
+    return builder.Finish();
+}
+
 namespace {
 
 // An empty list is one element "\t<Name />"; any other opens and closes.

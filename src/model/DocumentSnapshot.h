@@ -6,6 +6,7 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <utility>
 #include <vector>
 
 // The text of one element of the document XML: a stretch of an implicitly
@@ -63,7 +64,14 @@ public:
     void Append(const TTextPiece &piece);
     TPieceList Finish();
 
+    // The list with the pieces at these indexes (from 0, ascending) replaced,
+    // in the chunks that building the whole of it would give; the chunks
+    // before and after the replaced pieces are taken as they are.
+    static TPieceList Replaced(const TPieceList &list, const std::vector<std::pair<int, TTextPiece>> &replaced);
+
 private:
+    // A chunk of the previous list, none of its pieces changed.
+    void AppendChunk(const QList<TTextPiece> &chunk);
     void EndChunk();
 
     const TPieceList &FPrevious;

@@ -166,41 +166,56 @@ TPieceList TDocumentText::CollectList(QHash<const Record *, TKept<Stored>> &kept
         });
     }
     TPieceListBuilder pieces(previous);
-    for (int i = 1; i <= count; ++i) {
-        const Record *record = recordAt(i);
-        auto found = kept.find(record);
-        if (found == kept.end())
-            found = kept.insert(record, TKept<Stored>(Stored(*record)));
-        else if (!found->Fields.Matches(*record))
-            *found = TKept<Stored>(Stored(*record));
-        TKept<Stored> &text = *found;
-        if (text.Text.IsNull() && text.FileOffset >= 0) {
-            const qsizetype length = fileLengths[size_t(i - 1)];
-            if (length > 0) {
-                // The record is still as it was read from there.
-                text.Text = TTextPiece(FAdopted, text.FileOffset, length);
-                text.Source = text.Text;
-                text.SourceChecked = true;
-            }
-        }
-        text.FileOffset = -1;
-        if (text.Text.IsNull()) {
-            const QByteArray written =
-                ElementText(element, [&](pugi::xml_node node) { writeElement(node, *record); });
-            // A record read from a text that the writer writes alike shares it.
-            if (!text.Source.IsNull() && text.Source.View() == written) {
-                text.Text = text.Source;
-                text.SourceChecked = true;
-            } else {
-                text.Text = TTextPiece(written);
-            }
-        }
-        text.Round = FRound;
-        pieces.Append(text.Text);
-    }
+    for (int i = 1; i <= count; ++i)
+        pieces.Append(RecordText(kept, recordAt(i), element, writeElement, fileLengths.empty() ? 0 : fileLengths[size_t(i - 1)]));
     if (kept.size() > count)
         kept.removeIf([this](const auto &entry) { return entry.value().Round != FRound; });
     return pieces.Finish();
+}
+
+template <class Record, class Stored, class WriteElement>
+const TTextPiece &TDocumentText::RecordText(QHash<const Record *, TKept<Stored>> &kept, const Record *record,
+                                            const char *element, WriteElement writeElement, qsizetype fileLength)
+{
+    auto found = kept.find(record);
+    if (found == kept.end())
+        found = kept.insert(record, TKept<Stored>(Stored(*record)));
+    else if (!found->Fields.Matches(*record))
+        *found = TKept<Stored>(Stored(*record));
+    TKept<Stored> &text = *found;
+    if (text.Text.IsNull() && text.FileOffset >= 0 && fileLength > 0) {
+        // The record is still as it was read from there.
+        text.Text = TTextPiece(FAdopted, text.FileOffset, fileLength);
+        text.Source = text.Text;
+        text.SourceChecked = true;
+    }
+    text.FileOffset = -1;
+    if (text.Text.IsNull()) {
+        const QByteArray written = ElementText(element, [&](pugi::xml_node node) { writeElement(node, *record); });
+        // A record read from a text that the writer writes alike shares it.
+        if (!text.Source.IsNull() && text.Source.View() == written) {
+            text.Text = text.Source;
+            text.SourceChecked = true;
+        } else {
+            text.Text = TTextPiece(written);
+        }
+    }
+    text.Round = FRound;
+    return text.Text;
+}
+
+template <class Record, class Stored, class RecordAt, class WriteElement>
+TPieceList TDocumentText::PatchList(QHash<const Record *, TKept<Stored>> &kept, const TPieceList &previous,
+                                    const char *element, const std::vector<int> &changed, RecordAt recordAt,
+                                    WriteElement writeElement)
+{
+    if (changed.empty())
+        return previous;
+    std::vector<std::pair<int, TTextPiece>> replaced;
+    replaced.reserve(changed.size());
+    for (const int number : changed)
+        replaced.emplace_back(number - 1, RecordText(kept, recordAt(number), element, writeElement, 0));
+    return TPieceListBuilder::Replaced(previous, replaced);
 }
 
 void TDocumentText::Forget()
@@ -211,9 +226,22 @@ void TDocumentText::Forget()
     FLast = TDocumentSnapshot();
 }
 
-TDocumentSnapshot TDocumentText::Write(const TSpecification &document)
+TDocumentSnapshot TDocumentText::Write(const TSpecification &document, const TChangedRecords *changed)
 {
     ++FRound;
+    // Named records are looked at alone only where the last text has the
+    // lists' lengths and no file text is waiting for its check.
+    if (changed && FAdopted.isEmpty() && FLast.Positions().Count() == document.GlobalPositionsCount()
+        && FLast.Marks().Count() == document.Marks_GetCount()) {
+        TPieceList positions = PatchList(
+            FPositions, FLast.Positions(), "Position", changed->Positions,
+            [&document](int i) { return document.GetGlobalPosition(i); }, WritePositionElement);
+        TPieceList marks = PatchList(
+            FMarks, FLast.Marks(), "Mark", changed->Marks,
+            [&document](int i) { return document.Marks_GetMarkByIndex(i); }, WriteMarkElement);
+        FLast = TDocumentSnapshot(HeadText(document), std::move(positions), std::move(marks));
+        return FLast;
+    }
     TPieceList positions = CollectList(
         FPositions, FLast.Positions(), "Position", document.GlobalPositionsCount(),
         [&document](int i) { return document.GetGlobalPosition(i); }, WritePositionElement, WrittenPositionLength);

@@ -29,7 +29,15 @@ class TSpecification;
 // the snapshot shares and reads only the others.
 class TDocumentText {
 public:
-    TDocumentSnapshot Write(const TSpecification &document);
+    // The records (by their numbers, from 1, ascending) that may have
+    // changed since the last Write; the lists are otherwise record for
+    // record what that Write found.
+    struct TChangedRecords {
+        std::vector<int> Positions;
+        std::vector<int> Marks;
+    };
+    // Every record is looked at, unless changed names the only ones to look at.
+    TDocumentSnapshot Write(const TSpecification &document, const TChangedRecords *changed = nullptr);
     // Drops the kept texts, for a document whose records are all gone: kept
     // any longer they would only hold the old records' texts in memory.
     void Forget();
@@ -52,6 +60,9 @@ public:
     // A record that was just read from the piece.
     void RememberReading(const TPosition &p, const TTextPiece &source);
     void RememberReading(const TMark &mark, const TTextPiece &source);
+    // The document was given the snapshot's records: the next Write starts
+    // from its text.
+    void Restored(const TDocumentSnapshot &snapshot) { FLast = snapshot; }
 
 private:
     // What the file stores of a mark.
@@ -115,6 +126,16 @@ private:
     template <class Record, class Stored, class RecordAt, class WriteElement, class WrittenLength>
     TPieceList CollectList(QHash<const Record *, TKept<Stored>> &kept, const TPieceList &previous, const char *element,
                            int count, RecordAt recordAt, WriteElement writeElement, WrittenLength writtenLength);
+    // The kept text of one record, written anew when the record has changed;
+    // fileLength: where the record's text in the adopted file is exactly
+    // the writer's, its length (0 when it is not).
+    template <class Record, class Stored, class WriteElement>
+    const TTextPiece &RecordText(QHash<const Record *, TKept<Stored>> &kept, const Record *record, const char *element,
+                                 WriteElement writeElement, qsizetype fileLength);
+    // The previous list with the texts of the changed records only made again.
+    template <class Record, class Stored, class RecordAt, class WriteElement>
+    TPieceList PatchList(QHash<const Record *, TKept<Stored>> &kept, const TPieceList &previous, const char *element,
+                         const std::vector<int> &changed, RecordAt recordAt, WriteElement writeElement);
     template <class Record, class Stored, class RecordAt, class ReadsAs>
     std::vector<int> ReusableList(QHash<const Record *, TKept<Stored>> &kept, const TPieceList &pieces, int count,
                                   RecordAt recordAt, ReadsAs readsAs);

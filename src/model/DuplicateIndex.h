@@ -33,8 +33,8 @@ public:
     explicit TDuplicateIndex(std::vector<TPositionCell> cells) : FCells(std::move(cells)) {}
     // The content of p has changed: HasDuplicate is set again, as
     // MarkDuplicates sets it, on p and on every position that it repeated
-    // or now repeats.
-    void Update(PPosition p);
+    // or now repeats. Gives the positions other than p whose flag changed.
+    std::vector<PPosition> Update(PPosition p);
 
 private:
     // The positions in the nine cells around a cell.

@@ -150,11 +150,12 @@ bool TDuplicateIndex::RepeatsAnother(const TPositionCell &entry) const
     return repeats;
 }
 
-void TDuplicateIndex::Update(PPosition p)
+std::vector<PPosition> TDuplicateIndex::Update(PPosition p)
 {
+    std::vector<PPosition> changed;
     const auto at = std::find_if(FCells.begin(), FCells.end(), [p](const TPositionCell &entry) { return entry.Position == p; });
     if (at == FCells.end())
-        return;
+        return changed;
     // Those near where p was and where it is now; only p changes its cell.
     std::vector<TPositionCell> affected;
     const auto other = [p, &affected](const TPositionCell &entry) {
@@ -169,6 +170,11 @@ void TDuplicateIndex::Update(PPosition p)
                   moved);
     ForEachNear(moved.Cell, other);
     affected.push_back(moved);
-    for (const TPositionCell &entry : affected)
-        entry.Position->HasDuplicate = RepeatsAnother(entry);
+    for (const TPositionCell &entry : affected) {
+        const bool repeats = RepeatsAnother(entry);
+        if (entry.Position != p && entry.Position->HasDuplicate != repeats)
+            changed.push_back(entry.Position);
+        entry.Position->HasDuplicate = repeats;
+    }
+    return changed;
 }

@@ -63,6 +63,8 @@ void TSpecification::Clear()
 void TSpecification::ForgetCalculation()
 {
     FMemo->Valid = false;
+    FRecalculated.SetWhole();
+    FUnwritten.SetWhole();
 }
 
 void TSpecification::ClearGlobalPositions()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/CalculationOptions.h"
+#include "model/CalculationReach.h"
+#include "model/DocumentChange.h"
 #include "model/GlobalPositionsList.h"
 #include "model/Mark.h"
 #include "model/Records.h"
@@ -10,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -22,6 +25,8 @@ template <class Snapshot>
 class TRedoUndo;
 class TDocumentSnapshot;
 struct TCalculationMemo;
+struct TDocumentRecords;
+class TTextPiece;
 class TCopyPaste;
 class TDocumentText;
 class TDrawing;
@@ -112,11 +117,19 @@ public:
     // last calculation (or edit step). Anything else, other options among
     // it, falls back to Calculate.
     // The fields of one position have changed, its name not.
-    void CalculateAfterPositionEdit(PPosition p, const TCalculationOptions &options);
+    void CalculateAfterPositionEdit(const TPosition *p, const TCalculationOptions &options);
     // The count, settings, enumeration or mark position counts and flags of
     // one mark have changed, or it was hidden or shown; not its name, nor
     // which positions it has.
-    void CalculateAfterMarkEdit(PMark mark, const TCalculationOptions &options);
+    void CalculateAfterMarkEdit(const TMark *mark, const TCalculationOptions &options);
+    // The calculation for a change: the edit step where the change names one
+    // position's or one mark's own fields, else Calculate.
+    void CalculateAfter(const TDocumentChange &change, const TCalculationOptions &options);
+    // What the calculations have changed since the views of the document
+    // were last told (ClearRecalculated): everything after a whole
+    // calculation or a change of the lists, else what edit steps touched.
+    const TCalculationReach &Recalculated() const { return FRecalculated; }
+    void ClearRecalculated() { FRecalculated = TCalculationReach::Nothing(); }
     void UpdateMarksPositionsInfo(const TCalculationOptions &options);
     void CalculateGlobalPositionsReferenceCount();
     void SetCommonWeldRatio(double ratio);
@@ -151,12 +164,16 @@ public:
     // the document has no marks.
     void DrawSpecificationHTML(QByteArray &stream, const TOutputOptions &options);
 
-    // The undo history.
-    void RedoUndo_SaveCopyOfData();
+    // The undo history. An edit that names what it changed since the last
+    // snapshot (the named records and nothing else, apart from what the
+    // calculations changed) costs a snapshot only those records.
+    void RedoUndo_SaveCopyOfData(const TDocumentChange &change = TDocumentChange::WholeDocument());
     int RedoUndo_CurrentIndex() const;
     int RedoUndo_Count() const;
-    void RedoUndo_Undo();
-    void RedoUndo_Redo();
+    // Neither step recalculates; each says what it changed, for the caller's
+    // CalculateAfter.
+    TDocumentChange RedoUndo_Undo();
+    TDocumentChange RedoUndo_Redo();
     void RedoUndo_Clear();
 
     double CommonWeight() const { return FCommonWeight; }
@@ -211,20 +228,28 @@ private:
     bool ProcessEnumerationIn(PMark mark);
     // Lists change: the last calculation no longer describes the document.
     void ForgetCalculation();
+    // What an edit step recalculated, for the views and the next snapshot.
+    void Reached(const TCalculationReach &step);
+    // The snapshot, written anew for the records whose fields may have
+    // changed since the last one (every record when that is not known).
+    TDocumentSnapshot WriteSnapshot();
     // Edit steps: whether the last calculation still describes the document
     // but for one edit.
     bool EditStepApplies(const TCalculationOptions &options) const;
-    // The position is where the last calculation found it, under its name.
-    bool SamePosition(const TPosition *p) const;
+    // The index (from 0) where the last calculation found the position,
+    // under its name; -1 when it is not there.
+    int CalculatedIndex(const TPosition *p) const;
     // The enumeration of the touched marks, and of those that the last
-    // enumeration left for the next calculation to change again.
-    void ProcessEnumerationAfterEdit(const std::vector<char> &touched);
+    // enumeration left for the next calculation to change again; the marks
+    // it processed go into the reach.
+    void ProcessEnumerationAfterEdit(const std::vector<char> &touched, TCalculationReach &reach);
     // The row made again from every mark position that went to it, in order.
     void RemakeRow(TMetal *row);
     void RemakeRow(TMetiz *row);
     // The rows of these mark positions made again, or the whole takeoff when
-    // p (one of their positions) no longer belongs to its row.
-    void RemakeRows(const std::vector<size_t> &markPositions);
+    // p (one of their positions) no longer belongs to its row; the reach
+    // gets which.
+    void RemakeRows(const std::vector<size_t> &markPositions, TCalculationReach &reach);
     // The position of every mark position of every mark, in mark order
     // (null where none has the name).
     std::vector<TPosition *> MarkPositionsPositions() const;
@@ -237,9 +262,16 @@ private:
     // fileText: the text the DOM was parsed from in place, unchanged, whose
     // elements may then serve as the records' texts.
     void ReadRecords(const QByteArray *fileText = nullptr);
-    // Gives the document the state that reading the snapshot's text gives,
-    // reading only the elements whose records it does not have.
-    void RestoreSnapshot(const TDocumentSnapshot &snapshot);
+    // Gives the document the records that reading the snapshot's text gives,
+    // reading only the elements whose records it does not have. Where the
+    // snapshot differs in one record's own fields only, they are put back
+    // into that record and the last calculation is kept for the edit step
+    // the returned change names; else nothing derived stays, as after
+    // reading the whole text, and the change is the whole document.
+    TDocumentChange RestoreSnapshot(const TDocumentSnapshot &snapshot);
+    // The one record that the records read differ in, put back in place.
+    std::optional<TDocumentChange> RestoreOneRecord(TDocumentRecords &read, const std::vector<int> &positionsReuse,
+                                                    const std::vector<int> &marksReuse, const TTextPiece &piece);
 
     double FCommonWeight = 0;
     double FCommonWeldWeight = 0;
@@ -260,6 +292,8 @@ private:
     TOwned<THTMLTables> FHTMLTables{nullptr, nullptr};
     TOwned<TDocumentText> FDocumentText{nullptr, nullptr};  // the file and snapshot text
     TOwned<TCalculationMemo> FMemo{nullptr, nullptr};
+    TCalculationReach FRecalculated;  // since the views were last told
+    TCalculationReach FUnwritten;     // since the last snapshot
     QString FFileID;
     QString FDrawingNumber;
     QString FDrawingNote;

@@ -274,6 +274,8 @@ std::span<TPosition *const> TSpecification::MarkPositionsOf(size_t mark) const
 
 void TSpecification::Calculate(const TCalculationOptions &options)
 {
+    FRecalculated.SetWhole();
+    FUnwritten.SetWhole();
     FCalculationOptions = options;
     TCalculationMemo &memo = *FMemo;
     memo = TCalculationMemo();

@@ -77,7 +77,7 @@ void TSpecification::RemakeRow(TMetiz *row)
     }
 }
 
-void TSpecification::RemakeRows(const std::vector<size_t> &markPositions)
+void TSpecification::RemakeRows(const std::vector<size_t> &markPositions, TCalculationReach &reach)
 {
     const TCalculationMemo &memo = *FMemo;
     const bool byProfile = FCalculationOptions.MetalSampleByProfile;
@@ -103,40 +103,62 @@ void TSpecification::RemakeRows(const std::vector<size_t> &markPositions)
         }
         if (!belongs) {
             MakeTakeoff();
+            reach.WholeTakeoff = true;
             return;
         }
     }
-    for (TMetal *row : metals)
+    const auto number = [](const auto &rows, const auto *row) {
+        return int(std::find_if(rows.begin(), rows.end(), [row](const auto &held) { return held.get() == row; })
+                   - rows.begin()) + 1;
+    };
+    for (TMetal *row : metals) {
         RemakeRow(row);
-    for (TMetiz *row : metizes)
+        reach.MetalRows.push_back(number(FMetals, row));
+    }
+    for (TMetiz *row : metizes) {
         RemakeRow(row);
-}
-
-void TSpecification::ProcessEnumerationAfterEdit(const std::vector<char> &touched)
-{
-    TCalculationMemo &memo = *FMemo;
-    for (size_t m = 0; m < FMarks.size(); ++m) {
-        if (touched[m] || memo.Unsettled[m])
-            memo.Unsettled[m] = ProcessEnumerationIn(FMarks[m].get());
+        reach.MetizRows.push_back(number(FMetizes, row));
     }
 }
 
-bool TSpecification::SamePosition(const TPosition *p) const
+void TSpecification::ProcessEnumerationAfterEdit(const std::vector<char> &touched, TCalculationReach &reach)
+{
+    TCalculationMemo &memo = *FMemo;
+    for (size_t m = 0; m < FMarks.size(); ++m) {
+        if (touched[m] || memo.Unsettled[m]) {
+            memo.Unsettled[m] = ProcessEnumerationIn(FMarks[m].get());
+            reach.Marks.push_back(int(m) + 1);
+        }
+    }
+}
+
+int TSpecification::CalculatedIndex(const TPosition *p) const
 {
     const TCalculationMemo &memo = *FMemo;
     const int index = FPositions.IndexOf(p->Name);
-    return index >= 0 && memo.Positions[size_t(index)] == p && memo.PositionNames[size_t(index)] == p->Name;
+    return index >= 0 && memo.Positions[size_t(index)] == p && memo.PositionNames[size_t(index)] == p->Name ? index : -1;
 }
 
-void TSpecification::CalculateAfterPositionEdit(PPosition p, const TCalculationOptions &options)
+void TSpecification::Reached(const TCalculationReach &step)
 {
-    if (!p || !EditStepApplies(options) || !SamePosition(p)) {
+    FRecalculated.Add(step);
+    FUnwritten.Add(step);
+}
+
+void TSpecification::CalculateAfterPositionEdit(const TPosition *edited, const TCalculationOptions &options)
+{
+    const int index = edited && EditStepApplies(options) ? CalculatedIndex(edited) : -1;
+    if (index < 0) {
         Calculate(options);
         return;
     }
     TCalculationMemo &memo = *FMemo;
+    const PPosition p = memo.Positions[size_t(index)];
+    TCalculationReach step = TCalculationReach::Nothing();
     CalculatePosition(p, options);
-    memo.Duplicates.Update(p);
+    step.Positions.push_back(index + 1);
+    for (const TPosition *changed : memo.Duplicates.Update(p))
+        step.Positions.push_back(FPositions.IndexOf(changed->Name) + 1);
 
     // The marks that name the position, and where.
     std::vector<size_t> markPositions;
@@ -148,27 +170,31 @@ void TSpecification::CalculateAfterPositionEdit(PPosition p, const TCalculationO
             markPositions.push_back(k);
             touched[m] = true;
         }
-        if (touched[m])
+        if (touched[m]) {
             FMarks[m]->Calculate(MarkPositionsOf(m), options);
+            step.Marks.push_back(int(m) + 1);
+        }
     }
     // The marks name the same positions: the position's references are
     // counted as before.
     CountReferences(std::vector<TPosition *>(markPositions.size(), p));
     SumMarks();
-    RemakeRows(markPositions);
+    RemakeRows(markPositions, step);
     // A mark's enumeration reads its own mark positions' weights and
     // positions, and the names and counts of its source's.
-    ProcessEnumerationAfterEdit(touched);
+    ProcessEnumerationAfterEdit(touched, step);
     SumTakeoff();
+    Reached(step);
 }
 
-void TSpecification::CalculateAfterMarkEdit(PMark mark, const TCalculationOptions &options)
+void TSpecification::CalculateAfterMarkEdit(const TMark *edited, const TCalculationOptions &options)
 {
-    const auto found = std::find_if(FMarks.begin(), FMarks.end(), [mark](const auto &held) { return held.get() == mark; });
+    const auto found = std::find_if(FMarks.begin(), FMarks.end(), [edited](const auto &held) { return held.get() == edited; });
     if (found == FMarks.end() || !EditStepApplies(options)) {
         Calculate(options);
         return;
     }
+    const PMark mark = found->get();
     const size_t m = size_t(found - FMarks.begin());
     TCalculationMemo &memo = *FMemo;
     const std::span<TPosition *const> positions = MarkPositionsOf(m);
@@ -180,21 +206,36 @@ void TSpecification::CalculateAfterMarkEdit(PMark mark, const TCalculationOption
         return;
     }
 
+    TCalculationReach step = TCalculationReach::Nothing();
     mark->Calculate(positions, options);
+    step.Marks.push_back(int(m) + 1);
     SumMarks();
     if (bool(memo.MarkHidden[m]) != mark->IsHidden()) {
         MakeTakeoff();
+        step.WholeTakeoff = true;
     } else if (!mark->IsHidden()) {
         std::vector<size_t> markPositions(positions.size());
         for (size_t i = 0; i < positions.size(); ++i)
             markPositions[i] = memo.MarkFirst[m] + i;
-        RemakeRows(markPositions);
+        RemakeRows(markPositions, step);
     }
     // The mark's own enumeration, and that of the marks that enumerate its
     // positions, which compares their counts with its.
     std::vector<char> touched(FMarks.size(), false);
     for (size_t other = 0; other < FMarks.size(); ++other)
         touched[other] = other == m || FMarks[other]->EnumerationMarkName() == mark->Name;
-    ProcessEnumerationAfterEdit(touched);
+    ProcessEnumerationAfterEdit(touched, step);
     SumTakeoff();
+    Reached(step);
+}
+
+void TSpecification::CalculateAfter(const TDocumentChange &change, const TCalculationOptions &options)
+{
+    using TKind = TDocumentChange::TKind;
+    if (change.Kind == TKind::Position && change.Position)
+        CalculateAfterPositionEdit(change.Position, options);
+    else if ((change.Kind == TKind::Mark || change.Kind == TKind::MarkPositions) && change.Mark)
+        CalculateAfterMarkEdit(change.Mark, options);
+    else
+        Calculate(options);
 }

@@ -17,6 +17,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -130,7 +131,27 @@ void TSpecification::ReadRecords(const QByteArray *fileText)
 
 TDocumentSnapshot TSpecification::Snapshot()
 {
-    return FDocumentText->Write(*this);
+    // Who asks does not say what changed since the last snapshot.
+    FUnwritten.SetWhole();
+    return WriteSnapshot();
+}
+
+TDocumentSnapshot TSpecification::WriteSnapshot()
+{
+    const auto ascending = [](std::vector<int> numbers) {
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        return numbers;
+    };
+    TDocumentSnapshot snapshot;
+    if (FUnwritten.Whole) {
+        snapshot = FDocumentText->Write(*this);
+    } else {
+        const TDocumentText::TChangedRecords changed{ascending(FUnwritten.Positions), ascending(FUnwritten.Marks)};
+        snapshot = FDocumentText->Write(*this, &changed);
+    }
+    FUnwritten = TCalculationReach::Nothing();
+    return snapshot;
 }
 
 QString WriteDocumentFile(const QString &fileName, const TDocumentSnapshot &snapshot)

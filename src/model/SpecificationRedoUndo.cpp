@@ -1,5 +1,6 @@
 #include "model/Specification2.h"
 
+#include "model/CalculationMemo.h"
 #include "model/DocumentSnapshot.h"
 #include "model/DocumentText.h"
 #include "model/ParallelTasks.h"
@@ -8,6 +9,11 @@
 #include "model/XmlValues.h"
 
 #include <pugixml.hpp>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <optional>
 
 namespace {
 
@@ -31,6 +37,23 @@ std::vector<TTextPiece> PiecesToRead(const TPieceList &pieces, const std::vector
             toRead.push_back(piece);
     });
     return toRead;
+}
+
+// The index of the one record of a list that is to be read, every other one
+// staying where it is; -1 when none is read, -2 when the list changes more.
+int OnlyRecordRead(const std::vector<int> &reuse, size_t count)
+{
+    if (reuse.size() != count)
+        return -2;
+    int read = -1;
+    for (size_t i = 0; i < reuse.size(); ++i) {
+        if (reuse[i] == int(i))
+            continue;
+        if (reuse[i] >= 0 || read >= 0)
+            return -2;
+        read = int(i);
+    }
+    return read;
 }
 
 void AppendPieces(QByteArray &text, const std::vector<TTextPiece> &pieces)
@@ -62,9 +85,26 @@ void ForgetDerived(TMark &mark, double weldRatio)
 
 }  // namespace
 
-void TSpecification::RedoUndo_SaveCopyOfData()
+void TSpecification::RedoUndo_SaveCopyOfData(const TDocumentChange &change)
 {
-    FRedoUndo->SaveData(Snapshot());
+    // The record the edit names, found where the lists hold it; anything
+    // else makes the snapshot look at every record.
+    TCalculationReach named = TCalculationReach::Nothing();
+    const int position = change.Kind == TDocumentChange::TKind::Position && change.Position
+                             ? FPositions.IndexOf(change.Position->Name)
+                             : -1;
+    const auto mark = std::find_if(FMarks.begin(), FMarks.end(), [&change](const auto &held) {
+        return change.Mark && held.get() == change.Mark;
+    });
+    if (position >= 0 && FPositions.Get(position + 1) == change.Position)
+        named.Positions.push_back(position + 1);
+    else if ((change.Kind == TDocumentChange::TKind::Mark || change.Kind == TDocumentChange::TKind::MarkPositions)
+             && mark != FMarks.end())
+        named.Marks.push_back(int(mark - FMarks.begin()) + 1);
+    else
+        named.SetWhole();
+    FUnwritten.Add(named);
+    FRedoUndo->SaveData(WriteSnapshot());
 }
 
 int TSpecification::RedoUndo_CurrentIndex() const
@@ -77,23 +117,22 @@ int TSpecification::RedoUndo_Count() const
     return FRedoUndo->GetCounter();
 }
 
-// Neither step recalculates: the caller calculates and redraws afterwards.
-void TSpecification::RedoUndo_Undo()
+TDocumentChange TSpecification::RedoUndo_Undo()
 {
     if (!canUndo(*FRedoUndo))
-        return;
+        return TDocumentChange::WholeDocument();
     TDocumentSnapshot snapshot;
     FRedoUndo->Undo(snapshot);
-    RestoreSnapshot(snapshot);
+    return RestoreSnapshot(snapshot);
 }
 
-void TSpecification::RedoUndo_Redo()
+TDocumentChange TSpecification::RedoUndo_Redo()
 {
     if (!canRedo(*FRedoUndo))
-        return;
+        return TDocumentChange::WholeDocument();
     TDocumentSnapshot snapshot;
     FRedoUndo->Redo(snapshot);
-    RestoreSnapshot(snapshot);
+    return RestoreSnapshot(snapshot);
 }
 
 void TSpecification::RedoUndo_Clear()
@@ -101,9 +140,8 @@ void TSpecification::RedoUndo_Clear()
     FRedoUndo->Clear();
 }
 
-void TSpecification::RestoreSnapshot(const TDocumentSnapshot &snapshot)
+TDocumentChange TSpecification::RestoreSnapshot(const TDocumentSnapshot &snapshot)
 {
-    ForgetCalculation();
     const TDocumentText::TReuse reuse = FDocumentText->Reusable(*this, snapshot);
     const std::vector<TTextPiece> positionPieces = PiecesToRead(snapshot.Positions(), reuse.Positions);
     const std::vector<TTextPiece> markPieces = PiecesToRead(snapshot.Marks(), reuse.Marks);
@@ -119,10 +157,24 @@ void TSpecification::RestoreSnapshot(const TDocumentSnapshot &snapshot)
     ResetDom();
     LoadXmlText(*FXMLDoc, text);
     const pugi::xml_node root = FXMLDoc->document_element();
+    const std::array<quint64, 2> ratios{std::bit_cast<quint64>(FCommonWeldRatio), std::bit_cast<quint64>(FHeavierRatio)};
     ReadHead(root);
     TDocumentRecords read =
         ReadDocumentRecords(root.child("Positions"), root.child("Marks"), FCommonWeldRatio, FCalculationOptions);
     ResetDom();
+
+    // The usual undo or redo: one record's own fields, the ratios as they were.
+    if (positionPieces.size() + markPieces.size() == 1
+        && ratios == std::array{std::bit_cast<quint64>(FCommonWeldRatio), std::bit_cast<quint64>(FHeavierRatio)}) {
+        const TTextPiece &piece = positionPieces.empty() ? markPieces.front() : positionPieces.front();
+        if (const std::optional<TDocumentChange> change = RestoreOneRecord(read, reuse.Positions, reuse.Marks, piece)) {
+            FDocumentText->Restored(snapshot);
+            FUnwritten = TCalculationReach::Nothing();
+            return *change;
+        }
+    }
+
+    ForgetCalculation();
 
     std::vector<std::unique_ptr<TPosition>> oldPositions = FPositions.TakeAll();
     std::vector<std::unique_ptr<TPosition>> positions;
@@ -166,4 +218,44 @@ void TSpecification::RestoreSnapshot(const TDocumentSnapshot &snapshot)
     ClearTotals();
     for (const auto &mark : FMarks)
         mark->Calculate();
+    return TDocumentChange::WholeDocument();
+}
+
+std::optional<TDocumentChange> TSpecification::RestoreOneRecord(TDocumentRecords &read,
+                                                                const std::vector<int> &positionsReuse,
+                                                                const std::vector<int> &marksReuse,
+                                                                const TTextPiece &piece)
+{
+    // Reading shows every mark and gives it the document's weld ratio: a mark
+    // hidden or given another ratio since would change with the restore too.
+    const quint64 weldRatio = std::bit_cast<quint64>(FCommonWeldRatio);
+    if (std::any_of(FMarks.begin(), FMarks.end(), [weldRatio](const auto &held) {
+            return held->IsHidden() || std::bit_cast<quint64>(held->WeldRatio()) != weldRatio;
+        }))
+        return std::nullopt;
+    const int position = OnlyRecordRead(positionsReuse, size_t(FPositions.Count()));
+    const int mark = OnlyRecordRead(marksReuse, FMarks.size());
+    // Under its own name the record keeps its place in its list.
+    if (position >= 0 && mark == -1) {
+        TPosition *p = FPositions.Get(position + 1);
+        if (read.Positions.front()->Name != p->Name)
+            return std::nullopt;
+        *p = std::move(*read.Positions.front());
+        FDocumentText->RememberReading(*p, piece);
+        return TDocumentChange::OfPosition(p);
+    }
+    if (mark >= 0 && position == -1) {
+        std::unique_ptr<TMark> &held = FMarks[size_t(mark)];
+        if (read.Marks.front()->Name != held->Name)
+            return std::nullopt;
+        // The mark read takes the place of the one the last calculation found.
+        TCalculationMemo &memo = *FMemo;
+        if (size_t(mark) < memo.Marks.size() && memo.Marks[size_t(mark)] == held.get())
+            memo.Marks[size_t(mark)] = read.Marks.front().get();
+        held = std::move(read.Marks.front());
+        held->SetDocument(this);
+        FDocumentText->RememberReading(*held, piece);
+        return TDocumentChange::OfMark(held.get());
+    }
+    return std::nullopt;
 }

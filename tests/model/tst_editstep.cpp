@@ -11,11 +11,6 @@ using namespace fixtures;
 
 namespace {
 
-QStringList Everything(const TSpecification &document)
-{
-    return StoredFields(document) + DerivedFields(document);
-}
-
 // Two copies of one document: the edit steps recalculate one, the other is
 // calculated whole after every edit. Each edit is made to both.
 class TTwins {
@@ -63,9 +58,9 @@ public:
         FWhole->Calculate(options);
     }
 
-    bool Same() const { return Everything(*FStepped) == Everything(*FWhole); }
-    QStringList Stepped() const { return Everything(*FStepped); }
-    QStringList Whole() const { return Everything(*FWhole); }
+    bool Same() const { return EveryValue(*FStepped) == EveryValue(*FWhole); }
+    QStringList Stepped() const { return EveryValue(*FStepped); }
+    QStringList Whole() const { return EveryValue(*FWhole); }
     const TCalculationOptions &Options() const { return FOptions; }
 
 private:
@@ -286,7 +281,7 @@ void EditStepTest::enumerationThatTheNextCalculationChanges()
     stepped->CalculateAfterPositionEdit(stepped->FindGlobalPosition(QStringLiteral("1")), options);
     whole->Calculate(options);
     QCOMPARE(whole->Marks_GetMarkByName(QStringLiteral("Б1"))->EnumerationMarkName(), QString());
-    QCOMPARE(Everything(*stepped), Everything(*whole));
+    QCOMPARE(EveryValue(*stepped), EveryValue(*whole));
 }
 
 QTEST_GUILESS_MAIN(EditStepTest)

@@ -38,18 +38,19 @@ struct TWholeTextDocument {
     std::unique_ptr<TSpecification> document;
 };
 
-QStringList Everything(const TSpecification &document)
-{
-    return StoredFields(document) + DerivedFields(document);
-}
+// How the edits of a session end: with snapshots and calculations of the
+// whole document, or as the window ends them, naming what each edit changed
+// and recalculating with the edit steps what an edit of one record touched.
+enum class TEditEnding { Whole, AsTheWindow };
 
 // A session of a user: edits of every kind, each ending as the window ends
 // an edit, undos, redos, snapshots taken for autosave, saving and opening
 // again. The document is compared with the reference after every step.
 class TSession {
 public:
-    TSession(std::uint32_t seed, const TCalculationOptions &options, const QString &folder)
-        : FRandom(seed), FOptions(options), FPath(folder + QStringLiteral("/session.tvk"))
+    TSession(std::uint32_t seed, const TCalculationOptions &options, const QString &folder,
+             TEditEnding ending = TEditEnding::Whole)
+        : FRandom(seed), FOptions(options), FPath(folder + QStringLiteral("/session.tvk")), FEnding(ending)
     {
         auto owned = std::make_unique<pugi::xml_document>();
         FDom = owned.get();
@@ -93,6 +94,31 @@ public:
         }
     }
 
+    // Runs of edits, each run followed by undo back through some of the
+    // snapshots it took and redo forward to its end. A snapshot of named
+    // records builds on the one before it and on what the calculations
+    // after it touched, so the runs go on uninterrupted by anything that
+    // writes the whole document; every snapshot is then read back.
+    void RunEditsAndReview(int runs)
+    {
+        for (int run = 0; run < runs && !QTest::currentTestFailed(); ++run) {
+            const int edits = 1 + Random(12);
+            for (int edit = 0; edit < edits && !QTest::currentTestFailed(); ++edit)
+                Edit();
+            const int back = Random(FDocument->RedoUndo_CurrentIndex()) + (Random(4) == 0 ? edits : 0);
+            for (int i = 0; i < back && !QTest::currentTestFailed(); ++i)
+                UndoOrRedo(true);
+            for (int i = 0; i < back && !QTest::currentTestFailed(); ++i)
+                UndoOrRedo(false);
+            if (Random(20) == 0)
+                SaveAndOpen();
+        }
+    }
+
+    // Edits whose calculation changed what the file stores of records other
+    // than the one the edit named.
+    int EditsThatChangedOtherRecords() const { return FChangedOthers; }
+
 private:
     int Random(int below) { return int(FRandom() % std::uint32_t(below)); }
 
@@ -118,114 +144,173 @@ private:
 
     // One change of the document, with values that the file keeps as they
     // are and values that it cannot keep: too many digits, too small,
-    // negative, untrimmed, out of range, numbered the old way.
-    void ChangeSomething()
+    // negative, untrimmed, out of range, numbered the old way. Gives what
+    // the window would say the change touched.
+    TDocumentChange ChangeSomething()
     {
         PPosition p = SomePosition();
         PMark mark = SomeMark();
-        switch (Random(19)) {
+        if (!p || !mark)
+            return AddSomething(p);
+        const TDocumentChange ofPosition = TDocumentChange::OfPosition(p);
+        switch (Random(23)) {
         case 0:
-            if (p)
-                p->Length = Pick({double(Random(12000)), 1234.5, 0.1 + 0.2, 1e-7, -3.0, 1e16});
-            break;
+            p->Length = Pick({double(Random(12000)), 1234.5, 0.1 + 0.2, 1e-7, -3.0, 1e16});
+            return ofPosition;
         case 1:
-            if (p)
-                p->Note = Pick<QString>({"", "  отв. ø22 ", "a|b", "x\ty", "<&>\"'", "\r\n"});
-            break;
+            p->Note = Pick<QString>({"", "  отв. ø22 ", "a|b", "x\ty", "<&>\"'", "\r\n"});
+            return ofPosition;
         case 2:
-            if (p) {
-                p->Profile.Usual.Kind = quint8(Pick({1, 6, 13, 4}));
-                p->Profile.Usual.Weight = Pick({3.77, 78.5, 0.131, 2e-5});
-            }
-            break;
+            p->Profile.Usual.Kind = quint8(Pick({1, 6, 13, 4}));
+            p->Profile.Usual.Weight = Pick({3.77, 78.5, 0.131, 2e-5});
+            return ofPosition;
         case 3:
-            if (p) {
-                p->Profile.IsCurved = !p->Profile.IsCurved;
-                p->Profile.Curved.Kind = quint8(Pick({0, 1, 2, 11, 12}));
-            }
-            break;
+            p->Profile.IsCurved = !p->Profile.IsCurved;
+            p->Profile.Curved.Kind = quint8(Pick({0, 1, 2, 11, 12}));
+            return ofPosition;
         case 4:
-            if (p)
-                p->Width = Pick({0.0, 300.0, 0.3 + 0.0000001});
-            break;
+            p->Width = Pick({0.0, 300.0, 0.3 + 0.0000001});
+            return ofPosition;
         case 5:
-            if (p) {
-                p->Name = NewName(Pick<QString>({"", "А", " Б"}));
-                FDocument->SortGlobalPositions();
-            }
-            break;
+            p->Name = NewName(Pick<QString>({"", "А", " Б"}));
+            FDocument->SortGlobalPositions();
+            return TDocumentChange::OfPositionList();
         case 6:
-            FDocument->AddGlobalPosition(MakeUsual(NewName(QString()), quint8(Pick({1, 6, 13})), 4.81, Random(5000)));
-            break;
+            return AddSomething(p);
         case 7:
-            if (p)
-                FDocument->DeleteGlobalPosition(1 + Random(FDocument->GlobalPositionsCount()));
-            break;
+            FDocument->DeleteGlobalPosition(1 + Random(FDocument->GlobalPositionsCount()));
+            return TDocumentChange::OfPositionList();
         case 8:
-            if (mark)
-                mark->SetCount(quint32(Random(5)));
-            break;
+            mark->SetCount(quint32(Random(5)));
+            return TDocumentChange::OfMark(mark);
         case 9:
-            if (mark && mark->PositionsCount() > 0) {
+            if (mark->PositionsCount() > 0) {
                 PMarkPosition markPosition = mark->GetMarkPosition(1 + Random(mark->PositionsCount()));
                 markPosition->Count_T = Random(5) - 1;
                 markPosition->Count_N = Random(3);
                 markPosition->IsEnumerated = !markPosition->IsEnumerated;
             }
-            break;
+            return TDocumentChange::OfMarkPositions(mark);
         case 10:
-            if (mark) {
-                mark->Name = Pick<QString>({" ", ""}) + NewName(QStringLiteral("М")) + Pick<QString>({" ", ""});
-                FDocument->Marks_Sort();
-            }
-            break;
+            mark->Name = Pick<QString>({" ", ""}) + NewName(QStringLiteral("М")) + Pick<QString>({" ", ""});
+            FDocument->Marks_Sort();
+            return TDocumentChange::OfMarkList();
         case 11: {
             const QString name = NewName(QStringLiteral("К"));
             FDocument->Marks_Add(name);
             PMark added = FDocument->Marks_GetMarkByName(name);
-            for (int i = 0; i < 3 && p; ++i) {
+            for (int i = 0; i < 3; ++i) {
                 const QString positionName = SomePosition()->Name;
                 if (!added->IsPositionExist(positionName))
                     added->AddPosition(positionName);
             }
-            break;
+            return TDocumentChange::OfMarkList();
         }
         case 12:
-            if (mark)
-                FDocument->Marks_Delete(1 + Random(FDocument->Marks_GetCount()));
-            break;
+            FDocument->Marks_Delete(1 + Random(FDocument->Marks_GetCount()));
+            return TDocumentChange::OfMarkList();
         case 13:
             FDocument->SetDrawingNumber(Pick<QString>({"", "КМД-1", " & <2>"}));
             FDocument->SetDrawingNote(NewName(QStringLiteral("лист ")));
-            break;
+            return TDocumentChange::OfEveryMark();
         case 14:
             FDocument->SetCommonWeldRatio(Pick({0.01, 0.015, 0.1 + 0.2}));
-            break;
+            return TDocumentChange::OfSettings();
         case 15:
             FDocument->SetHeavierRatio(Pick({1.0, 1.3, -0.5}));
-            break;
-        case 16:
-            if (mark) {
-                const TMark *source = SomeMark();
-                mark->SetEnumerationMarkName(Random(3) == 0 ? QString() : source->Name);
-                mark->SetEnumerationIsInverse(Random(2) == 0);
-                for (const auto &markPosition : mark->PositionsList())
-                    markPosition->IsEnumerated = Random(2) == 0;
-            }
-            break;
-        case 17:
-            if (mark) {
-                mark->SetWeldPresence(Random(2) == 0);
-                mark->SetForcedUnrounded(Random(2) == 0);
-                mark->SetEmptyMarkPositionsCount(Pick({0, 2, 60}));
-                mark->SetPseudoMarkCountList(Pick<QString>({"", "2|1"}));
-            }
-            break;
-        case 18:
-            if (mark && mark->PositionsCount() > 0)
-                mark->GetMarkPosition(1)->Name = QLatin1Char(' ') + mark->GetMarkPosition(1)->Name;
-            break;
+            return TDocumentChange::OfSettings();
+        case 16: {
+            const TMark *source = SomeMark();
+            mark->SetEnumerationMarkName(Random(3) == 0 ? QString() : source->Name);
+            mark->SetEnumerationIsInverse(Random(2) == 0);
+            for (const auto &markPosition : mark->PositionsList())
+                markPosition->IsEnumerated = Random(2) == 0;
+            return TDocumentChange::OfMarkPositions(mark);
         }
+        case 17:
+            mark->SetWeldPresence(Random(2) == 0);
+            mark->SetForcedUnrounded(Random(2) == 0);
+            mark->SetEmptyMarkPositionsCount(Pick({0, 2, 60}));
+            mark->SetPseudoMarkCountList(Pick<QString>({"", "2|1"}));
+            return TDocumentChange::OfMark(mark);
+        case 18:
+            if (mark->PositionsCount() > 0)
+                mark->GetMarkPosition(1)->Name = QLatin1Char(' ') + mark->GetMarkPosition(1)->Name;
+            return TDocumentChange::OfMarkPositions(mark);
+        case 19: {
+            // Made the same as another position: the two now repeat each
+            // other, and the one it repeated before no longer does.
+            const TPosition *other = SomePosition();
+            const QString name = p->Name;
+            *p = *other;
+            p->Name = name;
+            return ofPosition;
+        }
+        case 20: {
+            // Made to repeat another mark where their mark positions agree.
+            const TMark *source = SomeMark();
+            if (source == mark || source->PositionsCount() == 0)
+                return TDocumentChange::OfMarkPositions(mark);
+            mark->SetEnumerationMarkName(source->Name);
+            bool shared = false;
+            for (const auto &markPosition : mark->PositionsList()) {
+                if (const TMarkPosition *original = source->GetMarkPositionbyName(markPosition->Name)) {
+                    *markPosition = *original;
+                    markPosition->IsEnumerated = shared = true;
+                }
+            }
+            if (!shared) {
+                auto copied = std::make_unique<TMarkPosition>(*source->GetMarkPosition(1));
+                copied->IsEnumerated = true;
+                mark->AddPosition2(std::move(copied));
+            }
+            return TDocumentChange::OfMarkPositions(mark);
+        }
+        default:
+            // A count in a mark that another repeats: the repeating mark's
+            // enumeration drops the mark position, or the mark it repeats.
+            for (int i = 1; i <= FDocument->Marks_GetCount(); ++i) {
+                const TMark *repeating = FDocument->Marks_GetMarkByIndex(i);
+                const PMark source = FDocument->Marks_GetMarkByName(repeating->EnumerationMarkName());
+                if (!source || source == repeating)
+                    continue;
+                for (const auto &markPosition : repeating->PositionsList()) {
+                    const PMarkPosition original = source->GetMarkPositionbyName(markPosition->Name);
+                    if (markPosition->IsEnumerated && original) {
+                        original->Count_T += 1 + Random(2);
+                        return TDocumentChange::OfMarkPositions(source);
+                    }
+                }
+            }
+            mark->SetCount(mark->Count() + 1);
+            return TDocumentChange::OfMark(mark);
+        }
+    }
+
+    // A position or a mark added, for a document short of either.
+    TDocumentChange AddSomething(const TPosition *p)
+    {
+        if (!p || Random(2) == 0) {
+            FDocument->AddGlobalPosition(MakeUsual(NewName(QString()), quint8(Pick({1, 6, 13})), 4.81, Random(5000)));
+            return TDocumentChange::OfPositionList();
+        }
+        FDocument->Marks_Add(NewName(QStringLiteral("К")));
+        return TDocumentChange::OfMarkList();
+    }
+
+    // The calculation that the window runs after the change: the edit step
+    // for one position's or one mark's own fields, else the whole one.
+    void Recalculate(const TDocumentChange &change)
+    {
+        using TKind = TDocumentChange::TKind;
+        if (FEnding == TEditEnding::Whole)
+            FDocument->Calculate(FOptions);
+        else if (change.Kind == TKind::Position && change.Position)
+            FDocument->CalculateAfterPositionEdit(change.Position, FOptions);
+        else if ((change.Kind == TKind::Mark || change.Kind == TKind::MarkPositions) && change.Mark)
+            FDocument->CalculateAfterMarkEdit(change.Mark, FOptions);
+        else
+            FDocument->Calculate(FOptions);
     }
 
     // As the window ends an edit: the snapshot, then the calculation. Hiding
@@ -234,26 +319,50 @@ private:
     {
         FClock.advance(std::uint64_t(Random(400)));
         if (Random(12) == 0) {
-            if (PMark mark = SomeMark())
+            PMark mark = SomeMark();
+            if (mark)
                 mark->SetIsHidden(!mark->IsHidden());
-            FDocument->Calculate(FOptions);
+            Recalculate(TDocumentChange::OfMark(mark));
             return;
         }
-        ChangeSomething();
-        FDocument->RedoUndo_SaveCopyOfData();
+        const TDocumentChange change = ChangeSomething();
+        FDocument->RedoUndo_SaveCopyOfData(FEnding == TEditEnding::Whole ? TDocumentChange::WholeDocument() : change);
         FReference.SaveData(DomText());
         QCOMPARE(FDocument->RedoUndo_Count(), FReference.GetCounter());
-        FDocument->Calculate(FOptions);
+        const QStringList stored = StoredFields(*FDocument);
+        Recalculate(change);
+        if (ChangedOtherRecords(stored, StoredFields(*FDocument), change))
+            ++FChangedOthers;
+    }
+
+    // Whether lines of records other than the one the change names differ.
+    static bool ChangedOtherRecords(const QStringList &before, const QStringList &after, const TDocumentChange &change)
+    {
+        const QString named = change.Position ? QStringLiteral("P;") + change.Position->Name + QLatin1Char(';')
+                              : change.Mark   ? QStringLiteral("M;") + change.Mark->Name + QLatin1Char(';')
+                                              : QString();
+        if (named.isEmpty())
+            return false;  // whole calculations are written whole
+        bool inNamed = false;
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            // Mark position lines go with the mark line above them.
+            if (!before[i].startsWith(QLatin1Char(' ')))
+                inNamed = !named.isEmpty() && before[i].startsWith(named);
+            if (before[i] != after[i] && !inNamed)
+                return true;
+        }
+        return false;
     }
 
     void UndoOrRedo(bool undo)
     {
         QByteArray text;
+        TDocumentChange change;
         if (undo) {
-            FDocument->RedoUndo_Undo();
+            change = FDocument->RedoUndo_Undo();
             FReference.Undo(text);
         } else {
-            FDocument->RedoUndo_Redo();
+            change = FDocument->RedoUndo_Redo();
             FReference.Redo(text);
         }
         QCOMPARE(FDocument->RedoUndo_CurrentIndex(), FReference.CurrentIndex());
@@ -261,16 +370,20 @@ private:
             return;  // nothing to undo or redo
         TWholeTextDocument whole(FOptions);
         whole.Read(text);
-        QCOMPARE(Everything(*FDocument), Everything(*whole.document));
+        // A restore of one record's fields keeps what the last calculation
+        // derived until the calculation for the change; any other restore
+        // leaves what reading the whole text leaves.
+        if (change.Kind == TDocumentChange::TKind::Whole)
+            QCOMPARE(EveryValue(*FDocument), EveryValue(*whole.document));
+        whole.document->XML_SaveData();
+        const QByteArray wholeText = SaveXmlText(*whole.dom);
+        QCOMPARE(DomText(), wholeText);
         // Undo after undo without a snapshot between, now and then.
         if (Random(2) == 0)
-            QCOMPARE(FDocument->Snapshot().Text(), [&] {
-                whole.document->XML_SaveData();
-                return SaveXmlText(*whole.dom);
-            }());
-        FDocument->Calculate(FOptions);
+            QCOMPARE(FDocument->Snapshot().Text(), wholeText);
+        FDocument->CalculateAfter(change, FOptions);
         whole.document->Calculate(FOptions);
-        QCOMPARE(Everything(*FDocument), Everything(*whole.document));
+        QCOMPARE(EveryValue(*FDocument), EveryValue(*whole.document));
     }
 
     void SaveAndOpen()
@@ -294,9 +407,13 @@ private:
     std::unique_ptr<TSpecification> FDocument;
     TRedoUndo<QByteArray> FReference;
     int FNames = 0;
+    TEditEnding FEnding;
+    int FChangedOthers = 0;
 };
 
 }  // namespace
+
+Q_DECLARE_METATYPE(TEditEnding)
 
 class UndoSessionsTest : public QObject {
     Q_OBJECT
@@ -311,23 +428,36 @@ private slots:
 void UndoSessionsTest::sessionsGiveWhatTheWholeTextsGive_data()
 {
     QTest::addColumn<unsigned>("seed");
-    for (unsigned seed = 1; seed <= 8; ++seed)
-        QTest::addRow("seed %u", seed) << seed;
+    QTest::addColumn<TEditEnding>("ending");
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        QTest::addRow("whole, seed %u", seed) << seed << TEditEnding::Whole;
+        QTest::addRow("as the window, seed %u", seed) << seed << TEditEnding::AsTheWindow;
+    }
 }
 
 // Every undo and redo gives the document that reading the whole text of the
 // history of today into a cleared document gives, derived values included,
-// and the same values after the calculation that follows.
+// and the same values after the calculation that follows. Snapshots that
+// the window writes for the records an edit named, and for those its edit
+// step touched, hold what the whole texts hold: a record they miss would
+// come back from undo or redo as it was before.
 void UndoSessionsTest::sessionsGiveWhatTheWholeTextsGive()
 {
     QFETCH(unsigned, seed);
+    QFETCH(TEditEnding, ending);
     const TCalculationOptions options = VariedOptions(seed);
     QTemporaryDir folder;
-    TSession session(seed, options, folder.path());
+    TSession session(seed, options, folder.path(), ending);
     bench::TDocumentGenerator(60).Fill(session.Document());
     session.Document().Calculate(options);
     session.Begin();
-    session.Run(400);
+    if (ending == TEditEnding::Whole) {
+        session.Run(400);
+        return;
+    }
+    session.Run(200);
+    session.RunEditsAndReview(40);
+    QVERIFY2(session.EditsThatChangedOtherRecords() > 0, "no edit step changed a record that its edit did not name");
 }
 
 void UndoSessionsTest::openedFileGivesTheWritersTextFirst_data()
@@ -372,10 +502,10 @@ void UndoSessionsTest::openedFileGivesTheWritersTextFirst()
     QVERIFY(WriteCompressed(path, text.toUtf8()));
 
     QVERIFY(document.LoadFromFile(path, {}));
-    const QStringList loaded = Everything(document);
+    const QStringList loaded = EveryValue(document);
     session.Begin();
     QCOMPARE(document.Snapshot().Text(), session.DomText());
-    QCOMPARE(Everything(document), loaded);
+    QCOMPARE(EveryValue(document), loaded);
     session.Run(150);
 }
 

@@ -125,6 +125,11 @@ inline QStringList DerivedFields(const TSpecification &document)
     return lines;
 }
 
+inline QStringList EveryValue(const TSpecification &document)
+{
+    return StoredFields(document) + DerivedFields(document);
+}
+
 // Calculation options that go through every rounding type, fasteners
 // counted in marks or not, metal grouped by section or by steel, and now
 // and then an expense ratio, as the seed goes up.

@@ -131,6 +131,8 @@ private:
     // was declined.
     QString ChooseSavePath();
     void ShowSettings();
+    // The views told what the change and the calculation after it touched.
+    void TellViews(const TDocumentChange &change);
     TWindowSizes CurrentWindowSizes() const;
     void ApplyWindowSizes(const TWindowSizes &sizes);
 

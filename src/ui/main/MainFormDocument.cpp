@@ -186,32 +186,38 @@ void TfrmMain::ClearDocument()
 void TfrmMain::SetModified(const TDocumentChange &change)
 {
     FDocumentState.SetModified(true);
-    FSpecification->RedoUndo_SaveCopyOfData();
+    FSpecification->RedoUndo_SaveCopyOfData(change);
     Recalculate(change);
     UpdateActionStates();
 }
 
 void TfrmMain::Recalculate(const TDocumentChange &change)
 {
-    FSpecification->Calculate(CalculationOptionsFromSettings());
-    FNotifier->Notify(change);
+    // One position's or one mark's own fields: only what they touch is
+    // calculated again.
+    FSpecification->CalculateAfter(change, CalculationOptionsFromSettings());
+    TellViews(change);
 }
 
 void TfrmMain::RefreshAll()
 {
-    FNotifier->Notify(TDocumentChange::WholeDocument());
+    TellViews(TDocumentChange::WholeDocument());
+}
+
+void TfrmMain::TellViews(const TDocumentChange &change)
+{
+    FNotifier->Notify(change);
+    FSpecification->ClearRecalculated();
 }
 
 void TfrmMain::Undo()
 {
-    FSpecification->RedoUndo_Undo();
-    Recalculate();
+    Recalculate(FSpecification->RedoUndo_Undo());
     UpdateActionStates();
 }
 
 void TfrmMain::Redo()
 {
-    FSpecification->RedoUndo_Redo();
-    Recalculate();
+    Recalculate(FSpecification->RedoUndo_Redo());
     UpdateActionStates();
 }

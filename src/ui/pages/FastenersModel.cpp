@@ -81,3 +81,9 @@ void TFastenersModel::Refresh()
     beginResetModel();
     endResetModel();
 }
+
+void TFastenersModel::RefreshRows(const std::vector<int> &rows)
+{
+    for (const int row : rows)
+        emit dataChanged(index(row - 1, 0), index(row - 1, ColCount - 1));
+}

@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 
+#include <vector>
+
 class TSpecification;
 
 // The fastener list's rows: one per fastener row of the last calculation.
@@ -19,6 +21,8 @@ public:
 
     // The rows of the document's fastener takeoff, all read anew.
     void Refresh();
+    // These rows (from 1) read anew, the takeoff having kept its rows.
+    void RefreshRows(const std::vector<int> &rows);
 
 private:
     const TSpecification &FDocument;

@@ -2,6 +2,7 @@
 
 #include "model/Common.h"
 #include "model/Specification2.h"
+#include "ui/pages/DocumentNotifier.h"
 #include "ui/pages/FastenersModel.h"
 
 #include <QHeaderView>
@@ -45,13 +46,22 @@ QHeaderView *TFastenersPage::ListHeader() const
 
 void TFastenersPage::DocumentChanged(const TDocumentChange &change)
 {
-    Q_UNUSED(change);
-    // The takeoff is made anew by every calculation.
-    RefreshMetizes();
+    const TCalculationReach *changed = ChangedRows(change, Document());
+    if (!changed || changed->WholeTakeoff) {
+        RefreshMetizes();
+        return;
+    }
+    ShowTotal();
+    FModel->RefreshRows(changed->MetizRows);
 }
 
 void TFastenersPage::RefreshMetizes()
 {
-    panMetizesHeader->setText(QStringLiteral("Всего: ") + FloatToStrTotal(Document().CommonMetizWeight()));
+    ShowTotal();
     FModel->Refresh();
+}
+
+void TFastenersPage::ShowTotal()
+{
+    panMetizesHeader->setText(QStringLiteral("Всего: ") + FloatToStrTotal(Document().CommonMetizWeight()));
 }

@@ -19,6 +19,7 @@ public:
 
 private:
     void RefreshMetizes();
+    void ShowTotal();
 
     QLabel *panMetizesHeader = nullptr;
     QTreeView *lvMetizes = nullptr;

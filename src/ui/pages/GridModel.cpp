@@ -28,6 +28,16 @@ void TGridModel::Refresh()
     emit headerDataChanged(Qt::Horizontal, 0, FColCount - 1);
 }
 
+void TGridModel::RefreshRows(const std::vector<int> &rows)
+{
+    if (qMax(1, RecordCount()) != FRows) {
+        Refresh();
+        return;
+    }
+    for (const int row : rows)
+        emit dataChanged(index(row - 1, 0), index(row - 1, FColCount - 1));
+}
+
 void TGridModel::SetRows(int rows)
 {
     if (rows > FRows) {

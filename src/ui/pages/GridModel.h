@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+#include <vector>
+
 // The rows of a grid over one list of the open document: grid row r (from 1)
 // is model row r - 1, and a list without records still has one empty row
 // under the header. Cells are read from the document whenever they are
@@ -22,6 +24,9 @@ public:
     // The rows follow the list's length, added or removed at its end, and
     // every cell and caption is shown anew.
     void Refresh();
+    // The cells of these rows (from 1) shown anew, the list's length being
+    // the same; any other length refreshes everything.
+    void RefreshRows(const std::vector<int> &rows);
 
 signals:
     // A cell's typed text has changed the document; the edit is to be ended.

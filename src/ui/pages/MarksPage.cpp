@@ -3,6 +3,7 @@
 #include "model/Common.h"
 #include "model/Specification2.h"
 #include "ui/dialogs/DialogForm.h"
+#include "ui/pages/DocumentNotifier.h"
 #include "ui/pages/DrawGrid.h"
 #include "ui/pages/MarkPositionsModel.h"
 #include "ui/pages/MarksModel.h"
@@ -212,12 +213,23 @@ std::array<QHeaderView *, 3> TMarksPage::GridHeaders() const
 
 void TMarksPage::DocumentChanged(const TDocumentChange &change)
 {
-    Q_UNUSED(change);
-    // Everything: the calculation may have changed any mark's weights, the
-    // takeoff and the totals, whatever the change touched.
-    RefreshMarksGrid();
-    RefreshMarkPanel();
-    RefreshMetalGrid();
+    // A whole calculation may have changed any mark's weights, the takeoff
+    // and the totals; an edit step tells which marks and rows it touched.
+    const TCalculationReach *changed = ChangedRows(change, Document());
+    if (!changed) {
+        RefreshMarksGrid();
+        RefreshMarkPanel();
+        RefreshMetalGrid();
+        return;
+    }
+    FMarksModel->RefreshRows(changed->Marks);
+    if (changed->HasMark(dgMarks->Row()))
+        RefreshMarkPanel();
+    if (changed->WholeTakeoff)
+        FMetalModel->Refresh();
+    else
+        FMetalModel->RefreshRows(changed->MetalRows);
+    ShowTotals();
 }
 
 TMark *TMarksPage::SelectedMark() const
@@ -240,6 +252,12 @@ void TMarksPage::RefreshMarksGrid()
 void TMarksPage::RefreshMetalGrid()
 {
     FMetalModel->Refresh();
+    ShowTotals();
+}
+
+void TMarksPage::ShowTotals()
+{
+    lblSpecWeight1->setText(FloatToStrTotal(Document().CommonWeight()));
     lblSpecWeldWeight->setText(FloatToStrTotal(Document().CommonWeldWeight()));
     lblSpecWeight2->setText(FloatToStrTotal(Document().CommonMetalWeight()));
     lblSpecWeightMetiz->setText(FloatToStrTotal(Document().CommonMetizWeight()));

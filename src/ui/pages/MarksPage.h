@@ -70,6 +70,8 @@ private:
     void RefreshMarksGrid();
     void RefreshMarkPanel();
     void RefreshMetalGrid();
+    // The totals under the grids.
+    void ShowTotals();
 
     void dgMarksSelectCell(int ACol, int ARow, bool &CanSelect);
     void dgMarksKeyDown(int &Key, Qt::KeyboardModifiers Shift);

@@ -7,6 +7,7 @@
 #include "ui/dialogs/ProfileForm.h"
 #include "ui/dialogs/QueryForm.h"
 #include "ui/pages/ActionPictures.h"
+#include "ui/pages/DocumentNotifier.h"
 #include "ui/pages/DrawGrid.h"
 #include "ui/pages/OptionsFromSettings.h"
 #include "ui/pages/PageActions.h"
@@ -121,10 +122,12 @@ QHeaderView *TPositionsPage::GridHeader() const
 
 void TPositionsPage::DocumentChanged(const TDocumentChange &change)
 {
-    Q_UNUSED(change);
-    // Every row: the calculation may have changed any position's duplicates
-    // and references, whatever the change touched.
-    RefreshPositionsGrid();
+    // A whole calculation may have changed any position's duplicates and
+    // references; an edit step tells which positions it touched.
+    if (const TCalculationReach *changed = ChangedRows(change, Document()))
+        FModel->RefreshRows(changed->Positions);
+    else
+        RefreshPositionsGrid();
 }
 
 void TPositionsPage::RefreshPositionsGrid()

@@ -6,6 +6,8 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include <bit>
+
 // Services that every subsystem uses: the program folders and data-file
 // lookup, zlib streams, number and text helpers, date and time texts.
 
@@ -79,6 +81,13 @@ QString ReplaceUntilGone(const QString &s, const QString &oldText, const QString
 // The lines of a text broken at CR LF, CR or LF; a break at the very end
 // adds no empty line, and an empty text has no lines.
 QStringList SplitTextLines(const QString &text);
+
+// The very same value, to the bit: what depends on it comes out the same
+// (no tolerance, -0 differs from 0).
+inline bool SameBits(double a, double b)
+{
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
 
 // Reads a whole text as a finite number with the point as separator; false
 // for anything else ("1,5", "inf", "nan", blanks inside, out of range).

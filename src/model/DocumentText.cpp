@@ -1,5 +1,6 @@
 #include "model/DocumentText.h"
 
+#include "model/Common.h"
 #include "model/DocumentElements.h"
 #include "model/GlobalPositionsList.h"
 #include "model/ParallelTasks.h"
@@ -9,7 +10,6 @@
 #include "model/XmlValues.h"
 
 #include <algorithm>
-#include <bit>
 #include <utility>
 
 namespace {
@@ -19,12 +19,6 @@ namespace {
 bool SameString(const QString &a, const QString &b)
 {
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
-
-// Equal bits give equal text; anything else is written anew.
-bool SameBits(double a, double b)
-{
-    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
 }
 
 bool SameSteel(const TSteel &a, const TSteel &b)

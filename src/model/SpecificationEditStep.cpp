@@ -1,10 +1,10 @@
 #include "model/Specification2.h"
 
 #include "model/CalculationMemo.h"
+#include "model/Common.h"
 #include "model/TakeoffRows.h"
 
 #include <algorithm>
-#include <bit>
 #include <utility>
 
 // Every value these steps recalculate is computed as Calculate computes it,
@@ -21,7 +21,7 @@ bool TSpecification::EditStepApplies(const TCalculationOptions &options) const
     const TCalculationOptions &last = FCalculationOptions;
     if (options.RoundingType != last.RoundingType || options.ConsiderMetizInMark != last.ConsiderMetizInMark
         || options.MetalSampleByProfile != last.MetalSampleByProfile
-        || std::bit_cast<quint64>(options.ExpenseRatio) != std::bit_cast<quint64>(last.ExpenseRatio))
+        || !SameBits(options.ExpenseRatio, last.ExpenseRatio))
         return false;
     for (size_t m = 0; m < FMarks.size(); ++m) {
         if (memo.Marks[m] != FMarks[m].get())

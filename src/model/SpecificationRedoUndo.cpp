@@ -1,6 +1,7 @@
 #include "model/Specification2.h"
 
 #include "model/CalculationMemo.h"
+#include "model/Common.h"
 #include "model/DocumentSnapshot.h"
 #include "model/DocumentText.h"
 #include "model/ParallelTasks.h"
@@ -11,8 +12,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <optional>
 
 namespace {
@@ -157,7 +156,8 @@ TDocumentChange TSpecification::RestoreSnapshot(const TDocumentSnapshot &snapsho
     ResetDom();
     LoadXmlText(*FXMLDoc, text);
     const pugi::xml_node root = FXMLDoc->document_element();
-    const std::array<quint64, 2> ratios{std::bit_cast<quint64>(FCommonWeldRatio), std::bit_cast<quint64>(FHeavierRatio)};
+    const double weldRatio = FCommonWeldRatio;
+    const double heavierRatio = FHeavierRatio;
     ReadHead(root);
     TDocumentRecords read =
         ReadDocumentRecords(root.child("Positions"), root.child("Marks"), FCommonWeldRatio, FCalculationOptions);
@@ -165,7 +165,7 @@ TDocumentChange TSpecification::RestoreSnapshot(const TDocumentSnapshot &snapsho
 
     // The usual undo or redo: one record's own fields, the ratios as they were.
     if (positionPieces.size() + markPieces.size() == 1
-        && ratios == std::array{std::bit_cast<quint64>(FCommonWeldRatio), std::bit_cast<quint64>(FHeavierRatio)}) {
+        && SameBits(weldRatio, FCommonWeldRatio) && SameBits(heavierRatio, FHeavierRatio)) {
         const TTextPiece &piece = positionPieces.empty() ? markPieces.front() : positionPieces.front();
         if (const std::optional<TDocumentChange> change = RestoreOneRecord(read, reuse.Positions, reuse.Marks, piece)) {
             FDocumentText->Restored(snapshot);
@@ -228,9 +228,8 @@ std::optional<TDocumentChange> TSpecification::RestoreOneRecord(TDocumentRecords
 {
     // Reading shows every mark and gives it the document's weld ratio: a mark
     // hidden or given another ratio since would change with the restore too.
-    const quint64 weldRatio = std::bit_cast<quint64>(FCommonWeldRatio);
-    if (std::any_of(FMarks.begin(), FMarks.end(), [weldRatio](const auto &held) {
-            return held->IsHidden() || std::bit_cast<quint64>(held->WeldRatio()) != weldRatio;
+    if (std::any_of(FMarks.begin(), FMarks.end(), [this](const auto &held) {
+            return held->IsHidden() || !SameBits(held->WeldRatio(), FCommonWeldRatio);
         }))
         return std::nullopt;
     const int position = OnlyRecordRead(positionsReuse, size_t(FPositions.Count()));

@@ -2,7 +2,6 @@
 
 #include "model/Common.h"
 
-#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -139,7 +138,7 @@ bool SameAmount(double value, QByteArrayView raw)
     if (!(static_cast<long double>(value) >= 1e-6L))
         return false;
     return IsFixedAmountForm(raw)
-        && std::bit_cast<quint64>(FixedAmountValue(raw)) == std::bit_cast<quint64>(value);
+        && SameBits(FixedAmountValue(raw), value);
 }
 
 // The decimal text of a long long.

@@ -21,10 +21,7 @@ protected:
     {
         if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
             watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                FWindow,
-                [step = std::move(FStep)] { step(); },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(FWindow, std::move(FStep), Qt::QueuedConnection);
             deleteLater();
         }
         return QObject::eventFilter(watched, event);

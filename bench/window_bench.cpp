@@ -39,6 +39,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -264,6 +265,11 @@ void WarmUp()
 [[gnu::noipa]] std::unique_ptr<TProgram> StepOpen(const QString &path)
 {
     auto program = std::make_unique<TProgram>(ProgramArguments(path), QStringLiteral(PROGRAM_FILE));
+    // The document opens once the window is on the screen; a start that
+    // never opens it is reported by the check after the step.
+    const QDeadlineTimer deadline(30000);
+    while (!program->MainWindow().DocumentState().FileOpened() && !deadline.hasExpired())
+        QCoreApplication::processEvents();
     Settle();
     return program;
 }

@@ -266,6 +266,35 @@ kill -0 "$slow" 2>/dev/null || fail "slow reply: a close during the request was 
 close_window "$main"
 wait_exit "$slow" "slow reply"
 
+# ---- A damaged document on the command line: its box over the main window ----
+damaged_document="$work/documents/damaged.tvk"
+printf 'not a document' >"$damaged_document"
+"$program" "$damaged_document" >"$output/damaged-start.log" 2>&1 &
+damaged=$!
+deadline=$((SECONDS + 15))
+while [ "$(windows "^$caption\$" | wc -l)" -lt 2 ] && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+sleep 0.5
+shot damaged-start
+box="" main=""
+for id in $(windows "^$caption\$"); do
+  if xprop -id "$id" WM_TRANSIENT_FOR | grep -q 'window id'; then box="$id"; else main="$id"; fi
+done
+[ -n "$box" ] && [ -n "$main" ] || fail "damaged start document: its box and the main window are not both on the screen"
+owner="$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')"
+[ "$(printf '%d' "$owner")" = "$main" ] || fail "damaged start document: the box does not belong to the main window"
+above "$box" "$main" || fail "damaged start document: the box is under the main window"
+eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/main_/')"
+eval "$(xdotool getwindowgeometry --shell "$box" | sed 's/^/box_/')"
+centre_x=$((box_X + box_WIDTH / 2)) centre_y=$((box_Y + box_HEIGHT / 2))
+[ "$centre_x" -ge "$main_X" ] && [ "$centre_x" -le $((main_X + main_WIDTH)) ] \
+  && [ "$centre_y" -ge "$main_Y" ] && [ "$centre_y" -le $((main_Y + main_HEIGHT)) ] \
+  || fail "damaged start document: the box is not over the main window"
+xdotool windowactivate --sync "$box" key Return
+sleep 0.5
+[ "$(windows "^$caption\$")" = "$main" ] || fail "damaged start document: the main window did not stay alone after the box"
+close_window "$main"
+wait_exit "$damaged" "damaged start document"
+
 # ---- A document opened by xdg-open, without a desktop environment ----
 xdg-open "$document" >"$output/xdg-open.log" 2>&1 &
 opener=$!

@@ -405,7 +405,9 @@ private slots:
         QDir::setCurrent(QDir::tempPath());
         f.form.SetStartupFileName(startupFileName);
         f.form.show();
-        QVERIFY(f.state().FileOpened() && !f.state().Modified());
+        // Once the window is on the screen.
+        QTRY_VERIFY(f.state().FileOpened());
+        QVERIFY(!f.state().Modified());
         QCOMPARE(f.state().CurrentFileName(), path);
         QCOMPARE(f.markNames(), QStringList({"М7"}));
         QCOMPARE(f.ui.pcMain->currentWidget(), f.ui.tsMarks);
@@ -420,6 +422,8 @@ private slots:
         QCOMPARE(QDir::currentPath(), before);
         f.form.SetStartupFileName(TakeStartupDocument({"tervalin", f.documents.path()}));  // a folder is no document
         f.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+        QCoreApplication::processEvents();
         QVERIFY(!f.state().FileOpened());
         QVERIFY(f.recorder.messages.isEmpty());
         QCOMPARE(f.form.windowTitle(), Title);

@@ -2,11 +2,14 @@
 // windows but not to the boxes it shows, the exchange off the window thread.
 
 #include "model/Logger.h"
+#include "ui/pages/DrawGrid.h"
 #include "ui/pages/RunningRequest.h"
 
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QtTest>
 
@@ -60,6 +63,46 @@ private slots:
         QVERIFY(!RequestRunning);
         QTest::keyClicks(edit, "typed");
         QCOMPARE(edit->text(), QStringLiteral("typed"));
+    }
+
+    // An input method's text reaches the focused cell as a typed key does
+    // and would open its editor: refused while the request runs, it leaves
+    // no editor open after it and the cell as it was.
+    void inputMethodTextIsRefusedWhileTheRequestRuns_data()
+    {
+        QTest::addColumn<QString>("composed");
+        QTest::addColumn<QString>("committed");
+        QTest::newRow("committed") << QString() << QStringLiteral("7");
+        QTest::newRow("composed") << QStringLiteral("7") << QString();
+    }
+    void inputMethodTextIsRefusedWhileTheRequestRuns()
+    {
+        QFETCH(QString, composed);
+        QFETCH(QString, committed);
+        QStandardItemModel cells(1, 1);
+        cells.setItem(0, 0, new QStandardItem(QStringLiteral("10")));
+        TDrawGrid grid(0, &window);
+        grid.setModel(&cells);
+        grid.SetEditing(true);
+        grid.show();
+        const auto sendText = [&] {
+            QInputMethodEvent event(composed, {});
+            event.setCommitString(committed);
+            QApplication::sendEvent(&grid, &event);
+        };
+
+        {
+            const TRunningRequest running;
+            sendText();
+            QVERIFY(!grid.EditorMode());
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(!grid.EditorMode());
+        QCOMPARE(cells.item(0, 0)->text(), QStringLiteral("10"));
+
+        // Without a request the same text opens the editor.
+        sendText();
+        QVERIFY(grid.EditorMode());
     }
 
     // The exchange runs on a thread of its own while the window's events run;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <pugixml.hpp>
@@ -33,6 +34,11 @@ public:
     struct Box {
         QString text;
         QStringList buttons;
+        // The window the box belongs to, whether that window was on the
+        // screen while the box was up, and whether the box stood over it.
+        const QWidget *owner = nullptr;
+        bool ownerOnScreen = false;
+        bool overOwner = false;
     };
 
     BoxAnswerer()
@@ -64,6 +70,11 @@ private:
         Box seen{box->text(), {}};
         for (QAbstractButton *button : box->buttons())
             seen.buttons.append(button->text().remove(QLatin1Char('&')));
+        if (const QWidget *owner = box->parentWidget()) {
+            seen.owner = owner;
+            seen.ownerOnScreen = owner->isVisible() && owner->windowHandle() && owner->windowHandle()->isExposed();
+            seen.overOwner = owner->frameGeometry().contains(box->frameGeometry().center());
+        }
         boxes.append(seen);
         QAbstractButton *answer = box->defaultButton();
         if (!answer)
@@ -160,10 +171,20 @@ private slots:
 
         BoxAnswerer user;
         auto program = start({path});
-        QCOMPARE(textsOf(user.boxes), boxes);
         TfrmMain &window = program->MainWindow();
         QVERIFY(window.isVisible());
-        QCOMPARE(window.windowTitle(), damaged ? ProgramCaption : QStringLiteral("Рама.tvk - ") + ProgramCaption);
+        // The document opens once the window is on the screen, so that the
+        // box of a damaged one comes up over the window, not alone.
+        QTRY_COMPARE_WITH_TIMEOUT(textsOf(user.boxes), boxes, 10000);
+        QTRY_COMPARE(window.windowTitle(), damaged ? ProgramCaption : QStringLiteral("Рама.tvk - ") + ProgramCaption);
+        // The first start's box comes before the window, as without a document.
+        QVERIFY(!user.boxes.first().owner);
+        if (damaged) {
+            const BoxAnswerer::Box &box = user.boxes.last();
+            QCOMPARE(box.owner, static_cast<const QWidget *>(&window));
+            QVERIFY(box.ownerOnScreen);
+            QVERIFY(box.overOwner);
+        }
         QCOMPARE(window.DocumentState().FileOpened(), !damaged);
         QCOMPARE(QDir::currentPath(), documents.path());
         QVERIFY(survivesTicks(window));

@@ -6,6 +6,7 @@
 #include "net/NetAgent.h"
 #include "ui/main/ActionUpdater.h"
 #include "ui/main/AutosaveWriter.h"
+#include "ui/main/FirstOnScreen.h"
 #include "ui/main/TopmostHandOver.h"
 #include "ui/pages/ClipboardCommands.h"
 #include "ui/pages/DocumentNotifier.h"
@@ -160,8 +161,10 @@ void TfrmMain::showEvent(QShowEvent *event)
 void TfrmMain::FormShow()
 {
     CloseDocument();
+    // The box of a damaged document belongs over the window, which is not
+    // on the screen yet while it is being shown.
     if (!FStartupFileName.isEmpty() && QFileInfo(FStartupFileName).isFile())
-        OpenDocument(FStartupFileName);
+        RunWhenFirstOnScreen(this, [this] { OpenDocument(FStartupFileName); });
     AdjustLayout();
     CleanupAutosave();
     UpdateUserBucket();

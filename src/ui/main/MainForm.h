@@ -45,8 +45,8 @@ public:
     // Starts the once-a-second tick (autosave, network mode); the program
     // does so once every window of it is made and shown.
     void StartTicking();
-    // The document named on the command line, opened when the window is
-    // first shown; nothing is opened for an empty path.
+    // The document named on the command line, opened once the window is
+    // first on the screen; nothing is opened for an empty path.
     void SetStartupFileName(const QString &path) { FStartupFileName = path; }
     void SetFileDialog(TFileDialogRunner runner) { FileDialog = std::move(runner); }
 

@@ -21,6 +21,9 @@ bool IsUserInput(QEvent::Type type)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
+    // Text composed or committed by an input method opens a grid's editor
+    // as a typed key does.
+    case QEvent::InputMethod:
     case QEvent::ContextMenu:
     case QEvent::TouchBegin:
     case QEvent::TabletPress:

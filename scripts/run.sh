@@ -3,22 +3,21 @@
 # together with the local stand-in for the drawing service.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build/release"
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build "$root/build/release" -j "$(nproc)"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+# Only what runs here: the program with its Data folder (the catalogue packed
+# on the way) and the stand-in; the benchmarks are built on their own.
+cmake --build "$build" -j "$(nproc)" --target tervalin tervalin-service
 
 # The stand-in answers both modes: the local network on 10101, the Internet
-# on 10180. Its keys and account stay in its state folder; the program's
-# Service.ini is written anew to point at it.
-service="$root/build/release/service/tervalin-service"
-ports=(--port 10101 --port 10180)
-"$service" "${ports[@]}" --write-client-settings "$root/build/release/src/Data/Service.ini"
-"$service" "${ports[@]}" &
-service_pid=$!
-trap 'kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT
-sleep 0.3
-if ! kill -0 "$service_pid" 2>/dev/null; then
-  echo "The stand-in drawing service did not start; output commands will fail." >&2
+# on 10180, or free ports where those are taken. Its keys and account stay in
+# its state folder; the program's Service.ini is written anew to point at it.
+source "$root/scripts/stand-in.sh"
+trap stop_stand_in EXIT
+if ! start_stand_in "$build/service/tervalin-service" "$build/src/Data/Service.ini" 10101 10180; then
+  echo "The program is not started: without the stand-in its output commands would fail." >&2
+  exit 1
 fi
 
-"$root/build/release/src/tervalin" "$@"
+"$build/src/tervalin" "$@"

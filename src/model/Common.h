@@ -30,6 +30,13 @@ void InitFolders(const QString &programFolder);
 // missing; the shipped path when even that copy cannot be made.
 QString GetUserDataFile(const QString &fileName);
 
+// Sets the user's damaged copy of a data file aside, beside it under a name
+// no earlier kept copy has ("Sortament.dat.damaged", "...damaged-2", ...),
+// and copies the shipped file in its place. The kept copy's path; empty, with
+// the user's copy left as it was, when either step fails or the user has no
+// folder of his own (the shipped file is then the one that is damaged).
+QString ReplaceDamagedUserDataFile(const QString &fileName);
+
 // The value of an environment variable without surrounding blanks.
 QString GetEnvVar(const QString &name);
 

@@ -28,6 +28,17 @@ QString userFolder(const QString &xdgBase, const QString &name)
     return xdgBase + applicationFolderName + QLatin1Char('/') + name;
 }
 
+// Copied, never moved: the program folder may be shared and read-only.
+bool copyShippedFile(const QString &fileName)
+{
+    const QString userPath = UserDataFolder + fileName;
+    if (!QFile::copy(DataFolder + fileName, userPath))
+        return false;
+    // The shipped file may be read-only; the user's copy must be writable.
+    QFile::setPermissions(userPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return true;
+}
+
 }  // namespace
 
 void InitFolders(const QString &programFolder)
@@ -53,15 +64,33 @@ void InitFolders(const QString &programFolder)
 QString GetUserDataFile(const QString &fileName)
 {
     const QString userPath = UserDataFolder + fileName;
-    const QString shippedPath = DataFolder + fileName;
     if (QFileInfo(userPath).isFile())
         return userPath;
-    // Copied, never moved: the program folder may be shared and read-only.
-    if (!QFile::copy(shippedPath, userPath))
-        return shippedPath;
-    // The shipped file may be read-only; the user's copy must be writable.
-    QFile::setPermissions(userPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return userPath;
+    return copyShippedFile(fileName) ? userPath : DataFolder + fileName;
+}
+
+QString ReplaceDamagedUserDataFile(const QString &fileName)
+{
+    const QString userPath = UserDataFolder + fileName;
+    if (UserDataFolder == DataFolder)
+        return {};
+    // Renaming never replaces an existing file, so every earlier kept copy stays.
+    QString keptPath;
+    for (int number = 1;; ++number) {
+        keptPath = userPath + QStringLiteral(".damaged");
+        if (number > 1)
+            keptPath += QLatin1Char('-') + QString::number(number);
+        if (QFileInfo::exists(keptPath) || QFileInfo(keptPath).isSymLink())
+            continue;
+        if (!QFile::rename(userPath, keptPath))
+            return {};
+        break;
+    }
+    if (copyShippedFile(fileName))
+        return keptPath;
+    // Without the shipped copy in its place the user's file goes back as it was.
+    QFile::rename(keptPath, userPath);
+    return {};
 }
 
 QString GetEnvVar(const QString &name)

@@ -5,6 +5,7 @@
 #include "model/XmlValues.h"
 #include "platform/Registry.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -20,7 +21,7 @@ QString missingText()
 }
 
 const QString damagedText = QStringLiteral(
-    "Файл каталога сортамента \"Sortament.dat\" поврежден!\r\n\r\nКаталог сортамента будет недоступен.");
+    "Файл каталога сортамента \"%1\" поврежден!\r\n\r\nКаталог сортамента будет недоступен.");
 
 const QString unreadableText = QStringLiteral(
     "Файл каталога сортамента \"%1\" не удалось прочитать!\r\n\r\nКаталог сортамента будет недоступен.");
@@ -54,6 +55,46 @@ void readCatalogue(const pugi::xml_node &root, TSortamentCatalogue &catalogue)
         });
         catalogue.append(group);
     });
+}
+
+enum class CatalogueFileState { Good, Unreadable, Damaged };
+
+CatalogueFileState readCatalogueFile(const QString &path, TSortamentCatalogue &catalogue)
+{
+    catalogue.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return CatalogueFileState::Unreadable;
+    const QByteArray packed = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return CatalogueFileState::Unreadable;
+    QByteArray xml;
+    if (!DecompressStream(packed, xml) || !ParseSortament(xml, catalogue))
+        return CatalogueFileState::Damaged;
+    return CatalogueFileState::Good;
+}
+
+// The program never writes the catalogue, so a damaged user copy is no
+// user's work: the shipped catalogue takes its place when it reads well,
+// and the damaged file stays beside it for whoever wants to look at it.
+bool takeShippedCatalogue(const QString &damagedPath, TSortamentCatalogue &catalogue)
+{
+    const QString shippedPath = DataFolder + fileName;
+    if (damagedPath == shippedPath || readCatalogueFile(shippedPath, catalogue) != CatalogueFileState::Good)
+        return false;
+    const QString keptPath = ReplaceDamagedUserDataFile(fileName);
+    if (keptPath.isEmpty()) {
+        WriteLog(QStringLiteral("Файл каталога сортамента %1 поврежден и не заменен, прочитан файл %2")
+                     .arg(QDir::toNativeSeparators(damagedPath), QDir::toNativeSeparators(shippedPath)));
+        return true;
+    }
+    WriteLog(QStringLiteral("Файл каталога сортамента %1 поврежден и заменен файлом %2, поврежденный файл сохранен как %3")
+                 .arg(QDir::toNativeSeparators(damagedPath), QDir::toNativeSeparators(shippedPath),
+                      QDir::toNativeSeparators(keptPath)));
+    // The copy now comes from this program's catalogue, even where a newer
+    // program had raised the version: that one then replaces it again.
+    platform::writeRegistryInteger(versionValue, CurrentSortamentVersion);
+    return true;
 }
 
 }  // namespace
@@ -102,21 +143,20 @@ TSortamentCatalogue LoadSortamentFile()
     CheckSortamentVersion();
     TSortamentCatalogue catalogue;
     const QString path = GetUserDataFile(fileName);
-    QFile file(path);
-    if (!file.exists()) {
+    if (!QFile::exists(path)) {
         ShowError(missingText());
         return catalogue;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    switch (readCatalogueFile(path, catalogue)) {
+    case CatalogueFileState::Good:
+        break;
+    case CatalogueFileState::Unreadable:
         ShowError(unreadableText.arg(path));
-        return catalogue;
-    }
-    const QByteArray packed = file.readAll();
-    QByteArray xml;
-    if (file.error() != QFileDevice::NoError) {
-        ShowError(unreadableText.arg(path));
-    } else if (!DecompressStream(packed, xml) || !ParseSortament(xml, catalogue)) {
-        ShowError(damagedText);
+        break;
+    case CatalogueFileState::Damaged:
+        if (!takeShippedCatalogue(path, catalogue))
+            ShowError(damagedText.arg(QDir::toNativeSeparators(path)));
+        break;
     }
     return catalogue;
 }

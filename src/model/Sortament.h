@@ -40,6 +40,9 @@ bool ParseSortament(const QByteArray &xml, TSortamentCatalogue &catalogue);
 // catalogue version, so that the next lookup takes the shipped one again.
 void CheckSortamentVersion();
 
-// The user's catalogue after the version check. A missing, unreadable or
-// damaged file is reported and gives an empty catalogue.
+// The user's catalogue after the version check. A damaged user copy gives
+// way to the shipped catalogue when that one reads well: the damaged file is
+// kept beside it and the replacement logged. Otherwise a missing, unreadable
+// or damaged file is reported (a damaged one by its path) and gives an empty
+// catalogue.
 TSortamentCatalogue LoadSortamentFile();

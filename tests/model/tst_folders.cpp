@@ -107,6 +107,17 @@ private slots:
         QCOMPARE(GetUserDataFile("/Steels.txt"), DataFolder + "/Steels.txt");
     }
 
+    // Without a shipped copy to take its place the user's file stays as it was.
+    void damagedFileStaysWithoutAShippedOne()
+    {
+        TempXdg xdg;
+        InitFolders(makeProgramFolder(xdg));
+        writeFile(UserDataFolder + "/Sortament.dat", "damaged");
+        QCOMPARE(ReplaceDamagedUserDataFile("/Sortament.dat"), QString());
+        QCOMPARE(readFile(UserDataFolder + "/Sortament.dat"), QByteArray("damaged"));
+        QCOMPARE(QDir(UserDataFolder).entryList(QDir::Files), QStringList{"Sortament.dat"});
+    }
+
     void envVarIsTrimmed()
     {
         qputenv("TERVALIN_TEST_VARIABLE", "  value \t");

@@ -14,10 +14,16 @@ class SortamentTest : public QObject {
                               "Каталог сортамента будет недоступен.")
             .arg(UserDataFolder);
     }
-    static QString damagedText()
+    static QString damagedText(const QString &path)
     {
-        return QStringLiteral("Файл каталога сортамента \"Sortament.dat\" поврежден!\r\n\r\n"
-                              "Каталог сортамента будет недоступен.");
+        return QStringLiteral("Файл каталога сортамента \"%1\" поврежден!\r\n\r\n"
+                              "Каталог сортамента будет недоступен.")
+            .arg(path);
+    }
+
+    static QString logText()
+    {
+        return QString::fromUtf8(fixtures::ReadFile(LogFileName));
     }
 
 private slots:
@@ -106,7 +112,7 @@ private slots:
             QVERIFY(folders.writeUser("Sortament.dat", bad));
             QVERIFY(LoadSortamentFile().isEmpty());
             QCOMPARE(recorder.messages.size(), 1);
-            QCOMPARE(recorder.messages.at(0).text, damagedText());
+            QCOMPARE(recorder.messages.at(0).text, damagedText(UserDataFolder + "/Sortament.dat"));
         }
 
         recorder.messages.clear();
@@ -123,6 +129,89 @@ private slots:
         QCOMPARE(LoadSortamentFile().size(), 2);
         QVERIFY(QFileInfo::exists(UserDataFolder + "/Sortament.dat"));
         QVERIFY(recorder.messages.isEmpty());
+    }
+
+    void damagedUserCopyGivesWayToTheShippedOne_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::addColumn<QString>("storedVersion");
+        QTest::newRow("not a zlib stream") << QByteArray("not a zlib stream") << "2";
+        QTest::newRow("size without weight") << ReferenceFolders::packed("<a><g><i><s/></i></g></a>") << "2";
+        // A damaged copy from a newer program's catalogue is no better: the
+        // version falls back to this catalogue's, so the newer program
+        // replaces the copy again.
+        QTest::newRow("newer catalogue") << QByteArray("not a zlib stream") << "3";
+    }
+
+    void damagedUserCopyGivesWayToTheShippedOne()
+    {
+        QFETCH(QByteArray, damaged);
+        QFETCH(QString, storedVersion);
+        ReferenceFolders folders;
+        MessageRecorder recorder;
+        QVERIFY(StartLogger());
+        const auto stopLogger = qScopeGuard([] { StopLogger(); });
+        const QByteArray shipped = ReferenceFolders::packed(ReferenceFolders::sampleCatalogue());
+        QVERIFY(folders.writeShipped("Sortament.dat", shipped));
+        QVERIFY(platform::writeRegistryString("SortamentVersion", storedVersion));
+        const QString userPath = UserDataFolder + "/Sortament.dat";
+
+        // Each start that meets a damaged copy keeps it under a name of its own.
+        const QStringList keptNames{"Sortament.dat.damaged", "Sortament.dat.damaged-2"};
+        for (const QString &keptName : keptNames) {
+            QVERIFY(folders.writeUser("Sortament.dat", damaged));
+            QCOMPARE(LoadSortamentFile().size(), 2);
+            QVERIFY(recorder.messages.isEmpty());
+            QCOMPARE(folders.readUser("Sortament.dat"), shipped);
+            QCOMPARE(folders.readUser(keptName), damaged);
+            QVERIFY(QFileInfo(userPath).isWritable());
+            QCOMPARE(platform::readRegistryInteger("SortamentVersion", -1), CurrentSortamentVersion);
+        }
+        StopLogger();
+        for (const QString &keptName : keptNames)
+            QVERIFY2(logText().contains(QStringLiteral("Файл каталога сортамента %1 поврежден и заменен файлом %2, "
+                                                       "поврежденный файл сохранен как %3")
+                                            .arg(userPath, DataFolder + "/Sortament.dat", UserDataFolder + "/" + keptName)),
+                     qPrintable(logText()));
+
+        // The replaced copy reads well from then on.
+        QCOMPARE(LoadSortamentFile().size(), 2);
+        QVERIFY(recorder.messages.isEmpty());
+        QVERIFY(!QFileInfo::exists(UserDataFolder + "/Sortament.dat.damaged-3"));
+    }
+
+    // Where the shipped catalogue cannot stand in, the damaged copy stays as
+    // it is and the box names the file the user has to mend.
+    void damagedCatalogueWithoutAGoodShippedOne_data()
+    {
+        QTest::addColumn<QByteArray>("shipped");
+        QTest::addColumn<bool>("ownUserFolder");
+        QTest::newRow("shipped damaged too") << QByteArray("also not a zlib stream") << true;
+        QTest::newRow("shipped missing") << QByteArray() << true;
+        QTest::newRow("no user folder of its own") << QByteArray("not a zlib stream") << false;
+    }
+
+    void damagedCatalogueWithoutAGoodShippedOne()
+    {
+        QFETCH(QByteArray, shipped);
+        QFETCH(bool, ownUserFolder);
+        ReferenceFolders folders;
+        MessageRecorder recorder;
+        if (!ownUserFolder)
+            UserDataFolder = DataFolder;
+        if (!shipped.isEmpty())
+            QVERIFY(folders.writeShipped("Sortament.dat", shipped));
+        const QByteArray damaged("not a zlib stream");
+        QVERIFY(folders.writeUser("Sortament.dat", damaged));
+        QVERIFY(platform::writeRegistryInteger("SortamentVersion", CurrentSortamentVersion));
+        const QStringList before = QDir(UserDataFolder).entryList(QDir::Files);
+
+        QVERIFY(LoadSortamentFile().isEmpty());
+        QCOMPARE(recorder.messages.size(), 1);
+        QCOMPARE(recorder.messages.at(0).kind, MessageKind::Error);
+        QCOMPARE(recorder.messages.at(0).text, damagedText(UserDataFolder + "/Sortament.dat"));
+        QCOMPARE(folders.readUser("Sortament.dat"), damaged);
+        QCOMPARE(QDir(UserDataFolder).entryList(QDir::Files), before);
     }
 
     void versionCheck_data()

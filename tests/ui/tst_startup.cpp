@@ -1,9 +1,12 @@
 #include "model/Common.h"
 #include "model/Logger.h"
 #include "model/Settings.h"
+#include "model/Sortament.h"
 #include "model/Specification2.h"
+#include "platform/Registry.h"
 #include "support/DocumentFiles.h"
 #include "support/TempXdg.h"
+#include "ui/dialogs/ProfileForm.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/ProgramStart.h"
 
@@ -14,6 +17,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWindow>
 #include <QtTest>
 
@@ -190,6 +194,30 @@ private slots:
         QVERIFY(survivesTicks(window));
         QCOMPARE(user.boxes.size(), boxes.size());
         QVERIFY(window.close());
+    }
+
+    // A damaged catalogue among the user's files gives way to the shipped one
+    // without a box: the catalogue is there, the damaged file kept beside it.
+    void damagedUserCatalogueIsReplacedAtStart()
+    {
+        TempXdg xdg;
+        const QString userData = xdg.dataHome() + "/Tervalin/Data";
+        QVERIFY(QDir().mkpath(userData));
+        QVERIFY(fixtures::WriteFile(userData + "/Sortament.dat", "not a zlib stream"));
+        // Taken from this catalogue, so that the version check keeps it.
+        QVERIFY(platform::writeRegistryInteger(QStringLiteral("SortamentVersion"), CurrentSortamentVersion));
+        QString logFile;
+        {
+            BoxAnswerer user;
+            auto program = start();
+            QCOMPARE(textsOf(user.boxes), QStringList{SettingsMissingText});
+            QVERIFY(frmProfile->findChild<QTreeWidget *>(QStringLiteral("tvSortaments"))->topLevelItemCount() > 0);
+            QCOMPARE(fixtures::ReadFile(userData + "/Sortament.dat"), fixtures::ReadFile(DataFolder + "/Sortament.dat"));
+            QCOMPARE(fixtures::ReadFile(userData + "/Sortament.dat.damaged"), QByteArray("not a zlib stream"));
+            logFile = LogFileName;
+            QVERIFY(program->MainWindow().close());
+        }
+        QVERIFY(QString::fromUtf8(fixtures::ReadFile(logFile)).contains(userData + "/Sortament.dat.damaged"));
     }
 
     // Qt's own texts are Russian: the buttons of every question among them.

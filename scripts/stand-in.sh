@@ -1,0 +1,83 @@
+# Starts the local stand-in for the drawing service and points the program's
+# Service.ini at it. Sourced by run.sh (and by its test); defines
+# start_stand_in and stop_stand_in.
+
+# start_stand_in SERVICE SETTINGS LOCAL_PORT INTERNET_PORT [SERVICE_OPTION...]
+#
+# Starts SERVICE in the background on 127.0.0.1: LOCAL_PORT serves the
+# local-network mode, INTERNET_PORT the Internet mode, and each that another
+# process already holds is replaced by a free one. Only then is SETTINGS
+# written, for exactly the ports the stand-in holds, so it never points at a
+# port held by someone else. The options go to both calls of SERVICE, so that
+# the settings name the account and key of the stand-in that runs.
+# Sets stand_in_pid and stand_in_ports (local, Internet). When the stand-in
+# cannot start: returns 1, SETTINGS untouched, nothing left running.
+start_stand_in() {
+  local service="$1" settings="$2" local_port="$3" internet_port="$4"
+  shift 4
+  stand_in_pid=""
+  stand_in_ports=()
+  local listening attempt
+  local -a ports
+  local -A tried=()
+  listening="$(mktemp)"
+  # The ports asked for first, then a free one in place of each in turn.
+  for attempt in "$local_port $internet_port" "$local_port 0" "0 $internet_port" "0 0"; do
+    [ -z "${tried[$attempt]:-}" ] || continue
+    tried[$attempt]=1
+    read -r -a ports <<<"$attempt"
+    "$service" --port "${ports[0]}" --port "${ports[1]}" "$@" >"$listening" &
+    stand_in_pid=$!
+    if stand_in_listens "$stand_in_pid" "$listening"; then
+      mapfile -t stand_in_ports < <(sed -n 's/^Listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$listening")
+      break
+    fi
+    stand_in_pid=""
+  done
+  rm -f "$listening"
+  if [ -z "$stand_in_pid" ]; then
+    echo "The stand-in drawing service could not listen on 127.0.0.1 (its message is above)." >&2
+    return 1
+  fi
+  if ! "$service" --port "${stand_in_ports[0]}" --port "${stand_in_ports[1]}" "$@" \
+      --write-client-settings "$settings" >/dev/null; then
+    stop_stand_in
+    echo "The settings $settings could not be written for the stand-in drawing service." >&2
+    return 1
+  fi
+  [ "${stand_in_ports[0]}" = "$local_port" ] || [ "$local_port" = 0 ] \
+    || echo "Port $local_port is taken: the stand-in serves the local network on ${stand_in_ports[0]} instead."
+  [ "${stand_in_ports[1]}" = "$internet_port" ] || [ "$internet_port" = 0 ] \
+    || echo "Port $internet_port is taken: the stand-in serves the Internet mode on ${stand_in_ports[1]} instead."
+  echo "The stand-in drawing service listens on 127.0.0.1:${stand_in_ports[0]} (local network)" \
+    "and 127.0.0.1:${stand_in_ports[1]} (Internet); $settings points at it."
+}
+
+# Waits until the service PID has printed both of its ports into FILE; false
+# when it ends first (a port is taken) or is still silent after a minute (it
+# is then stopped). The first start makes the service's RSA key, which may
+# take seconds on a busy machine.
+stand_in_listens() {
+  local pid="$1" file="$2" tries
+  for ((tries = 0; tries < 600; tries++)); do
+    if [ "$(grep -c '^Listening on ' "$file")" -ge 2 ]; then
+      return 0
+    fi
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid" 2>/dev/null || true
+      return 1
+    fi
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  return 1
+}
+
+stop_stand_in() {
+  if [ -n "${stand_in_pid:-}" ]; then
+    kill "$stand_in_pid" 2>/dev/null || true
+    wait "$stand_in_pid" 2>/dev/null || true
+    stand_in_pid=""
+  fi
+}

@@ -292,6 +292,7 @@ saved="$(wait_window "^$caption\$" 30 "$main")" || fail "drawing: no box says wh
 shot drawing-saved-box
 drawing="$(ls "$XDG_DATA_HOME/Tervalin/DXF/"*.dxf 2>/dev/null)"
 [ "$(wc -l <<<"$drawing")" -eq 1 ] && [ -s "$drawing" ] || fail "drawing: not one drawing was saved: $drawing"
+xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN && fail "drawing: the main window was minimised before the box"
 xdotool windowactivate --sync "$saved" key Return
 wait_for 'program_log | grep -qF "ИНФО! Готовая спецификация сохранена в файл \"$drawing\" в формате DXF."' \
   || fail "drawing: the box did not name the saved drawing"

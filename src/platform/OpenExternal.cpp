@@ -33,6 +33,20 @@ QString queryDesktop(const QStringList &arguments)
     return output.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(';'), 0, 0).trimmed();
 }
 
+// Whether the desktop entry that xdg-mime named is there, where xdg-open
+// looks for it: in the applications folders, under its own name or with its
+// vendor prefix as a folder. A cache of types may name a program that is gone.
+bool desktopEntryExists(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    const auto located = [](const QString &entry) {
+        return !QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry).isEmpty();
+    };
+    const qsizetype dash = name.indexOf(QLatin1Char('-'));
+    return located(name) || (dash > 0 && located(QString(name).replace(dash, 1, QLatin1Char('/'))));
+}
+
 class SystemOpener final : public ExternalOpener {
 public:
     bool start(const QString &program, const QStringList &arguments) const override
@@ -47,13 +61,14 @@ public:
     }
 
     // The same look-up as xdg-open's own: the file's MIME type, then the
-    // default program for that type. xdg-open cannot be asked instead: when
-    // it finds a program it waits for it to end, and when it finds none it
-    // tries any browser there is.
+    // default program for that type and its desktop entry. xdg-open cannot be
+    // asked instead: when it finds a program it waits for it to end, and when
+    // it finds none it tries any browser there is.
     bool hasProgramFor(const QString &path) const override
     {
         const QString type = queryDesktop({QStringLiteral("query"), QStringLiteral("filetype"), path});
-        return !type.isEmpty() && !queryDesktop({QStringLiteral("query"), QStringLiteral("default"), type}).isEmpty();
+        return !type.isEmpty()
+            && desktopEntryExists(queryDesktop({QStringLiteral("query"), QStringLiteral("default"), type}));
     }
 };
 

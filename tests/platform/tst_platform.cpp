@@ -129,14 +129,15 @@ private slots:
     // The desktop's opener gets a file only when the desktop names a program
     // for its type, so that the caller can tell the user where a file lies
     // that nothing here opens. A document of the registered type opens in the
-    // registered stand-in; a type of its own that no entry claims is not
-    // handed over.
+    // registered stand-in; types of their own are not handed over when no
+    // entry claims them, or when the cache of types names an entry that is gone.
     void openerOpensOnlyTypesWithAProgram_data()
     {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<bool>("opened");
         QTest::newRow("registered type") << "Рама 1.tvk" << true;
         QTest::newRow("type without a program") << "drawing.unowned" << false;
+        QTest::newRow("program named but gone") << "drawing.orphan" << false;
     }
     void openerOpensOnlyTypesWithAProgram()
     {
@@ -164,8 +165,12 @@ private slots:
                           "<?xml version=\"1.0\"?>\n"
                           "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
                           "  <mime-type type=\"application/x-tervalin-test-unowned\"><glob pattern=\"*.unowned\"/></mime-type>\n"
+                          "  <mime-type type=\"application/x-tervalin-test-orphan\"><glob pattern=\"*.orphan\"/></mime-type>\n"
                           "</mime-info>\n"));
         platform::RegisterFileType(program);
+        // As if a program for the orphan type had been removed after the cache was made.
+        const QString cache = xdg.dataHome() + "/applications/mimeinfo.cache";
+        QVERIFY(writeFile(cache, readFile(cache) + "application/x-tervalin-test-orphan=removed-viewer.desktop;\n"));
         const QString file = work.path() + "/" + fileName;
         QVERIFY(writeFile(file, "x"));
 

@@ -13,6 +13,7 @@ PACKAGES=(
   libfile-mimeinfo-perl libglib2.0-bin  # document types as xdg-open and gio find them
   xvfb openbox xdotool x11-utils x11-apps  # the desktop tests: a real X server and window manager
   imagemagick  # their screenshots, and how bright a window looks on them
+  perl  # the documents the desktop test writes, deflated as the program writes them
   libbenchmark-dev
   microsocks tinyproxy  # real SOCKS5 and HTTP proxies for the exchange tests
   clang libclang-rt-14-dev  # the fuzz targets of tests/fuzz (clang builds only)

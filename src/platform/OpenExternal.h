@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// Starts the desktop's opener for files and web addresses. Programs are
+// The desktop's means of opening files and web addresses. Programs are
 // always started with an argument list, never through a shell, so that no
 // character of a path or an address can change what runs.
 class ExternalOpener {
@@ -13,6 +13,8 @@ public:
     virtual ~ExternalOpener() = default;
     // Starts the program without waiting for it; false when it cannot start.
     virtual bool start(const QString &program, const QStringList &arguments) const = 0;
+    // True when the desktop names a program for files of the file's type.
+    virtual bool hasProgramFor(const QString &path) const = 0;
 };
 
 // The opener in use; the system one unless a test installed another.
@@ -26,8 +28,8 @@ void setExternalOpener(const ExternalOpener *replacement);
 // in the default browser ("xdg-open").
 QString desktopOpenCommand();
 
-// Opens the file with its associated program; false when no program could
-// be started for it.
+// Opens the file with the program the desktop names for its type; false
+// when it names none or that program could not be started.
 bool openFileWithAssociatedProgram(const QString &path);
 
 }  // namespace platform

@@ -2,8 +2,9 @@
 # The program as a new user meets it, as a process under a real X server with
 # a window manager: the first start and its box, a new document saved, the
 # close through the window manager, a second start without a box, the
-# windows and boxes that must come up above the always-on-top main window,
-# and a document opened by xdg-open.
+# windows and boxes that must come up above the always-on-top main window
+# (the sheet lists after their duplicates box too), a drawing received on a
+# machine without a program for drawings, and a document opened by xdg-open.
 #
 #   first_start.sh PROGRAM SERVICE OUTPUT_FOLDER
 #
@@ -41,7 +42,7 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb openbox xdotool xprop xdg-open import convert; do
+for tool in Xvfb openbox xdotool xprop xdg-open import convert perl; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"; exit 77; }
 done
 
@@ -106,6 +107,46 @@ brightness() {
   local WINDOW X Y WIDTH HEIGHT SCREEN
   eval "$(xdotool getwindowgeometry --shell "$1")"
   import -window root png:- 2>/dev/null | convert png:- -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" -format '%[fx:mean]' info:
+}
+
+# Waits up to $2 seconds (default 10) until the command $1 succeeds.
+wait_for() {
+  local deadline=$((SECONDS + ${2:-10}))
+  until eval "$1"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# What the program logged so far.
+program_log() { cat "$XDG_STATE_HOME"/Tervalin/Log/* 2>/dev/null; }
+
+# A document with one mark of one plate, as another engineer's program saved
+# it: make_document FILE DRAWING MARK.
+make_document() {
+  perl -MCompress::Zlib -e 'local $/; print compress(<STDIN>, 9)' >"$1" <<END
+<Specification>
+  <Info><FileID value="drawing-$2" /><TVKFileVersion value="1.4" /></Info>
+  <Parameters><Weld ratio="0.01" /><Heavier ratio="1" /></Parameters>
+  <Sheets><Drawing number="$2" note="" /></Sheets>
+  <Positions>
+    <Position name="1" width="200" length="500" area_real="0">
+      <Note></Note>
+      <Profile is_curved="False">
+        <Usual name="-10" gost="ГОСТ 19903-2015" kind="6" weight="78.5" steel_name="С245" steel_info="ГОСТ 27772-2015" />
+        <Curved public_name="" private_name="" gost="" kind="0" is_equal_regiments="True" thickness="0" width1="0" width2="0" height="0" note="" radius="0" weight="0" steel_name="" steel_info="" weight_list_metal="7.85" />
+      </Profile>
+    </Position>
+  </Positions>
+  <Marks>
+    <Mark name="$3" count="1" weld_presence="True" enumeration_mark_name="" enumeration_is_inverse="True" empty_mark_positions_count="1" pseudo_mark_count_list="" note="" description="" forced_unrounded="False">
+      <Position name="1" count_t="2" count_n="0" is_enumerated="False" />
+    </Mark>
+  </Marks>
+</Specification>
+END
 }
 
 # Closes the window through the window manager, as its close button does.
@@ -203,6 +244,27 @@ shot sheet-list-window
 above "$sheets" "$main" || fail "the sheet-list window opened behind the main window"
 close_window "$sheets"
 
+# Two documents of the folder share a mark name: after the box that says so,
+# the sheet lists are on top and active, not the main window.
+make_document "$work/documents/k1-1.tvk" 1 К1
+make_document "$work/documents/k1-2.tvk" 2 К1
+cp "$work/documents/k1-1.tvk" "$work/documents/k1-2.tvk" "$work/sheets/"
+menu_item "$main" 6 2
+sources="$(wait_window "^Выбор спецификаций для получения ведомостей\$" 10)" || fail "no sheet-list source dialog"
+sleep 0.5
+request_sheets "$sources"
+duplicates="$(wait_window "^$caption\$" 30 "$main")" || fail "no box about the duplicate mark names"
+sheets="$(wait_window "^Ведомости" 5)" || fail "the sheet-list window is not shown with the duplicates box"
+shot duplicates-box
+xdotool windowactivate --sync "$duplicates" key Return
+wait_for '[ -z "$(windows "^$caption\$" | grep -vx "$main")" ]' || fail "the duplicates box did not close"
+wait_for 'active "$sheets" && above "$sheets" "$main"' \
+  || fail "after the duplicates box the sheet-list window is not active above the main window"
+shot sheet-list-after-duplicates
+wait_for 'program_log | grep -qF "ПРЕДУПРЕЖДЕНИЕ! В наименованиях марок обнаружены дубликаты!"' \
+  || fail "the box was not the duplicates warning"
+close_window "$sheets"
+
 # A box raised from a dialog comes up above the dialog.
 menu_item "$main" 6 2
 sources="$(wait_window "^Выбор спецификаций для получения ведомостей\$" 10)" || fail "no sheet-list source dialog"
@@ -219,6 +281,28 @@ xdotool windowactivate --sync "$sources" key Escape
 close_window "$main"
 wait_exit "$second" "second start"
 
+# ---- A drawing received where no program opens drawings (none here) ----
+# A box says where the drawing is saved; then the main window is minimised.
+"$program" "$work/documents/k1-1.tvk" >"$output/drawing.log" 2>&1 &
+drawing_start=$!
+main="$(wait_window "^k1-1.tvk - $caption\$" 15)" || fail "drawing: the document with a mark did not open"
+sleep 2
+menu_item "$main" 5 0
+saved="$(wait_window "^$caption\$" 30 "$main")" || fail "drawing: no box says where the received drawing is"
+shot drawing-saved-box
+drawing="$(ls "$XDG_DATA_HOME/Tervalin/DXF/"*.dxf 2>/dev/null)"
+[ "$(wc -l <<<"$drawing")" -eq 1 ] && [ -s "$drawing" ] || fail "drawing: not one drawing was saved: $drawing"
+xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN && fail "drawing: the main window was minimised before the box"
+xdotool windowactivate --sync "$saved" key Return
+wait_for 'program_log | grep -qF "ИНФО! Готовая спецификация сохранена в файл \"$drawing\" в формате DXF."' \
+  || fail "drawing: the box did not name the saved drawing"
+wait_for 'xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN' \
+  || fail "drawing: the main window was not minimised after the box"
+shot drawing-minimised
+xdotool windowactivate --sync "$main"
+close_window "$main"
+wait_exit "$drawing_start" "drawing"
+
 # ---- A slow reply: the window lives while it is awaited ----
 "$service" --port 0 --reply-delay 6000 >"$output/slow-service.log" 2>&1 &
 pids+=($!)
@@ -229,6 +313,8 @@ port="$(sed -n 's/.*Listening on 127.0.0.1:\([0-9]*\).*/\1/p' "$output/slow-serv
   || fail "the slow stand-in service wrote no client settings"
 mkdir -p "$work/sheets"
 cp "$document" "$work/sheets/"
+# A start while the folder was gone put the setting back to its default.
+sed -i "s|^RecentWorkDirectoryForSheets=.*|RecentWorkDirectoryForSheets=$work/sheets|" "$params"
 
 "$program" >"$output/slow-reply.log" 2>&1 &
 slow=$!

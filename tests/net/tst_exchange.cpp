@@ -184,16 +184,33 @@ private slots:
         QCOMPARE(SavedFiles(), QStringList{QStringLiteral("2021-03-23_14-05-09-7.dxf")});
         const QString path = drawings->path() + QStringLiteral("/2021-03-23_14-05-09-7.dxf");
         QCOMPARE(SavedFile(SavedFiles().first()), QByteArray("0\r\nSECTION\r\n2\r\nHEADER\r\n"));
+        QCOMPARE(opener->asked, QStringList{path});
         QCOMPARE(opener->calls, (QList<QStringList>{{platform::desktopOpenCommand(), path}}));
         QCOMPARE(windows.events, QStringList{QStringLiteral("minimize")});
         QVERIFY(recorder->messages.isEmpty());
     }
 
+    // No program for drawings, or one that cannot start: the user is told
+    // where the drawing is, and nothing is left to guess which program to use.
+    void drawingWithoutAProgramForIt_data()
+    {
+        QTest::addColumn<bool>("hasProgram");
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<int>("started");
+        QTest::newRow("no program for the type") << false << true << 0;
+        QTest::newRow("the opener cannot start") << true << false << 1;
+    }
     void drawingWithoutAProgramForIt()
     {
-        opener->starts = false;
+        QFETCH(bool, hasProgram);
+        QFETCH(bool, starts);
+        QFETCH(int, started);
+        opener->hasProgram = hasProgram;
+        opener->starts = starts;
         ExchangeDirect(ReplyLine("200", "", Compressed("0\r\nEOF\r\n")));
         const QString path = drawings->path() + QStringLiteral("/2021-03-23_14-05-09-7.dxf");
+        QCOMPARE(opener->asked, QStringList{path});
+        QCOMPARE(opener->calls.size(), started);
         QCOMPARE(Shown(), (Messages{{MessageKind::Info, QStringLiteral("Готовая спецификация сохранена в файл \"")
                                                             + path + QStringLiteral("\" в формате DXF.")}}));
         QCOMPARE(windows.events, QStringList{QStringLiteral("minimize")});

@@ -1,8 +1,10 @@
 #include "platform/AnsiCodePage.h"
 #include "platform/FileTypeRegistration.h"
+#include "platform/OpenExternal.h"
 #include "platform/OsName.h"
 #include "platform/ProcessorLoad.h"
 #include "platform/Registry.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempXdg.h"
 
 #include <QtTest>
@@ -122,6 +124,60 @@ private slots:
         QVERIFY(process.waitForFinished(30000));
         QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(noted); }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return readFile(noted) == document.toUtf8() + "\n"; }, 2000));
+    }
+
+    // The desktop's opener gets a file only when the desktop names a program
+    // for its type, so that the caller can tell the user where a file lies
+    // that nothing here opens. A document of the registered type opens in the
+    // registered stand-in; types of their own are not handed over when no
+    // entry claims them, or when the cache of types names an entry that is gone.
+    void openerOpensOnlyTypesWithAProgram_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("registered type") << "Рама 1.tvk" << true;
+        QTest::newRow("type without a program") << "drawing.unowned" << false;
+        QTest::newRow("program named but gone") << "drawing.orphan" << false;
+    }
+    void openerOpensOnlyTypesWithAProgram()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, opened);
+        for (const char *tool : {"xdg-open", "xdg-mime", "update-mime-database"})
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                QSKIP("the desktop's tools are not installed");
+        TempXdg xdg;
+        ScopedEnvironment session;
+        for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                                 "BROWSER"})
+            session.remove(name);
+        // xdg-open looks up the file's type only with a display named.
+        session.set("DISPLAY", ":1999");
+        QTemporaryDir work;
+        QVERIFY(QDir(work.path()).mkpath("bin"));
+        const QString program = work.path() + "/bin/tervalin";
+        const QString noted = work.path() + "/arguments";
+        QVERIFY(writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + noted.toUtf8() + "'\n"));
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        // The registration below brings the type database up to date with this package too.
+        QVERIFY(QDir().mkpath(xdg.dataHome() + "/mime/packages"));
+        QVERIFY(writeFile(xdg.dataHome() + "/mime/packages/unowned.xml",
+                          "<?xml version=\"1.0\"?>\n"
+                          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                          "  <mime-type type=\"application/x-tervalin-test-unowned\"><glob pattern=\"*.unowned\"/></mime-type>\n"
+                          "  <mime-type type=\"application/x-tervalin-test-orphan\"><glob pattern=\"*.orphan\"/></mime-type>\n"
+                          "</mime-info>\n"));
+        platform::RegisterFileType(program);
+        // As if a program for the orphan type had been removed after the cache was made.
+        const QString cache = xdg.dataHome() + "/applications/mimeinfo.cache";
+        QVERIFY(writeFile(cache, readFile(cache) + "application/x-tervalin-test-orphan=removed-viewer.desktop;\n"));
+        const QString file = work.path() + "/" + fileName;
+        QVERIFY(writeFile(file, "x"));
+
+        QCOMPARE(platform::externalOpener().hasProgramFor(file), opened);
+        QCOMPARE(platform::openFileWithAssociatedProgram(file), opened);
+        if (opened)
+            QVERIFY(QTest::qWaitFor([&] { return readFile(noted) == file.toUtf8() + "\n"; }, 20000));
     }
 
     void registryValuesPersist()

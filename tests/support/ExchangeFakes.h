@@ -28,7 +28,15 @@ public:
         return starts;
     }
 
-    bool starts = true;  // false: as if no program could be started
+    bool hasProgramFor(const QString &path) const override
+    {
+        asked.append(path);
+        return hasProgram;
+    }
+
+    bool starts = true;      // false: as if no program could be started
+    bool hasProgram = true;  // false: as if the desktop named no program for the file's type
+    mutable QStringList asked;
     mutable QList<QStringList> calls;
 };
 

@@ -1,10 +1,38 @@
 #include "platform/widgets/WindowPlacement.h"
 
+#include <QEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 namespace {
+
+// A window manager answers within milliseconds; a busy one may take longer.
+constexpr int ActivationWaitMs = 2000;
+
+// Ends the loop once the watched window is the active one.
+class TActivationWait final : public QObject {
+public:
+    TActivationWait(QWidget *window, QEventLoop *loop)
+        : FWindow(window), FLoop(loop)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == FWindow && event->type() == QEvent::ActivationChange && FWindow->isActiveWindow())
+            FLoop->quit();
+        return false;
+    }
+
+private:
+    QWidget *FWindow;
+    QEventLoop *FLoop;
+};
 
 bool windowSystemHasTopmostBand()
 {
@@ -33,4 +61,17 @@ void SetWindowTopmost(QWidget *window, bool topmost)
     window->overrideWindowFlags(flags);
     if (QWindow *handle = window->windowHandle())
         handle->setFlags(flags);
+}
+
+void ActivateWindowNow(QWidget *window)
+{
+    window->raise();
+    window->activateWindow();
+    if (window->isActiveWindow())
+        return;
+    QEventLoop loop;
+    const TActivationWait wait(window, &loop);
+    QTimer::singleShot(ActivationWaitMs, &loop, &QEventLoop::quit);
+    // What the user types meanwhile waits for the window that is to have it.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }

@@ -7,3 +7,9 @@ void CenterFormOver(const QWidget *owner, QWidget *form);
 
 // Puts a window into or out of the topmost band.
 void SetWindowTopmost(QWidget *window, bool topmost);
+
+// Raises the shown window and makes it the active one. The window system
+// does that in its own time: this returns once it has, or after a while when
+// it does not (another program may keep the focus), so that a box shown next
+// finds the window active and belongs to it.
+void ActivateWindowNow(QWidget *window);

@@ -11,6 +11,11 @@ QWidget *MessageBoxOwner(QWidget *mainWindow)
 {
     if (QWidget *dialog = QApplication::activeModalWidget())
         return dialog;
+    // A window of the program that does not block the others (the sheet
+    // lists) owns its boxes too: once a box closes, the window manager gives
+    // the focus back to the box's owner.
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
     return mainWindow;
 }
 

@@ -301,8 +301,8 @@ void TfrmListMaker::ShowSheets(const QByteArray &Data)
 
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
-    raise();
-    activateWindow();
+    // Active before the duplicates box, so that the box is this window's own.
+    ActivateWindowNow(this);
 
     QStringList &report = FSheets->SLCommon();
     if (!report.isEmpty()) {

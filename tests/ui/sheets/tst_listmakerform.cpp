@@ -1,12 +1,16 @@
+#include "ui/main/MessageBoxSink.h"
 #include "ui/sheets/ListMakerForm.h"
 #include "support/MessageRecorder.h"
 #include "support/ReadableTexts.h"
 #include "support/SheetsReply.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -226,6 +230,34 @@ private slots:
         form->ShowSheets(FullReply());
         QCOMPARE(form->pcMain->currentWidget(), form->tsDrawings);
         QCOMPARE(form->Memo->toPlainText(), QString());
+    }
+
+    // The duplicates box, asked for while the main window is active, belongs
+    // to the list window, which is active by then: the window manager gives
+    // the focus, and with it the topmost place, back to the box's owner once
+    // the box is closed (the desktop test sees that part).
+    void duplicatesBoxBelongsToTheListWindow()
+    {
+        const MessageRecorder restoresTheSinks;
+        InstallMessageBoxSink(&mainWindow);
+        mainWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+        QPointer<QWidget> owner;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            owner = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start();
+        form->ShowSheets(CompressedReply(SheetsText({MarkLine("Б1", "1"), MarkLine("Б1", "3")})));
+        QVERIFY(!poll.isActive());
+        QCOMPARE(owner.data(), form);
+        QCOMPARE(form->pcMain->currentWidget(), form->tsText);
     }
 
     void exportsListsAsText()

@@ -143,6 +143,20 @@ private:
         return count > 0 ? FDocument->GetGlobalPosition(1 + Random(count)) : nullptr;
     }
 
+    // A sheet of the document, looked for from a place picked at random;
+    // otherwise when it has none.
+    PPosition SomeSheet(PPosition otherwise)
+    {
+        const int count = FDocument->GlobalPositionsCount();
+        const int start = Random(count);
+        for (int i = 0; i < count; ++i) {
+            const PPosition p = FDocument->GetGlobalPosition(1 + (start + i) % count);
+            if (!p->Profile.IsCurved && p->Profile.Usual.Kind == ProfileKind::Sheet)
+                return p;
+        }
+        return otherwise;
+    }
+
     PMark SomeMark()
     {
         const int count = FDocument->Marks_GetCount();
@@ -274,16 +288,17 @@ private:
             return TDocumentChange::OfMarkPositions(mark);
         }
         case 21: {
-            // Made the same as another position cell by cell, as a user
-            // makes it: nothing derived comes along, and a sheet made so
+            // A sheet made the same as another position cell by cell, as a
+            // user makes it: nothing derived comes along, and the sheet
             // keeps nothing of its area.
+            const PPosition sheet = SomeSheet(p);
             const TPosition *other = SomePosition();
-            p->Profile = other->Profile;
-            p->Length = other->Length;
-            p->Width = other->Width;
-            p->AreaReal = other->AreaReal;
-            p->Note = other->Note;
-            return ofPosition;
+            sheet->Profile = other->Profile;
+            sheet->Length = other->Length;
+            sheet->Width = other->Width;
+            sheet->AreaReal = other->AreaReal;
+            sheet->Note = other->Note;
+            return TDocumentChange::OfPosition(sheet);
         }
         case 22: {
             // Made to repeat every position of another mark, which its

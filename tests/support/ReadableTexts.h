@@ -42,8 +42,9 @@ inline QString plain(const QString &text)
 inline int widestLine(const QFontMetrics &metrics, const QString &text)
 {
     int widest = 0;
+    // A caption's lines may end in "\r\n"; the "\r" is not shown.
     for (const QString &line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+        widest = std::max(widest, metrics.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
     return widest;
 }
 

@@ -7,11 +7,15 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-void WidenColumnsToCaptions(QHeaderView *header)
+int WidenColumnsToCaptions(QHeaderView *header)
 {
-    for (int column = 0; column < header->count(); ++column)
-        if (!header->isSectionHidden(column) && header->sectionSize(column) < header->sectionSizeHint(column))
+    const int before = header->length();
+    for (int column = 0; column < header->count(); ++column) {
+        const int width = header->sectionSize(column);
+        if (!header->isSectionHidden(column) && width > 0 && width < header->sectionSizeHint(column))
             header->resizeSection(column, header->sectionSizeHint(column));
+    }
+    return header->length() - before;
 }
 
 void KeepColumnsInView(QAbstractScrollArea *view, const QHeaderView *header)

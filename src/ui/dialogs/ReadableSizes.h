@@ -7,8 +7,9 @@ class QLineEdit;
 // Sizes taken from the texts they show, with the fonts in use, so that a
 // caption or a column is never cut at a window's default size.
 
-// Widens every column whose caption is wider than the column.
-void WidenColumnsToCaptions(QHeaderView *header);
+// Widens every column whose caption is wider than the column. A column of
+// width 0 is one its owner hides, and stays so. Gives the width added.
+int WidenColumnsToCaptions(QHeaderView *header);
 
 // The view is never narrower than its columns beside its vertical scroll
 // bar: none hides behind the bar or needs a horizontal one.

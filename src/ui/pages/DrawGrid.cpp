@@ -216,8 +216,12 @@ void TDrawGrid::SetColWidths(std::initializer_list<int> widths)
 
 void TDrawGrid::SetHeaderHeight(int height)
 {
-    // A larger font makes two-line captions higher than the designed height.
-    height = qMax(height, horizontalHeader()->sizeHint().height());
+    // A larger font makes two-line captions higher than the designed height:
+    // their lines, and the pixel the painter keeps above and below them.
+    int lines = 1;
+    for (int col = 0; col < ColCount(); ++col)
+        lines = qMax(lines, int(ShownText(model()->headerData(col, Qt::Horizontal).toString()).count(QLatin1Char('\n'))) + 1);
+    height = qMax(height, lines * horizontalHeader()->fontMetrics().height() + 2);
     if (horizontalHeader()->height() != height)
         horizontalHeader()->setFixedHeight(height);
 }

@@ -15,17 +15,6 @@ namespace {
 // the double nearest to 0.000001 lies just below it.
 constexpr long double AmountEpsilon = 1e-6L;
 
-QString trimZeros(QString text)
-{
-    if (!text.contains(QLatin1Char('.')))
-        return text;
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
-}
-
 }  // namespace
 
 int FloatToCharsGeneral(double v, int lowestFixedExponent, char *out)
@@ -132,11 +121,18 @@ QString FloatToStrBlank(double v)
     if (!(static_cast<long double>(v) >= AmountEpsilon) || !std::isfinite(v))
         return {};
     char buffer[512];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
     if (error != std::errc())
         return {};
-    const QString text = trimZeros(QString::fromLatin1(buffer, int(end - buffer)));
-    return text == QLatin1String("0") ? QString() : text;
+    // Six decimals always bring a point: its trailing zeros go, and the point
+    // when nothing is left after it. Trimmed here, the text is made once.
+    while (end[-1] == '0')
+        --end;
+    if (end[-1] == '.')
+        --end;
+    if (end - buffer == 1 && buffer[0] == '0')
+        return {};
+    return QString::fromLatin1(buffer, int(end - buffer));
 }
 
 QString FloatToStrTotal(double v)

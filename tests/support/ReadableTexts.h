@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QWidget>
@@ -42,8 +43,9 @@ inline QString plain(const QString &text)
 inline int widestLine(const QFontMetrics &metrics, const QString &text)
 {
     int widest = 0;
+    // A caption's lines may end in "\r\n"; the "\r" is not shown.
     for (const QString &line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+        widest = std::max(widest, metrics.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
     return widest;
 }
 
@@ -194,7 +196,52 @@ inline void checkComboBox(const QComboBox *combo, QStringList &cut)
     }
 }
 
+// The item options a list's delegate paints a cell with.
+class CellOption : public QStyledItemDelegate {
+public:
+    static QStyleOptionViewItem of(const QAbstractItemView *view, const QModelIndex &index)
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.font = view->font();
+        option.fontMetrics = view->fontMetrics();
+        option.decorationSize = view->iconSize().isValid()
+                                    ? view->iconSize()
+                                    : QSize(view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view),
+                                            view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view));
+        option.decorationPosition = QStyleOptionViewItem::Left;
+        option.decorationAlignment = Qt::AlignCenter;
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.textElideMode = view->textElideMode();
+        option.widget = view;
+        CellOption().initStyleOption(&option, index);
+        option.rect = view->visualRect(index);
+        return option;
+    }
+};
+
 }  // namespace readable
+
+// The cells of a list's column whose text the list cuts, in every row, shown
+// or scrolled away: the style draws a cell's text in its text rectangle less
+// a margin on each side, and elides what is wider.
+inline QStringList CutCells(const QAbstractItemView *view, int column)
+{
+    QStringList cut;
+    const QAbstractItemModel *model = view->model();
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, column);
+        const QStyleOptionViewItem option = readable::CellOption::of(view, index);
+        if (option.text.isEmpty())
+            continue;
+        const QRect room = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+        const int needs = option.fontMetrics.horizontalAdvance(option.text);
+        if (needs > room.width() - 2 * margin)
+            cut << readable::shortfall(QStringLiteral("cell"), option.text, needs, room.width() - 2 * margin);
+    }
+    return cut;
+}
 
 inline QStringList CutTexts(QWidget *window)
 {

@@ -501,7 +501,8 @@ private slots:
     void listAndPanelSizesComeFromTheFile()
     {
         MainFormFixture f(true, "[GUI]\nMarksColWidth0=85\nMarksColWidth1=86\nMarksColWidth3=82\n"
-                                "PositionColWidth2=140\nMarkPositionsColWidth11=170\nMetalColWidth0=111\n"
+                                "PositionColWidth2=140\nPositionColWidth4=30\nMarkPositionsColWidth11=170\n"
+                                "MetalColWidth0=111\n"
                                 "MetizesColWidth5=222\nPanelResultsHeight=10\nPanelRequiredWidth=300\n");
         // The lower area gets its height once its page is first shown.
         QCOMPARE(f.ui.panResultsBase->isVisible(), false);
@@ -512,6 +513,8 @@ private slots:
             widths.append(f.ui.dgMarks->columnWidth(column));
         QCOMPARE(widths, QList<int>({85, 86, 60, 82}));
         QCOMPARE(f.ui.dgPositions->columnWidth(2), 140);
+        // The user's own width, even one narrower than its caption.
+        QCOMPARE(f.ui.dgPositions->columnWidth(4), 30);
         QCOMPARE(f.ui.dgMarkPositions->columnWidth(11), 170);
         QCOMPARE(f.ui.dgMetal->columnWidth(0), 111);
         QCOMPARE(f.ui.lvMetizes->columnWidth(5), 222);

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -635,6 +636,42 @@ private slots:
         QCOMPARE(result->Profile.Usual.Name, QStringLiteral("[20"));
         QCOMPARE(result->Profile.Usual.GOST, QStringLiteral("ГОСТ 8240-97"));
         QCOMPARE(result->Profile.Usual.Weight, 18.4);
+    }
+
+    // A favourite of the user's own wider than every catalogue name: its
+    // columns grow to show it whole and the list scrolls to it, while the
+    // dialog keeps the width that the catalogue's names need.
+    void ownLongFavouriteWidensItsColumns()
+    {
+        open(newPosition(), 2, [&] {
+            auto *favorites = child<QTableWidget>("lvFavorites");
+            child<QTabWidget>("pcSections")->setCurrentIndex(1);
+            const QList<int> widths = {favorites->columnWidth(0), favorites->columnWidth(1), favorites->columnWidth(2)};
+            const int listWidth = favorites->minimumWidth();
+            const int dialogWidth = form->width();
+            const QString name = QStringLiteral("Лист 10 с вырезами под фланцы по чертежу КМ-12, лист 3");
+            chooseEntry(profiles(), 6);
+            edit("edProfileName")->setText(name);
+            edit("cbProfileGOST")->setText(QStringLiteral("ТУ 14-1-1234-2024 с изменениями 1 и 2"));
+            edit("edWeight")->setText("78.5");
+            child<QPushButton>("btAddToFavorites")->click();
+            const int row = favorites->rowCount() - 1;
+            QCOMPARE(favorites->item(row, 0)->text(), name);
+            QVERIFY(favorites->columnWidth(0) > widths.at(0));
+            QVERIFY(favorites->columnWidth(1) > widths.at(1));
+            const QStringList cut = CutCells(favorites, 0) + CutCells(favorites, 1) + CutCells(favorites, 2);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+            QCOMPARE(favorites->minimumWidth(), listWidth);
+            QTRY_VERIFY(favorites->horizontalScrollBar()->maximum() > 0);
+            QCOMPARE(form->width(), dialogWidth);
+
+            // Gone again, the columns are as wide as the catalogue's names need.
+            clickRow(favorites, row);
+            QTest::keyClick(favorites, Qt::Key_Delete);
+            QCOMPARE(QList<int>({favorites->columnWidth(0), favorites->columnWidth(1), favorites->columnWidth(2)}),
+                     widths);
+            QTest::keyClick(form, Qt::Key_Escape);
+        });
     }
 
     void cancelReturnsNothing()

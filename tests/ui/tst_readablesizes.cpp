@@ -141,15 +141,20 @@ private slots:
         }
     }
 
-    void settingsAndOutputPages()
+    // Every page of the main window at its designed size, as a new user
+    // without a settings file first sees it: captions, headers, buttons.
+    void mainWindowPages()
     {
-        MainFormFixture f;
+        MainFormFixture f(true, nullptr);
         f.form.NewFile();
         QVERIFY(QTest::qWaitForWindowExposed(&f.form));
-        for (QWidget *page : {static_cast<QWidget *>(f.ui.tsParameters), static_cast<QWidget *>(f.ui.tsSpecification)}) {
-            f.ui.pcMain->setCurrentWidget(page);
-            QVERIFY_READABLE(&f.form);
+        QStringList cut;
+        for (int page = 0; page < f.ui.pcMain->count(); ++page) {
+            f.ui.pcMain->setCurrentIndex(page);
+            for (const QString &text : CutTexts(&f.form))
+                cut << f.ui.pcMain->tabText(page) + QStringLiteral(": ") + text;
         }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "support/MainFormFixture.h"
 #include "support/ModalDialog.h"
 #include "support/ModelFixtures.h"
+#include "support/ReadableTexts.h"
 #include "ui/dialogs/ProfileForm.h"
 #include "ui/dialogs/ProfilePictures.h"
 #include "ui/pages/DrawGrid.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -250,6 +252,69 @@ private slots:
         QCOMPARE(seen.mid(4), QStringList({"19", "x3.5 only", "89x3.5", "1276"}));
         QCOMPARE(s.document().FindGlobalPosition("1")->Profile.Usual.Name, QStringLiteral("89x3.5"));
         QCOMPARE(s.document().FindGlobalPosition("1")->Profile.Usual.Kind, quint8(4));
+    }
+
+    // Every size of every shipped standard reads whole in the size list, and
+    // the widest of each standard in the favourites, with the platform's
+    // font and with the larger one that desktops set.
+    void everyShippedSizeReadsWhole_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("platform font") << 0;
+        QTest::newRow("desktop font of 11 points") << 11;
+    }
+
+    void everyShippedSizeReadsWhole()
+    {
+        QFETCH(int, pointSize);
+        const QFont platformFont = QApplication::font();
+        QFont font = platformFont;
+        if (pointSize > 0)
+            font.setPointSize(pointSize);
+        QApplication::setFont(font);
+        const auto restoreFont = qScopeGuard([&] { QApplication::setFont(platformFont); });
+        ShippedFixture s;
+        QVERIFY(s.active);
+        s.add(MakeUsual("1", 0, 0, 1000, 0, QString()));
+
+        QStringList cut;
+        int standards = 0;
+        int favorites = 0;
+        s.editSection(1, [&] {
+            auto *pages = ShippedFixture::control<QTabWidget>("pcSections");
+            auto *tree = ShippedFixture::control<QTreeWidget>("tvSortaments");
+            auto *sizes = ShippedFixture::control<QTableWidget>("lvSections");
+            pages->setCurrentIndex(0);
+            for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+                for (int i = 0; i < tree->topLevelItem(g)->childCount(); ++i) {
+                    QTreeWidgetItem *standard = tree->topLevelItem(g)->child(i);
+                    tree->setCurrentItem(standard);
+                    ++standards;
+                    const QStringList cutHere = CutCells(sizes, 0) + CutCells(sizes, 1) + CutTexts(frmProfile);
+                    if (!cutHere.isEmpty())
+                        cut << standard->text(0) + QStringLiteral(": %1 cut, first ").arg(cutHere.size())
+                                   + cutHere.first();
+                    int widest = 0;
+                    for (int row = 1; row < sizes->rowCount(); ++row)
+                        if (sizes->fontMetrics().horizontalAdvance(sizes->item(row, 0)->text())
+                            > sizes->fontMetrics().horizontalAdvance(sizes->item(widest, 0)->text()))
+                            widest = row;
+                    sizes->setCurrentCell(widest, 0);
+                    ShippedFixture::control<QPushButton>("btAddToFavorites")->click();
+                }
+            }
+            pages->setCurrentIndex(1);
+            auto *favoriteList = ShippedFixture::control<QTableWidget>("lvFavorites");
+            favorites = favoriteList->rowCount();
+            const QStringList cutFavorites = CutCells(favoriteList, 0) + CutCells(favoriteList, 1)
+                                             + CutCells(favoriteList, 2) + CutTexts(frmProfile);
+            for (const QString &text : cutFavorites)
+                cut << QStringLiteral("favourites: ") + text;
+            QTest::mouseClick(ShippedFixture::control<QPushButton>("btCancel"), Qt::LeftButton);
+        });
+        QCOMPARE(standards, 22);
+        QCOMPARE(favorites, 22);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 
     // Documents made before I-beams had a kind keep their sections as stored.

@@ -5,6 +5,7 @@
 #include "model/Sortament.h"
 #include "ui/dialogs/DialogForm.h"
 
+#include <array>
 #include <optional>
 
 class QCheckBox;
@@ -91,6 +92,8 @@ private:
 
     // The catalogue.
     void LoadSortament();
+    // The size list and the favourites show every name of the catalogue whole.
+    void FitListsToCatalogue();
     void tvSortamentsChange();
     void lvSectionsClick();
     const TSortamentItem *SelectedSortamentItem() const;
@@ -100,6 +103,7 @@ private:
     void SaveFavorites();
     void RefreshFavorites();
     void AddFavoriteItem(const TSortamentFavorites &favorite);
+    void FitFavoriteColumns();
     void lvFavoritesClick();
     void lvFavoritesDblClick();
     void lvFavoritesDeleteKey();
@@ -183,4 +187,7 @@ private:
     bool FFavoritesWritable = true;
     // The catalogue that tvSortaments shows; its item nodes refer to it.
     TSortamentCatalogue FSortament;
+    // The favourites' column widths that the catalogue's names need; the
+    // favourites of the user's own may widen them further.
+    std::array<int, 3> FFavoriteWidths{};
 };

@@ -2,6 +2,7 @@
 
 #include "model/Common.h"
 #include "ui/dialogs/ProfilePictures.h"
+#include "ui/dialogs/ReadableSizes.h"
 #include "ui/dialogs/SizeListView.h"
 
 #include <QComboBox>
@@ -43,8 +44,37 @@ void TfrmProfile::LoadSortament()
     }
     if (tvSortaments->topLevelItemCount() > 0)
         tvSortaments->setCurrentItem(tvSortaments->topLevelItem(0));
+    FitListsToCatalogue();
     tvSortaments->setUpdatesEnabled(true);
     lvSections->setUpdatesEnabled(true);
+}
+
+void TfrmProfile::FitListsToCatalogue()
+{
+    // Measured once for the whole catalogue: the lists keep their widths
+    // whichever standard is shown or filtered.
+    TWidestText name(lvSections->fontMetrics());
+    TWidestText weight(lvSections->fontMetrics());
+    TWidestText standard(lvFavorites->fontMetrics());
+    for (const TSortamentGroup &group : std::as_const(FSortament)) {
+        for (const TSortamentItem &item : group.Items) {
+            standard.Add(item.Sortament.GOST);
+            for (const TSortamentSection &section : item.Sortament.List) {
+                name.Add(section.Name);
+                weight.Add(FloatToStrBlank(section.Weight));
+            }
+        }
+    }
+    const auto widen = [](QTableWidget *list, int column, const QString &text, bool withPicture) {
+        list->setColumnWidth(column, qMax(list->columnWidth(column), ColumnWidthForText(list, text, withPicture)));
+        return list->columnWidth(column);
+    };
+    widen(lvSections, 0, name.Text(), true);
+    widen(lvSections, 1, weight.Text(), false);
+    KeepColumnsInView(lvSections, lvSections->horizontalHeader());
+    FFavoriteWidths = {widen(lvFavorites, 0, name.Text(), true), widen(lvFavorites, 1, standard.Text(), false),
+                       widen(lvFavorites, 2, weight.Text(), false)};
+    KeepColumnsInView(lvFavorites, lvFavorites->horizontalHeader());
 }
 
 const TSortamentItem *TfrmProfile::SelectedSortamentItem() const

@@ -1,6 +1,7 @@
 #include "ui/dialogs/ProfileForm.h"
 
 #include "ui/dialogs/ProfilePictures.h"
+#include "ui/dialogs/ReadableSizes.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,6 +47,7 @@ void TfrmProfile::RefreshFavorites()
     for (const TSortamentFavorites &favorite : std::as_const(FFavorites))
         if (filter <= 0 || (filter <= HighestFilterKind && favorite.Kind == filter))
             AddFavoriteItem(favorite);
+    FitFavoriteColumns();
     lvFavorites->setUpdatesEnabled(true);
 }
 
@@ -58,6 +60,19 @@ void TfrmProfile::AddFavoriteItem(const TSortamentFavorites &favorite)
     lvFavorites->setItem(row, 0, caption);
     lvFavorites->setItem(row, 1, centredItem(favorite.GOST));
     lvFavorites->setItem(row, 2, centredItem(favorite.Weight));
+}
+
+void TfrmProfile::FitFavoriteColumns()
+{
+    // A favourite of the user's own may be wider than every catalogue name:
+    // its column grows, and the list scrolls to it.
+    for (int column = 0; column < lvFavorites->columnCount(); ++column) {
+        TWidestText widest(lvFavorites->fontMetrics());
+        for (int row = 0; row < lvFavorites->rowCount(); ++row)
+            widest.Add(lvFavorites->item(row, column)->text());
+        lvFavorites->setColumnWidth(column, qMax(FFavoriteWidths.at(column),
+                                                 ColumnWidthForText(lvFavorites, widest.Text(), column == 0)));
+    }
 }
 
 void TfrmProfile::lvFavoritesClick()

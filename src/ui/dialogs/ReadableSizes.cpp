@@ -6,12 +6,18 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 
-void WidenColumnsToCaptions(QHeaderView *header)
+int WidenColumnsToCaptions(QHeaderView *header)
 {
-    for (int column = 0; column < header->count(); ++column)
-        if (!header->isSectionHidden(column) && header->sectionSize(column) < header->sectionSizeHint(column))
+    const int before = header->length();
+    for (int column = 0; column < header->count(); ++column) {
+        const int width = header->sectionSize(column);
+        if (!header->isSectionHidden(column) && width > 0 && width < header->sectionSizeHint(column))
             header->resizeSection(column, header->sectionSizeHint(column));
+    }
+    return header->length() - before;
 }
 
 void KeepColumnsInView(QAbstractScrollArea *view, const QHeaderView *header)
@@ -34,4 +40,49 @@ void FitEditToDigits(QLineEdit *edit, int digits)
     const QSize wanted = edit->style()->sizeFromContents(
         QStyle::CT_LineEdit, &option, text + QSize(margins.left() + margins.right(), 0), edit);
     edit->setMaximumWidth(wanted.width());
+}
+
+int ColumnWidthForText(const QAbstractItemView *view, const QString &text, bool withPicture)
+{
+    // The cell as the view's delegate lays it out for its size hint.
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.font = view->font();
+    option.fontMetrics = view->fontMetrics();
+    option.text = text;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    if (withPicture) {
+        option.features |= QStyleOptionViewItem::HasDecoration;
+        option.decorationSize = view->iconSize();
+        option.decorationPosition = QStyleOptionViewItem::Left;
+    }
+    const int cell = view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view).width();
+    // A table's grid line takes a pixel of each column.
+    const auto *table = qobject_cast<const QTableView *>(view);
+    return cell + (table && table->showGrid() ? 1 : 0);
+}
+
+TWidestText::TWidestText(const QFontMetrics &metrics) : FMetrics(metrics), FWidestDigit(QLatin1Char('0'))
+{
+    for (char digit = '1'; digit <= '9'; ++digit)
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(FWidestDigit))
+            FWidestDigit = QLatin1Char(digit);
+}
+
+void TWidestText::Add(const QString &text)
+{
+    // One buffer for every text: most of them have a shape seen before.
+    FShape.resize(text.size());
+    QChar *shape = FShape.data();
+    for (const QChar c : text)
+        *shape++ = c >= QLatin1Char('0') && c <= QLatin1Char('9') ? FWidestDigit : c;
+    if (FMeasured.contains(FShape))
+        return;
+    FMeasured.insert(FShape);
+    const int width = FMetrics.horizontalAdvance(FShape);
+    if (width > FWidth) {
+        FWidth = width;
+        FText = FShape;
+    }
 }

@@ -42,9 +42,11 @@ TfrmMain::TfrmMain(QWidget *parent)
       FNetAgent(std::make_unique<TNetAgent>())
 {
     setWindowTitle(ProgramCaption);
-    resize(824, 640);
     FNotifier = new TDocumentNotifier(this);
     CreatePages();
+    // The positions grid has no horizontal scroll bar: the designed width
+    // grows by as much as the captions widened its columns.
+    resize(824 + FPositionsPage->ColumnsWidening(), 640);
     CreateFileCommands();
     CreateWindowOptions();
     FClipboard = new TClipboardCommands(this, pcMain, *FSpecification, FDocumentState, *FPositionsPage, *FMarksPage);

@@ -1,16 +1,25 @@
 #include "ui/pages/DrawGrid.h"
 
+#include "ui/dialogs/ReadableSizes.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 
 namespace {
 
 constexpr int DefaultRowHeight = 18;
+
+// A caption's "\r\n" is one line break.
+QString ShownText(const QString &text)
+{
+    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 
 // The header has no grid lines of its own, the fixed columns have the grid's.
 void PaintFixedCell(QPainter *painter, const QRect &rect, const QPalette &palette, const QString &text, int flags,
@@ -24,7 +33,7 @@ void PaintFixedCell(QPainter *painter, const QRect &rect, const QPalette &palett
         painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     }
     painter->setPen(Qt::black);
-    painter->drawText(rect.adjusted(1, 1, -1, -1), flags, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    painter->drawText(rect.adjusted(1, 1, -1, -1), flags, ShownText(text));
     painter->restore();
 }
 
@@ -91,11 +100,24 @@ public:
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
     {
-        const QString caption = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
-        PaintFixedCell(painter, rect, palette(), caption, FGrid->FixedTextFlags, true);
+        PaintFixedCell(painter, rect, palette(), Caption(logicalIndex), FGrid->FixedTextFlags, true);
+    }
+
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        option.text = ShownText(Caption(logicalIndex));
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
     }
 
 private:
+    QString Caption(int logicalIndex) const
+    {
+        return model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+    }
+
     TDrawGrid *FGrid;
 };
 
@@ -189,10 +211,17 @@ void TDrawGrid::SetColWidths(std::initializer_list<int> widths)
     int col = 0;
     for (int width : widths)
         setColumnWidth(col++, width);
+    FWidening = WidenColumnsToCaptions(horizontalHeader());
 }
 
 void TDrawGrid::SetHeaderHeight(int height)
 {
+    // A larger font makes two-line captions higher than the designed height:
+    // their lines, and the pixel the painter keeps above and below them.
+    int lines = 1;
+    for (int col = 0; col < ColCount(); ++col)
+        lines = qMax(lines, int(ShownText(model()->headerData(col, Qt::Horizontal).toString()).count(QLatin1Char('\n'))) + 1);
+    height = qMax(height, lines * horizontalHeader()->fontMetrics().height() + 2);
     if (horizontalHeader()->height() != height)
         horizontalHeader()->setFixedHeight(height);
 }

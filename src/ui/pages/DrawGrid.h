@@ -52,7 +52,12 @@ public:
     void SetEditing(bool on) { FEditing = on; }
     bool EditorMode() const { return state() == QAbstractItemView::EditingState; }
     void Repaint();
+    // The designed widths, widened where a caption needs more with the
+    // header's font.
     void SetColWidths(std::initializer_list<int> widths);
+    // How much wider than designed the captions made the columns.
+    int Widening() const { return FWidening; }
+    // At least as high as the tallest caption needs.
     void SetHeaderHeight(int height);
     // How the texts of the header row and the fixed columns are drawn.
     int FixedTextFlags = Qt::AlignCenter | Qt::TextSingleLine;
@@ -79,6 +84,7 @@ private:
 
     int FFixedCols;
     bool FEditing = false;
+    int FWidening = 0;
 };
 
 // The colours the owner-drawn grids share.

@@ -2,6 +2,7 @@
 
 #include "model/Common.h"
 #include "model/Specification2.h"
+#include "ui/dialogs/ReadableSizes.h"
 #include "ui/pages/DocumentNotifier.h"
 #include "ui/pages/FastenersModel.h"
 
@@ -36,6 +37,7 @@ TFastenersPage::TFastenersPage(QTabWidget *pages, TSpecification &document, cons
     const int widths[] = {150, 150, 50, 100, 100, 200};
     for (int col = 0; col < FModel->columnCount(); ++col)
         lvMetizes->setColumnWidth(col, widths[col]);
+    WidenColumnsToCaptions(lvMetizes->header());
     layout->addWidget(lvMetizes, 1);
 }
 

@@ -141,7 +141,8 @@ void TMarksPage::CreateLayout()
     results->setContentsMargins(0, 0, 0, 0);
 
     panRequired = named(new QWidget(panResultsBase), "panRequired");
-    panRequired->setFixedWidth(377);
+    // The marks grid's columns stay beside each other as designed.
+    panRequired->setFixedWidth(377 + dgMarks->Widening());
     QVBoxLayout *required = makeColumn(panRequired);
     required->addWidget(makeCaptionPanel(QStringLiteral("Требуется изготовить"), panRequired));
     required->addWidget(dgMarks, 1);

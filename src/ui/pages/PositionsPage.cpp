@@ -20,12 +20,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <array>
-
 namespace {
 
 constexpr int DefaultColWidth = 26;
-constexpr std::array<int, PositionsGridColCount> InitialColWidths = {26, 84, 125, 126, 58, 57, 68, 86, 98, 59};
 
 bool IsSheet(const TPosition *p)
 {
@@ -85,8 +82,7 @@ void TPositionsPage::CreateGrid()
     dgPositions->setModel(FModel);
     connect(FModel, &TGridModel::Edited, this, &TMainPage::Edited);
     dgPositions->horizontalHeader()->setDefaultSectionSize(DefaultColWidth);
-    for (int col = 0; col < PositionsGridColCount; ++col)
-        dgPositions->setColumnWidth(col, InitialColWidths[col]);
+    dgPositions->SetColWidths({26, 84, 125, 126, 58, 57, 68, 86, 98, 59});
     dgPositions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     dgPositions->setTabKeyNavigation(true);
     dgPositions->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -118,6 +114,11 @@ TPositionsPage::TActions TPositionsPage::Actions() const
 QHeaderView *TPositionsPage::GridHeader() const
 {
     return dgPositions->horizontalHeader();
+}
+
+int TPositionsPage::ColumnsWidening() const
+{
+    return dgPositions->Widening();
 }
 
 void TPositionsPage::DocumentChanged(const TDocumentChange &change)

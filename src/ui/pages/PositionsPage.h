@@ -32,6 +32,8 @@ public:
 
     TActions Actions() const;
     QHeaderView *GridHeader() const;
+    // How much wider than designed the captions made the grid's columns.
+    int ColumnsWidening() const;
     void DocumentChanged(const TDocumentChange &change);
     // The update rules of the page's commands.
     void UpdateActions();

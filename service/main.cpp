@@ -1,6 +1,7 @@
 // tervalin-service: the local stand-in for the drawing service.
 
 #include "Listener.h"
+#include "RequestDecoder.h"
 #include "RequestHandler.h"
 #include "ServiceAccount.h"
 #include "ServiceKeys.h"
@@ -207,9 +208,13 @@ int main(int argc, char *argv[])
     for (const quint16 port : listener.Ports())
         Print(stdout, QStringLiteral("Listening on 127.0.0.1:%1").arg(port));
 
-    const auto handle = [&](const QByteArray &request) {
+    const auto handle = [&](const QByteArray &request, Lane lane) -> std::optional<Answer> {
         Answer answer;
-        answer.Reply = HandleRequest(request, keys, account, answer.Outcome);
+        const qsizetype dataLimit = lane == Lane::Light ? LightDataSize : MaxDataSize;
+        auto reply = HandleRequest(request, keys, account, dataLimit, answer.Outcome);
+        if (!reply)
+            return std::nullopt;
+        answer.Reply = std::move(*reply);
         DelayReply(replyDelay);
         return answer;
     };

@@ -1,13 +1,17 @@
 // The stand-in drawing service as a server users share: how long a valid
 // request waits while 50 clients hold idle connections and one more sends a
-// byte a second, and whether 1,000 valid requests at once are all answered,
-// in four rounds, with the service's resident memory after each.
+// byte a second; the service's memory while four heavy requests (8.9 MB,
+// 1.2 M drawing lines, a drawing too large to send) are handled at once, and
+// after; how long a one-line request waits while 20 heavy ones are in
+// progress; and whether 1,000 valid requests at once are all answered, in
+// four rounds, with the service's resident memory after each.
 //
-//   service_bench            both cases, their figures and targets
+//   service_bench            every case, its figures and targets
 //   service_bench --idle     the idle-connection case only; the exit status
 //                            is 1 when the answer misses its target
 
 #include "model/Settings.h"
+#include "platform/AnsiCodePage.h"
 #include "support/StandInService.h"
 
 #include <QCoreApplication>
@@ -36,9 +40,17 @@ constexpr qint64 IdleTargetMs = 1000;
 constexpr int ConcurrentClients = 1000;
 constexpr int ConcurrentRounds = 4;
 constexpr qint64 ConcurrentTargetMs = 10000;
+constexpr int HeavyLines = 1200000;
+constexpr int MemoryClients = 4;
+constexpr double PeakTargetMb = 512;
+// Back near the idle size: what the allocator may keep of the heavy work.
+constexpr double AfterTargetMb = 32;
+constexpr int HeavyClients = 20;
+constexpr qint64 LightTargetMs = 1000;
 // Beyond these the case stops waiting and counts what is missing.
 constexpr qint64 IdleWaitMs = 10000;
 constexpr qint64 ConcurrentWaitMs = 60000;
+constexpr qint64 HeavyWaitMs = 180000;
 
 const QByteArray Instructions = "MyStyle|0|1|0.7|15|0|0|romand.shx|\r\n"
                                 "1|5|0:0;1850:0\r\n"
@@ -68,12 +80,27 @@ int ConnectTo(quint16 port)
     return socket;
 }
 
+// The decoded field of the reply line (0 the code, 1 the message); empty
+// when there is no reply line.
+QString ReplyField(const QByteArray &reply, int field)
+{
+    const qsizetype bodyAt = reply.indexOf("\r\n\r\n");
+    if (bodyAt < 0 || !reply.startsWith("HTTP/1.0 200 "))
+        return {};
+    return platform::fromAnsi(QByteArray::fromBase64(reply.mid(bodyAt + 4).split('|').value(field)));
+}
+
 // A drawing came back: the first field of the reply line is code 200.
 bool IsDrawing(const QByteArray &reply)
 {
-    const qsizetype bodyAt = reply.indexOf("\r\n\r\n");
-    return bodyAt > 0 && reply.startsWith("HTTP/1.0 200 ")
-           && QByteArray::fromBase64(reply.mid(bodyAt + 4).split('|').value(0)) == "200";
+    return ReplyField(reply, 0) == QLatin1String("200");
+}
+
+// The error line of a reply too large to send.
+bool IsTooLarge(const QByteArray &reply)
+{
+    return ReplyField(reply, 0) == QLatin1String("101")
+           && ReplyField(reply, 1) == QStringLiteral("Ответ слишком велик для передачи.");
 }
 
 // One client of many: sends its request, reads the reply until the service
@@ -220,6 +247,112 @@ bool ConcurrentCase(quint16 port, const QByteArray &request)
     return answered == ConcurrentClients && reset == 0 && slowestMs <= ConcurrentTargetMs;
 }
 
+// A figure of /proc/PID/status in MB: "VmRSS:" the resident memory,
+// "VmHWM:" its peak.
+double StatusMb(qint64 pid, const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+// From here on the peak is measured anew.
+void ResetPeak(qint64 pid)
+{
+    QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(pid));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+QString Mb(double value)
+{
+    return QString::number(value, 'f', 0) + QStringLiteral(" MB");
+}
+
+// Four heavy requests at once: each must be refused as too large, and the
+// service's peak and its memory after must stay within their targets.
+bool MemoryCase(qint64 pid, quint16 port, const QByteArray &heavy)
+{
+    const double idleMb = StatusMb(pid, "VmRSS:");
+    ResetPeak(pid);
+    std::vector<Client> clients(MemoryClients);
+    for (Client &client : clients)
+        client.socket = ConnectTo(port);
+    RunClients(clients, heavy, HeavyWaitMs);
+    int refused = 0;
+    qint64 slowestMs = 0;
+    for (const Client &client : clients) {
+        if (client.socket >= 0)
+            ::close(client.socket);
+        if (client.done && IsTooLarge(client.reply)) {
+            ++refused;
+            slowestMs = qMax(slowestMs, client.doneMs);
+        }
+    }
+    const double peakMb = StatusMb(pid, "VmHWM:");
+    QThread::msleep(500);
+    const double afterMb = StatusMb(pid, "VmRSS:");
+    out() << MemoryClients << " heavy requests at once: " << refused << " refused as too large, the slowest after "
+          << slowestMs << " ms (target: all refused)\n"
+          << "  service memory: idle " << Mb(idleMb) << ", peak " << Mb(peakMb) << " (target: under "
+          << Mb(PeakTargetMb) << "; " << QString::number(peakMb / PeakTargetMb, 'f', 2) << " of it), after "
+          << Mb(afterMb) << " (target: within " << Mb(AfterTargetMb) << " of idle; "
+          << QString::number((afterMb - idleMb) / AfterTargetMb, 'f', 2) << " of it)\n";
+    out().flush();
+    return refused == MemoryClients && peakMb < PeakTargetMb && afterMb - idleMb <= AfterTargetMb;
+}
+
+// A one-line request while heavy ones are in progress: answered within its
+// target, however many heavy ones are still waiting.
+bool LightCase(qint64 pid, quint16 port, const QByteArray &heavy, const QByteArray &light)
+{
+    ResetPeak(pid);
+    std::vector<Client> heavyClients(HeavyClients);
+    for (Client &client : heavyClients)
+        client.socket = ConnectTo(port);
+    QElapsedTimer clock;
+    clock.start();
+    std::thread heavyRun([&heavyClients, &heavy] { RunClients(heavyClients, heavy, HeavyWaitMs); });
+    QThread::msleep(1000);  // every heavy request is in
+    std::vector<Client> lightClients(1);
+    lightClients[0].socket = ConnectTo(port);
+    const qint64 lightSentMs = clock.elapsed();
+    RunClients(lightClients, light, IdleWaitMs);
+    heavyRun.join();
+    const Client &lightClient = lightClients[0];
+    if (lightClient.socket >= 0)
+        ::close(lightClient.socket);
+    const bool answered = lightClient.done && IsDrawing(lightClient.reply);
+    int inProgress = 0;
+    int heavyAnswered = 0;
+    qint64 lastHeavyMs = 0;
+    for (const Client &client : heavyClients) {
+        if (client.socket >= 0)
+            ::close(client.socket);
+        inProgress += !client.done || client.doneMs > lightSentMs + lightClient.doneMs ? 1 : 0;
+        if (client.done && IsTooLarge(client.reply)) {
+            ++heavyAnswered;
+            lastHeavyMs = qMax(lastHeavyMs, client.doneMs);
+        }
+    }
+    out() << "One-line request while " << inProgress << " of " << HeavyClients << " heavy requests were in progress: ";
+    if (answered)
+        out() << "answered in " << lightClient.doneMs << " ms";
+    else
+        out() << "not answered within " << IdleWaitMs << " ms";
+    out() << " (target: within " << LightTargetMs << " ms; "
+          << QString::number(double(lightClient.doneMs) / LightTargetMs, 'f', 2) << " of it)\n"
+          << "  the heavy ones: " << heavyAnswered << " refused as too large, the last after " << lastHeavyMs
+          << " ms; service memory peak " << Mb(StatusMb(pid, "VmHWM:")) << '\n';
+    out().flush();
+    return answered && lightClient.doneMs <= LightTargetMs && heavyAnswered == HeavyClients;
+}
+
 // The resident and the peak resident memory of a process, as /proc shows them.
 QString MemoryOf(qint64 pid)
 {
@@ -257,6 +390,15 @@ int main(int argc, char *argv[])
     out() << QThread::idealThreadCount() << " cores; request of " << request.size() << " bytes\n";
 
     bool met = IdleCase(service.port, request);
+    if (!idleOnly) {
+        const QByteArray heavyInstructions = TableGridInstructions(HeavyLines);
+        const QByteArray heavy = ClientRequestBytes(heavyInstructions, StandInHeader(0, heavyInstructions));
+        out() << "Heavy request: " << QString::number(double(heavy.size()) / 1048576, 'f', 1) << " MB, "
+              << HeavyLines << " drawing lines, " << QString::number(double(heavyInstructions.size()) / 1048576, 'f', 1)
+              << " MB of instructions\n";
+        met = MemoryCase(service.process.processId(), service.port, heavy) && met;
+        met = LightCase(service.process.processId(), service.port, heavy, request) && met;
+    }
     for (int round = 0; round < ConcurrentRounds && !idleOnly; ++round) {
         met = ConcurrentCase(service.port, request) && met;
         out() << "  service memory: " << MemoryOf(service.process.processId()) << '\n';

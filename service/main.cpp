@@ -16,6 +16,7 @@
 #include <QTemporaryFile>
 #include <QThread>
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -115,6 +116,10 @@ bool WriteClientSettings(const QString &path, const QList<quint16> &ports, const
 
 int main(int argc, char *argv[])
 {
+    // Requests of many megabytes come and go: their buffers are mapped
+    // apart and given back when freed, not kept in the heap for good (the
+    // allocator would otherwise raise this threshold to their size).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tervalin-service"));
 

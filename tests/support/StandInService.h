@@ -9,6 +9,7 @@
 #include "platform/AnsiCodePage.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -97,4 +98,22 @@ inline QByteArray ClientRequestBytes(const QByteArray &data, const TDataHeader &
         return {};
     agent.CreateHTTPRequest();
     return platform::toAnsi(agent.HTTPRequest().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+// Drawing instructions of many short lines, like the grid of a long table:
+// about 26 bytes a line, so that 1.2 M lines stay under the data limit,
+// while their drawing compresses to far more than a reply can carry.
+inline QByteArray TableGridInstructions(int lineCount)
+{
+    static const int columns[] = {0, 150, 330, 520, 700, 900, 1100, 1350, 1600, 1850};
+    QRandomGenerator random(20);
+    QByteArray text = "MyStyle|0|1|0.7|15|0|0|romand.shx|\r\n";
+    text.reserve(qsizetype(lineCount) * 27 + 64);
+    for (int i = 0; i < lineCount; ++i) {
+        const int x = columns[i % 10];
+        const QByteArray y = QByteArray::number(-(i / 10 * 8 % 99999));
+        text += "1|0|" + QByteArray::number(x) + ':' + y + ';' + QByteArray::number(x + random.bounded(30) * 5) + ':' + y
+                + "\r\n";
+    }
+    return text;
 }

@@ -222,96 +222,78 @@ bool IdleCase(quint16 port, const QByteArray &request)
     return answered && client.doneMs <= IdleTargetMs;
 }
 
-bool ConcurrentCase(quint16 port, const QByteArray &request)
-{
-    std::vector<Client> clients(ConcurrentClients);
-    for (Client &client : clients)
-        client.socket = ConnectTo(port);
-    RunClients(clients, request, ConcurrentWaitMs);
-    int answered = 0;
-    int reset = 0;
-    qint64 slowestMs = 0;
-    for (const Client &client : clients) {
-        if (client.socket >= 0)
-            ::close(client.socket);
-        if (client.done && IsDrawing(client.reply)) {
-            ++answered;
-            slowestMs = qMax(slowestMs, client.doneMs);
-        }
-        reset += client.reset ? 1 : 0;
-    }
-    out() << ConcurrentClients << " concurrent valid requests: " << answered << " answered, " << reset << " reset, "
-          << ConcurrentClients - answered << " without an answer; slowest answer after " << slowestMs
-          << " ms (target: all answered, none reset, slowest within " << ConcurrentTargetMs << " ms)\n";
-    out().flush();
-    return answered == ConcurrentClients && reset == 0 && slowestMs <= ConcurrentTargetMs;
-}
-
-// A figure of /proc/PID/status in MB: "VmRSS:" the resident memory,
-// "VmHWM:" its peak.
-double StatusMb(qint64 pid, const QByteArray &key)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
-}
-
-// From here on the peak is measured anew.
-void ResetPeak(qint64 pid)
-{
-    QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(pid));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 QString Mb(double value)
 {
     return QString::number(value, 'f', 0) + QStringLiteral(" MB");
 }
 
-// Four heavy requests at once: each must be refused as too large, and the
-// service's peak and its memory after must stay within their targets.
-bool MemoryCase(qint64 pid, quint16 port, const QByteArray &heavy)
+// What came back to clients that sent the same request at once.
+struct Tally {
+    int Wanted = 0;  // replies of the kind wanted
+    int Reset = 0;
+    qint64 SlowestMs = 0;  // of the replies wanted
+};
+
+Tally RunAtOnce(quint16 port, const QByteArray &request, int count, qint64 waitMs,
+                bool (*isWanted)(const QByteArray &reply))
 {
-    const double idleMb = StatusMb(pid, "VmRSS:");
-    ResetPeak(pid);
-    std::vector<Client> clients(MemoryClients);
+    std::vector<Client> clients(static_cast<size_t>(count));
     for (Client &client : clients)
         client.socket = ConnectTo(port);
-    RunClients(clients, heavy, HeavyWaitMs);
-    int refused = 0;
-    qint64 slowestMs = 0;
+    RunClients(clients, request, waitMs);
+    Tally tally;
     for (const Client &client : clients) {
         if (client.socket >= 0)
             ::close(client.socket);
-        if (client.done && IsTooLarge(client.reply)) {
-            ++refused;
-            slowestMs = qMax(slowestMs, client.doneMs);
+        if (client.done && isWanted(client.reply)) {
+            ++tally.Wanted;
+            tally.SlowestMs = qMax(tally.SlowestMs, client.doneMs);
         }
+        tally.Reset += client.reset ? 1 : 0;
     }
-    const double peakMb = StatusMb(pid, "VmHWM:");
+    return tally;
+}
+
+bool ConcurrentCase(const StandIn &service, const QByteArray &request)
+{
+    service.ResetMemoryPeak();
+    const Tally tally = RunAtOnce(service.port, request, ConcurrentClients, ConcurrentWaitMs, IsDrawing);
+    out() << ConcurrentClients << " concurrent valid requests: " << tally.Wanted << " answered, " << tally.Reset
+          << " reset, " << ConcurrentClients - tally.Wanted << " without an answer; slowest answer after "
+          << tally.SlowestMs << " ms (target: all answered, none reset, slowest within " << ConcurrentTargetMs
+          << " ms)\n"
+          << "  service memory: resident " << Mb(service.MemoryMb("VmRSS:")) << ", peak "
+          << Mb(service.MemoryMb("VmHWM:")) << '\n';
+    out().flush();
+    return tally.Wanted == ConcurrentClients && tally.Reset == 0 && tally.SlowestMs <= ConcurrentTargetMs;
+}
+
+// Four heavy requests at once: each must be refused as too large, and the
+// service's peak and its memory after must stay within their targets.
+bool MemoryCase(const StandIn &service, const QByteArray &heavy)
+{
+    const double idleMb = service.MemoryMb("VmRSS:");
+    service.ResetMemoryPeak();
+    const Tally tally = RunAtOnce(service.port, heavy, MemoryClients, HeavyWaitMs, IsTooLarge);
+    const double peakMb = service.MemoryMb("VmHWM:");
     QThread::msleep(500);
-    const double afterMb = StatusMb(pid, "VmRSS:");
-    out() << MemoryClients << " heavy requests at once: " << refused << " refused as too large, the slowest after "
-          << slowestMs << " ms (target: all refused)\n"
+    const double afterMb = service.MemoryMb("VmRSS:");
+    out() << MemoryClients << " heavy requests at once: " << tally.Wanted << " refused as too large, the slowest after "
+          << tally.SlowestMs << " ms (target: all refused)\n"
           << "  service memory: idle " << Mb(idleMb) << ", peak " << Mb(peakMb) << " (target: under "
           << Mb(PeakTargetMb) << "; " << QString::number(peakMb / PeakTargetMb, 'f', 2) << " of it), after "
           << Mb(afterMb) << " (target: within " << Mb(AfterTargetMb) << " of idle; "
           << QString::number((afterMb - idleMb) / AfterTargetMb, 'f', 2) << " of it)\n";
     out().flush();
-    return refused == MemoryClients && peakMb < PeakTargetMb && afterMb - idleMb <= AfterTargetMb;
+    return tally.Wanted == MemoryClients && peakMb < PeakTargetMb && afterMb - idleMb <= AfterTargetMb;
 }
 
 // A one-line request while heavy ones are in progress: answered within its
 // target, however many heavy ones are still waiting.
-bool LightCase(qint64 pid, quint16 port, const QByteArray &heavy, const QByteArray &light)
+bool LightCase(const StandIn &service, const QByteArray &heavy, const QByteArray &light)
 {
-    ResetPeak(pid);
+    const quint16 port = service.port;
+    service.ResetMemoryPeak();
     std::vector<Client> heavyClients(HeavyClients);
     for (Client &client : heavyClients)
         client.socket = ConnectTo(port);
@@ -348,23 +330,9 @@ bool LightCase(qint64 pid, quint16 port, const QByteArray &heavy, const QByteArr
     out() << " (target: within " << LightTargetMs << " ms; "
           << QString::number(double(lightClient.doneMs) / LightTargetMs, 'f', 2) << " of it)\n"
           << "  the heavy ones: " << heavyAnswered << " refused as too large, the last after " << lastHeavyMs
-          << " ms; service memory peak " << Mb(StatusMb(pid, "VmHWM:")) << '\n';
+          << " ms; service memory peak " << Mb(service.MemoryMb("VmHWM:")) << '\n';
     out().flush();
     return answered && lightClient.doneMs <= LightTargetMs && heavyAnswered == HeavyClients;
-}
-
-// The resident and the peak resident memory of a process, as /proc shows them.
-QString MemoryOf(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    QStringList figures;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:") || line.startsWith("VmHWM:"))
-            figures.append(QString::fromLatin1(line.simplified()));
-    }
-    return figures.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -396,12 +364,11 @@ int main(int argc, char *argv[])
         out() << "Heavy request: " << QString::number(double(heavy.size()) / 1048576, 'f', 1) << " MB, "
               << HeavyLines << " drawing lines, " << QString::number(double(heavyInstructions.size()) / 1048576, 'f', 1)
               << " MB of instructions\n";
-        met = MemoryCase(service.process.processId(), service.port, heavy) && met;
-        met = LightCase(service.process.processId(), service.port, heavy, request) && met;
+        met = MemoryCase(service, heavy) && met;
+        met = LightCase(service, heavy, request) && met;
     }
     for (int round = 0; round < ConcurrentRounds && !idleOnly; ++round) {
-        met = ConcurrentCase(service.port, request) && met;
-        out() << "  service memory: " << MemoryOf(service.process.processId()) << '\n';
+        met = ConcurrentCase(service, request) && met;
     }
     service.Stop();
     return met ? 0 : 1;

@@ -198,20 +198,6 @@ private:
     bool FWatching = false;
 };
 
-// A figure of the process's /proc status in MB ("VmHWM:" its peak resident
-// memory).
-double StatusMb(qint64 pid, const QByteArray &key)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return -1;
-}
-
 // The decoded message of the single reply line of a raw reply; the code first.
 QStringList ReplyLine(const QByteArray &reply)
 {
@@ -500,7 +486,7 @@ private slots:
         const qint64 elapsedMs = clock.elapsed();
         QCOMPARE(ReplyLine(reply), (QStringList{QStringLiteral("101"), QStringLiteral("Ответ слишком велик для передачи."),
                                                 QStringLiteral("-")}));
-        const double peakMb = StatusMb(service->process.processId(), "VmHWM:");
+        const double peakMb = service->MemoryMb("VmHWM:");
         QVERIFY2(peakMb > 0 && peakMb < 96, qPrintable(QStringLiteral("peak %1 MB").arg(peakMb)));
         QVERIFY2(elapsedMs < 15000, qPrintable(QStringLiteral("refused after %1 ms").arg(elapsedMs)));
     }

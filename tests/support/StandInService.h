@@ -8,6 +8,7 @@
 #include "net/NetAgent.h"
 #include "platform/AnsiCodePage.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QString>
@@ -57,6 +58,28 @@ public:
     }
 
     bool Ready() const { return setupDone && port != 0; }
+
+    // A figure of its memory in MB, from /proc: "VmRSS:" the resident
+    // memory, "VmHWM:" its peak; -1 when it cannot be read.
+    double MemoryMb(const QByteArray &key) const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith(key))
+                return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024;
+        }
+        return -1;
+    }
+
+    // From here on the peak of its memory is measured anew.
+    void ResetMemoryPeak() const
+    {
+        QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(process.processId()));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+    }
 
     // Points the program's fixed settings at the running stand-in, for both
     // the Internet and the local-network mode.

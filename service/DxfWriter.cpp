@@ -216,7 +216,8 @@ public:
     bool AddEntity(const std::vector<QByteArrayView> &fields)
     {
         const QByteArrayView kind = fields.front();
-        return (kind == "1" && AddLine(fields)) || (kind == "2" && AddText(fields)) || (kind == "3" && AddCircle(fields));
+        return (kind == "1" && AddLine(fields)) || (kind == "2" && AddText(fields))
+               || (kind == "3" && AddCircle(fields));
     }
 
     // From here on the entities are written, not only measured.

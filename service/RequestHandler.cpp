@@ -5,7 +5,6 @@
 #include "RequestDecoder.h"
 #include "ServiceAccount.h"
 
-#include "model/Common.h"
 #include "platform/AnsiCodePage.h"
 
 #include <QRegularExpression>
@@ -37,7 +36,8 @@ void AddSheetsReplyText(QByteArrayView sheets, BoundedCompressor &reply)
 {
     qsizetype from = 0;
     while (from < sheets.size()) {
-        const auto lineEnd = std::find_if(sheets.begin() + from, sheets.end(), [](char c) { return c == '\r' || c == '\n'; });
+        const auto lineEnd =
+            std::find_if(sheets.begin() + from, sheets.end(), [](char c) { return c == '\r' || c == '\n'; });
         const QByteArrayView line(sheets.begin() + from, lineEnd);
         if (!line.trimmed().isEmpty() && !(reply.Add(line) && reply.Add("\r\n")))
             return;

@@ -484,8 +484,8 @@ private slots:
         clock.start();
         const QByteArray reply = RawExchange(service->port, request);
         const qint64 elapsedMs = clock.elapsed();
-        QCOMPARE(ReplyLine(reply), (QStringList{QStringLiteral("101"), QStringLiteral("Ответ слишком велик для передачи."),
-                                                QStringLiteral("-")}));
+        const QString tooLarge = QStringLiteral("Ответ слишком велик для передачи.");
+        QCOMPARE(ReplyLine(reply), (QStringList{QStringLiteral("101"), tooLarge, QStringLiteral("-")}));
         const double peakMb = service->MemoryMb("VmHWM:");
         QVERIFY2(peakMb > 0 && peakMb < 96, qPrintable(QStringLiteral("peak %1 MB").arg(peakMb)));
         QVERIFY2(elapsedMs < 15000, qPrintable(QStringLiteral("refused after %1 ms").arg(elapsedMs)));
@@ -553,7 +553,9 @@ private slots:
         asking.join();
         QVERIFY(idleClosed);
         QVERIFY2(idleClosedMs >= 29000 && idleClosedMs < answeredMs,
-                 qPrintable(QStringLiteral("idle client cut at %1 ms, answer at %2 ms").arg(idleClosedMs).arg(answeredMs)));
+                 qPrintable(QStringLiteral("idle client cut at %1 ms, answer at %2 ms")
+                                .arg(idleClosedMs)
+                                .arg(answeredMs)));
         QCOMPARE(ReplyLine(reply).mid(0, 2), (QStringList{QStringLiteral("200"), QString()}));
         QVERIFY(answeredMs >= 31000);
     }

@@ -135,8 +135,8 @@ inline QByteArray TableGridInstructions(int lineCount)
     for (int i = 0; i < lineCount; ++i) {
         const int x = columns[i % 10];
         const QByteArray y = QByteArray::number(-(i / 10 * 8 % 99999));
-        text += "1|0|" + QByteArray::number(x) + ':' + y + ';' + QByteArray::number(x + random.bounded(30) * 5) + ':' + y
-                + "\r\n";
+        const QByteArray x2 = QByteArray::number(x + random.bounded(30) * 5);
+        text += "1|0|" + QByteArray::number(x) + ':' + y + ';' + x2 + ':' + y + "\r\n";
     }
     return text;
 }

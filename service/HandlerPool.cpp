@@ -43,7 +43,8 @@ HandlerPool::~HandlerPool()
 
 void HandlerPool::Submit(quint64 connection, QByteArray request)
 {
-    Start(request.size() <= LightRequestSize ? Lane::Light : Lane::Heavy, connection, std::move(request));
+    const Lane lane = request.size() <= LightRequestSize ? Lane::Light : Lane::Heavy;
+    Start(lane, connection, std::move(request));
 }
 
 void HandlerPool::Start(Lane lane, quint64 connection, QByteArray request)

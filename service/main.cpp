@@ -118,8 +118,11 @@ int main(int argc, char *argv[])
 {
     // Requests of many megabytes come and go: their buffers are mapped
     // apart and given back when freed, not kept in the heap for good (the
-    // allocator would otherwise raise this threshold to their size).
+    // allocator would otherwise raise this threshold to their size). What
+    // one small request frees (its compressor's state, some 300 KB) stays
+    // for the next rather than going back to the system every time.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tervalin-service"));
 

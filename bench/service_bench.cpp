@@ -1,13 +1,17 @@
 // The stand-in drawing service as a server users share: how long a valid
 // request waits while 50 clients hold idle connections and one more sends a
-// byte a second, and whether 1,000 valid requests at once are all answered,
-// in four rounds, with the service's resident memory after each.
+// byte a second; the service's memory while four heavy requests (8.9 MB,
+// 1.2 M drawing lines, a drawing too large to send) are handled at once, and
+// after; how long a one-line request waits while 20 heavy ones are in
+// progress; and whether 1,000 valid requests at once are all answered, in
+// four rounds, with the service's resident memory after each.
 //
-//   service_bench            both cases, their figures and targets
+//   service_bench            every case, its figures and targets
 //   service_bench --idle     the idle-connection case only; the exit status
 //                            is 1 when the answer misses its target
 
 #include "model/Settings.h"
+#include "platform/AnsiCodePage.h"
 #include "support/StandInService.h"
 
 #include <QCoreApplication>
@@ -36,9 +40,17 @@ constexpr qint64 IdleTargetMs = 1000;
 constexpr int ConcurrentClients = 1000;
 constexpr int ConcurrentRounds = 4;
 constexpr qint64 ConcurrentTargetMs = 10000;
+constexpr int HeavyLines = 1200000;
+constexpr int MemoryClients = 4;
+constexpr double PeakTargetMb = 512;
+// Back near the idle size: what the allocator may keep of the heavy work.
+constexpr double AfterTargetMb = 32;
+constexpr int HeavyClients = 20;
+constexpr qint64 LightTargetMs = 1000;
 // Beyond these the case stops waiting and counts what is missing.
 constexpr qint64 IdleWaitMs = 10000;
 constexpr qint64 ConcurrentWaitMs = 60000;
+constexpr qint64 HeavyWaitMs = 180000;
 
 const QByteArray Instructions = "MyStyle|0|1|0.7|15|0|0|romand.shx|\r\n"
                                 "1|5|0:0;1850:0\r\n"
@@ -68,12 +80,27 @@ int ConnectTo(quint16 port)
     return socket;
 }
 
+// The decoded field of the reply line (0 the code, 1 the message); empty
+// when there is no reply line.
+QString ReplyField(const QByteArray &reply, int field)
+{
+    const qsizetype bodyAt = reply.indexOf("\r\n\r\n");
+    if (bodyAt < 0 || !reply.startsWith("HTTP/1.0 200 "))
+        return {};
+    return platform::fromAnsi(QByteArray::fromBase64(reply.mid(bodyAt + 4).split('|').value(field)));
+}
+
 // A drawing came back: the first field of the reply line is code 200.
 bool IsDrawing(const QByteArray &reply)
 {
-    const qsizetype bodyAt = reply.indexOf("\r\n\r\n");
-    return bodyAt > 0 && reply.startsWith("HTTP/1.0 200 ")
-           && QByteArray::fromBase64(reply.mid(bodyAt + 4).split('|').value(0)) == "200";
+    return ReplyField(reply, 0) == QLatin1String("200");
+}
+
+// The error line of a reply too large to send.
+bool IsTooLarge(const QByteArray &reply)
+{
+    return ReplyField(reply, 0) == QLatin1String("101")
+           && ReplyField(reply, 1) == QStringLiteral("Ответ слишком велик для передачи.");
 }
 
 // One client of many: sends its request, reads the reply until the service
@@ -195,43 +222,117 @@ bool IdleCase(quint16 port, const QByteArray &request)
     return answered && client.doneMs <= IdleTargetMs;
 }
 
-bool ConcurrentCase(quint16 port, const QByteArray &request)
+QString Mb(double value)
 {
-    std::vector<Client> clients(ConcurrentClients);
+    return QString::number(value, 'f', 0) + QStringLiteral(" MB");
+}
+
+// What came back to clients that sent the same request at once.
+struct Tally {
+    int Wanted = 0;  // replies of the kind wanted
+    int Reset = 0;
+    qint64 SlowestMs = 0;  // of the replies wanted
+};
+
+Tally RunAtOnce(quint16 port, const QByteArray &request, int count, qint64 waitMs,
+                bool (*isWanted)(const QByteArray &reply))
+{
+    std::vector<Client> clients(static_cast<size_t>(count));
     for (Client &client : clients)
         client.socket = ConnectTo(port);
-    RunClients(clients, request, ConcurrentWaitMs);
-    int answered = 0;
-    int reset = 0;
-    qint64 slowestMs = 0;
+    RunClients(clients, request, waitMs);
+    Tally tally;
     for (const Client &client : clients) {
         if (client.socket >= 0)
             ::close(client.socket);
-        if (client.done && IsDrawing(client.reply)) {
-            ++answered;
-            slowestMs = qMax(slowestMs, client.doneMs);
+        if (client.done && isWanted(client.reply)) {
+            ++tally.Wanted;
+            tally.SlowestMs = qMax(tally.SlowestMs, client.doneMs);
         }
-        reset += client.reset ? 1 : 0;
+        tally.Reset += client.reset ? 1 : 0;
     }
-    out() << ConcurrentClients << " concurrent valid requests: " << answered << " answered, " << reset << " reset, "
-          << ConcurrentClients - answered << " without an answer; slowest answer after " << slowestMs
-          << " ms (target: all answered, none reset, slowest within " << ConcurrentTargetMs << " ms)\n";
-    out().flush();
-    return answered == ConcurrentClients && reset == 0 && slowestMs <= ConcurrentTargetMs;
+    return tally;
 }
 
-// The resident and the peak resident memory of a process, as /proc shows them.
-QString MemoryOf(qint64 pid)
+bool ConcurrentCase(const StandIn &service, const QByteArray &request)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    QStringList figures;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:") || line.startsWith("VmHWM:"))
-            figures.append(QString::fromLatin1(line.simplified()));
+    service.ResetMemoryPeak();
+    const Tally tally = RunAtOnce(service.port, request, ConcurrentClients, ConcurrentWaitMs, IsDrawing);
+    out() << ConcurrentClients << " concurrent valid requests: " << tally.Wanted << " answered, " << tally.Reset
+          << " reset, " << ConcurrentClients - tally.Wanted << " without an answer; slowest answer after "
+          << tally.SlowestMs << " ms (target: all answered, none reset, slowest within " << ConcurrentTargetMs
+          << " ms)\n"
+          << "  service memory: resident " << Mb(service.MemoryMb("VmRSS:")) << ", peak "
+          << Mb(service.MemoryMb("VmHWM:")) << '\n';
+    out().flush();
+    return tally.Wanted == ConcurrentClients && tally.Reset == 0 && tally.SlowestMs <= ConcurrentTargetMs;
+}
+
+// Four heavy requests at once: each must be refused as too large, and the
+// service's peak and its memory after must stay within their targets.
+bool MemoryCase(const StandIn &service, const QByteArray &heavy)
+{
+    const double idleMb = service.MemoryMb("VmRSS:");
+    service.ResetMemoryPeak();
+    const Tally tally = RunAtOnce(service.port, heavy, MemoryClients, HeavyWaitMs, IsTooLarge);
+    const double peakMb = service.MemoryMb("VmHWM:");
+    QThread::msleep(500);
+    const double afterMb = service.MemoryMb("VmRSS:");
+    out() << MemoryClients << " heavy requests at once: " << tally.Wanted << " refused as too large, the slowest after "
+          << tally.SlowestMs << " ms (target: all refused)\n"
+          << "  service memory: idle " << Mb(idleMb) << ", peak " << Mb(peakMb) << " (target: under "
+          << Mb(PeakTargetMb) << "; " << QString::number(peakMb / PeakTargetMb, 'f', 2) << " of it), after "
+          << Mb(afterMb) << " (target: within " << Mb(AfterTargetMb) << " of idle; "
+          << QString::number((afterMb - idleMb) / AfterTargetMb, 'f', 2) << " of it)\n";
+    out().flush();
+    return tally.Wanted == MemoryClients && peakMb < PeakTargetMb && afterMb - idleMb <= AfterTargetMb;
+}
+
+// A one-line request while heavy ones are in progress: answered within its
+// target, however many heavy ones are still waiting.
+bool LightCase(const StandIn &service, const QByteArray &heavy, const QByteArray &light)
+{
+    const quint16 port = service.port;
+    service.ResetMemoryPeak();
+    std::vector<Client> heavyClients(HeavyClients);
+    for (Client &client : heavyClients)
+        client.socket = ConnectTo(port);
+    QElapsedTimer clock;
+    clock.start();
+    std::thread heavyRun([&heavyClients, &heavy] { RunClients(heavyClients, heavy, HeavyWaitMs); });
+    QThread::msleep(1000);  // every heavy request is in
+    std::vector<Client> lightClients(1);
+    lightClients[0].socket = ConnectTo(port);
+    const qint64 lightSentMs = clock.elapsed();
+    RunClients(lightClients, light, IdleWaitMs);
+    heavyRun.join();
+    const Client &lightClient = lightClients[0];
+    if (lightClient.socket >= 0)
+        ::close(lightClient.socket);
+    const bool answered = lightClient.done && IsDrawing(lightClient.reply);
+    int inProgress = 0;
+    int heavyAnswered = 0;
+    qint64 lastHeavyMs = 0;
+    for (const Client &client : heavyClients) {
+        if (client.socket >= 0)
+            ::close(client.socket);
+        inProgress += !client.done || client.doneMs > lightSentMs + lightClient.doneMs ? 1 : 0;
+        if (client.done && IsTooLarge(client.reply)) {
+            ++heavyAnswered;
+            lastHeavyMs = qMax(lastHeavyMs, client.doneMs);
+        }
     }
-    return figures.join(QStringLiteral(", "));
+    out() << "One-line request while " << inProgress << " of " << HeavyClients << " heavy requests were in progress: ";
+    if (answered)
+        out() << "answered in " << lightClient.doneMs << " ms";
+    else
+        out() << "not answered within " << IdleWaitMs << " ms";
+    out() << " (target: within " << LightTargetMs << " ms; "
+          << QString::number(double(lightClient.doneMs) / LightTargetMs, 'f', 2) << " of it)\n"
+          << "  the heavy ones: " << heavyAnswered << " refused as too large, the last after " << lastHeavyMs
+          << " ms; service memory peak " << Mb(service.MemoryMb("VmHWM:")) << '\n';
+    out().flush();
+    return answered && lightClient.doneMs <= LightTargetMs && heavyAnswered == HeavyClients;
 }
 
 }  // namespace
@@ -257,9 +358,17 @@ int main(int argc, char *argv[])
     out() << QThread::idealThreadCount() << " cores; request of " << request.size() << " bytes\n";
 
     bool met = IdleCase(service.port, request);
+    if (!idleOnly) {
+        const QByteArray heavyInstructions = TableGridInstructions(HeavyLines);
+        const QByteArray heavy = ClientRequestBytes(heavyInstructions, StandInHeader(0, heavyInstructions));
+        out() << "Heavy request: " << QString::number(double(heavy.size()) / 1048576, 'f', 1) << " MB, "
+              << HeavyLines << " drawing lines, " << QString::number(double(heavyInstructions.size()) / 1048576, 'f', 1)
+              << " MB of instructions\n";
+        met = MemoryCase(service, heavy) && met;
+        met = LightCase(service, heavy, request) && met;
+    }
     for (int round = 0; round < ConcurrentRounds && !idleOnly; ++round) {
-        met = ConcurrentCase(service.port, request) && met;
-        out() << "  service memory: " << MemoryOf(service.process.processId()) << '\n';
+        met = ConcurrentCase(service, request) && met;
     }
     service.Stop();
     return met ? 0 : 1;

@@ -2,13 +2,16 @@
 
 #include "model/Common.h"
 
-#include <QList>
-
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
+
+// The drawing leaves in pieces of about this size.
+constexpr qsizetype PieceSize = 64 * 1024;
 
 struct Point {
     double x = 0;
@@ -18,29 +21,80 @@ struct Point {
 // Group code and value pairs, one per line.
 class DxfText {
 public:
-    void Add(int code, const QByteArray &value)
+    void Add(int code, QByteArrayView value)
     {
-        text += QByteArray::number(code).rightJustified(3, ' ') + "\r\n" + value + "\r\n";
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, code).ptr;
+        const qsizetype length = end - digits;
+        if (length < 3)
+            text.append(3 - length, ' ');
+        text.append(digits, length).append("\r\n").append(value).append("\r\n");
     }
-    void Add(int code, double value) { Add(code, FloatToStrDot(value).toLatin1()); }
+    void Add(int code, double value)
+    {
+        char digits[FloatTextCapacity];
+        Add(code, QByteArrayView(digits, FloatToCharsGeneral(value, -5, digits)));
+    }
+    void AddInteger(int code, int value)
+    {
+        char digits[16];
+        Add(code, QByteArrayView(digits, std::to_chars(digits, digits + sizeof digits, value).ptr));
+    }
     void AddPoint(int code, const Point &point)
     {
         Add(code, point.x);
         Add(code + 10, point.y);
         Add(code + 20, 0.0);
     }
+    // Control characters would break the group-value lines.
+    void AddPlain(int code, QByteArrayView value)
+    {
+        Add(code, value);
+        char *const end = text.data() + text.size() - 2;
+        for (char *c = end - value.size(); c != end; ++c) {
+            if (uchar(*c) < 0x20)
+                *c = ' ';
+        }
+    }
+    void BeginSection(QByteArrayView name)
+    {
+        Add(0, "SECTION");
+        Add(2, name);
+    }
+    void EndSection() { Add(0, "ENDSEC"); }
+    // A table of one entry.
+    void AddTable(QByteArrayView name, const DxfText &entry)
+    {
+        Add(0, "TABLE");
+        Add(2, name);
+        Add(70, "1");
+        text.append(entry.text);
+        Add(0, "ENDTAB");
+    }
     QByteArray text;
 };
 
-std::optional<double> Number(const QByteArray &field)
+// Plain digits, a sign, a point and an exponent are read at once; anything
+// else (blanks, a plus sign, other bytes) the way every number of the
+// program is read, so that both give the same verdict.
+std::optional<double> Number(QByteArrayView field)
 {
+    const bool plain = !field.isEmpty() && std::all_of(field.begin(), field.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'e' || c == 'E';
+    });
     double value = 0;
+    if (plain) {
+        const auto [end, error] = std::from_chars(field.begin(), field.end(), value);
+        if (error != std::errc() || end != field.end() || !std::isfinite(value))
+            return std::nullopt;
+        return value;
+    }
     if (!ParseFloat(QString::fromLatin1(field), value))
         return std::nullopt;
     return value;
 }
 
-std::optional<int> Integer(const QByteArray &field)
+std::optional<int> Integer(QByteArrayView field)
 {
     const auto value = Number(field);
     if (!value || *value < -1e9 || *value > 1e9 || *value != double(int(*value)))
@@ -48,26 +102,39 @@ std::optional<int> Integer(const QByteArray &field)
     return int(*value);
 }
 
-std::optional<Point> ParsePoint(const QByteArray &field)
+// The two halves around the only separator in the field.
+bool SplitPair(QByteArrayView field, char separator, QByteArrayView &first, QByteArrayView &second)
 {
-    const QList<QByteArray> xy = field.split(':');
-    if (xy.size() != 2)
+    const qsizetype at = field.indexOf(separator);
+    if (at < 0 || field.indexOf(separator, at + 1) >= 0)
+        return false;
+    first = field.first(at);
+    second = field.sliced(at + 1);
+    return true;
+}
+
+std::optional<Point> ParsePoint(QByteArrayView field)
+{
+    QByteArrayView xText;
+    QByteArrayView yText;
+    if (!SplitPair(field, ':', xText, yText))
         return std::nullopt;
-    const auto x = Number(xy[0]);
-    const auto y = Number(xy[1]);
+    const auto x = Number(xText);
+    const auto y = Number(yText);
     if (!x || !y)
         return std::nullopt;
     return Point{*x, *y};
 }
 
 // "x1:y1;x2:y2"
-bool ParsePoints(const QByteArray &field, Point &first, Point &second)
+bool ParsePoints(QByteArrayView field, Point &first, Point &second)
 {
-    const QList<QByteArray> points = field.split(';');
-    if (points.size() != 2)
+    QByteArrayView firstText;
+    QByteArrayView secondText;
+    if (!SplitPair(field, ';', firstText, secondText))
         return false;
-    const auto a = ParsePoint(points[0]);
-    const auto b = ParsePoint(points[1]);
+    const auto a = ParsePoint(firstText);
+    const auto b = ParsePoint(secondText);
     if (!a || !b)
         return false;
     first = *a;
@@ -75,42 +142,53 @@ bool ParsePoints(const QByteArray &field, Point &first, Point &second)
     return true;
 }
 
-// Control characters would break the group-value lines.
-QByteArray PlainText(QByteArray text)
-{
-    text.replace('\0', ' ');
-    for (char &c : text) {
-        if (uchar(c) < 0x20)
-            c = ' ';
+// The lines of the instructions, broken at CR LF, CR or LF; a break at the
+// very end adds no empty line, but an empty text is one empty line.
+class LineReader {
+public:
+    explicit LineReader(QByteArrayView text)
+        : FText(text)
+    {
     }
-    return text;
-}
+    bool Next(QByteArrayView &line)
+    {
+        if (FDone)
+            return false;
+        const auto begin = FText.begin() + FAt;
+        const auto lineEnd = std::find_if(begin, FText.end(), [](char c) { return c == '\r' || c == '\n'; });
+        line = QByteArrayView(begin, lineEnd);
+        FAt = lineEnd - FText.begin();
+        if (lineEnd == FText.end()) {
+            FDone = true;
+            return true;
+        }
+        FAt += *lineEnd == '\r' && lineEnd + 1 != FText.end() && lineEnd[1] == '\n' ? 2 : 1;
+        FDone = FAt == FText.size();
+        return true;
+    }
 
-QByteArray Section(const QByteArray &name, const QByteArray &content)
+private:
+    QByteArrayView FText;
+    qsizetype FAt = 0;
+    bool FDone = false;
+};
+
+// The "|"-separated fields of a line, kept from line to line.
+void SplitFields(QByteArrayView line, std::vector<QByteArrayView> &fields)
 {
-    DxfText section;
-    section.Add(0, "SECTION");
-    section.Add(2, name);
-    section.text += content;
-    section.Add(0, "ENDSEC");
-    return section.text;
+    fields.clear();
+    qsizetype from = 0;
+    for (qsizetype at; (at = line.indexOf('|', from)) >= 0; from = at + 1)
+        fields.push_back(line.sliced(from, at - from));
+    fields.push_back(line.sliced(from));
 }
 
-// A table of one entry.
-QByteArray Table(const QByteArray &name, const DxfText &entry)
-{
-    DxfText table;
-    table.Add(0, "TABLE");
-    table.Add(2, name);
-    table.Add(70, "1");
-    table.text += entry.text;
-    table.Add(0, "ENDTAB");
-    return table.text;
-}
-
+// Reads the instructions once to check them and find the drawing's extents,
+// then again to write the entities: the drawing's head, which names the
+// extents, comes first.
 class DrawingBuilder {
 public:
-    bool AddStyle(const QList<QByteArray> &fields)
+    bool AddStyle(const std::vector<QByteArrayView> &fields)
     {
         if (fields.size() != 9 || fields[0].isEmpty())
             return false;
@@ -122,21 +200,85 @@ public:
         const auto lastHeight = Number(fields[6]);
         if (!flags1 || !height || !width || !angle || !flags2 || !lastHeight)
             return false;
-        style.Add(0, "STYLE");
-        style.Add(2, PlainText(fields[0]));
-        style.Add(70, QByteArray::number(*flags1));
-        style.Add(40, *height);
-        style.Add(41, *width);
-        style.Add(50, *angle);
-        style.Add(71, QByteArray::number(*flags2));
-        style.Add(42, *lastHeight);
-        style.Add(3, PlainText(fields[7]));
-        style.Add(4, PlainText(fields[8]));
+        FStyle.Add(0, "STYLE");
+        FStyle.AddPlain(2, fields[0]);
+        FStyle.AddInteger(70, *flags1);
+        FStyle.Add(40, *height);
+        FStyle.Add(41, *width);
+        FStyle.Add(50, *angle);
+        FStyle.AddInteger(71, *flags2);
+        FStyle.Add(42, *lastHeight);
+        FStyle.AddPlain(3, fields[7]);
+        FStyle.AddPlain(4, fields[8]);
         return true;
     }
 
+    bool AddEntity(const std::vector<QByteArrayView> &fields)
+    {
+        const QByteArrayView kind = fields.front();
+        return (kind == "1" && AddLine(fields)) || (kind == "2" && AddText(fields))
+               || (kind == "3" && AddCircle(fields));
+    }
+
+    // From here on the entities are written, not only measured.
+    void StartWriting() { FWriting = true; }
+
+    // The head of the drawing, up to the start of its entities.
+    QByteArray Head() const
+    {
+        const bool empty = FMinimum.x > FMaximum.x;
+        DxfText head;
+        head.BeginSection("HEADER");
+        head.Add(9, "$ACADVER");
+        head.Add(1, "AC1009");
+        head.Add(9, "$DWGCODEPAGE");
+        head.Add(3, "ANSI_1251");
+        head.Add(9, "$EXTMIN");
+        head.AddPoint(10, empty ? Point() : FMinimum);
+        head.Add(9, "$EXTMAX");
+        head.AddPoint(10, empty ? Point() : FMaximum);
+        head.EndSection();
+
+        DxfText lineType;
+        lineType.Add(0, "LTYPE");
+        lineType.Add(2, "CONTINUOUS");
+        lineType.Add(70, "0");
+        lineType.Add(3, "Solid line");
+        lineType.Add(72, "65");
+        lineType.Add(73, "0");
+        lineType.Add(40, 0.0);
+        DxfText layer;
+        layer.Add(0, "LAYER");
+        layer.Add(2, "0");
+        layer.Add(70, "0");
+        layer.Add(62, "7");
+        layer.Add(6, "CONTINUOUS");
+        head.BeginSection("TABLES");
+        head.AddTable("LTYPE", lineType);
+        head.AddTable("LAYER", layer);
+        head.AddTable("STYLE", FStyle);
+        head.EndSection();
+
+        head.BeginSection("BLOCKS");
+        head.EndSection();
+        head.BeginSection("ENTITIES");
+        return head.text;
+    }
+
+    static QByteArray Tail()
+    {
+        DxfText tail;
+        tail.EndSection();
+        tail.Add(0, "EOF");
+        return tail.text;
+    }
+
+    // The entities written so far, handed over and forgotten.
+    QByteArray &Entities() { return FEntities.text; }
+
+private:
     // "1|width|x1:y1;x2:y2": a plain line, or a polyline when it has a width.
-    bool AddLine(const QList<QByteArray> &fields)
+    bool AddLine(const std::vector<QByteArrayView> &fields)
     {
         Point a;
         Point b;
@@ -145,38 +287,40 @@ public:
             return false;
         Extend(a, 0);
         Extend(b, 0);
+        if (!FWriting)
+            return true;
         if (*width == 0) {
-            entities.Add(0, "LINE");
-            entities.Add(8, "0");
-            entities.AddPoint(10, a);
-            entities.AddPoint(11, b);
+            FEntities.Add(0, "LINE");
+            FEntities.Add(8, "0");
+            FEntities.AddPoint(10, a);
+            FEntities.AddPoint(11, b);
             return true;
         }
-        entities.Add(0, "POLYLINE");
-        entities.Add(8, "0");
-        entities.Add(66, "1");
-        entities.AddPoint(10, Point());
-        entities.Add(40, *width);
-        entities.Add(41, *width);
+        FEntities.Add(0, "POLYLINE");
+        FEntities.Add(8, "0");
+        FEntities.Add(66, "1");
+        FEntities.AddPoint(10, Point());
+        FEntities.Add(40, *width);
+        FEntities.Add(41, *width);
         for (const Point &vertex : {a, b}) {
-            entities.Add(0, "VERTEX");
-            entities.Add(8, "0");
-            entities.AddPoint(10, vertex);
+            FEntities.Add(0, "VERTEX");
+            FEntities.Add(8, "0");
+            FEntities.AddPoint(10, vertex);
         }
-        entities.Add(0, "SEQEND");
-        entities.Add(8, "0");
+        FEntities.Add(0, "SEQEND");
+        FEntities.Add(8, "0");
         return true;
     }
 
     // "2|text|height|width factor|oblique|rotation|style|vertical|horizontal|p1;p2".
     // Texts are not escaped, so a "|" inside one adds fields: the text is
     // everything between the kind and the last eight fields.
-    bool AddText(const QList<QByteArray> &fields)
+    bool AddText(const std::vector<QByteArrayView> &fields)
     {
         if (fields.size() < 10)
             return false;
-        const qsizetype tail = fields.size() - 8;
-        const QByteArray text = fields.mid(1, tail - 1).join('|');
+        const size_t tail = fields.size() - 8;
+        const QByteArrayView text(fields[1].begin(), fields[tail - 1].end());
         const auto height = Number(fields[tail]);
         const auto widthFactor = Number(fields[tail + 1]);
         const auto oblique = Number(fields[tail + 2]);
@@ -195,106 +339,90 @@ public:
         // Readers that do not place aligned texts themselves use the first point.
         const Point insertion = aligned ? anchor : first;
         Extend(insertion, *height);
-        entities.Add(0, "TEXT");
-        entities.Add(8, "0");
-        entities.AddPoint(10, insertion);
-        entities.Add(40, *height);
-        entities.Add(1, PlainText(text));
-        entities.Add(50, *rotation);
-        entities.Add(41, *widthFactor);
-        entities.Add(51, *oblique);
-        entities.Add(7, PlainText(fields[tail + 4]));
-        entities.Add(72, QByteArray::number(*horizontal));
-        entities.AddPoint(11, anchor);
-        entities.Add(73, QByteArray::number(*vertical));
+        if (!FWriting)
+            return true;
+        FEntities.Add(0, "TEXT");
+        FEntities.Add(8, "0");
+        FEntities.AddPoint(10, insertion);
+        FEntities.Add(40, *height);
+        FEntities.AddPlain(1, text);
+        FEntities.Add(50, *rotation);
+        FEntities.Add(41, *widthFactor);
+        FEntities.Add(51, *oblique);
+        FEntities.AddPlain(7, fields[tail + 4]);
+        FEntities.AddInteger(72, *horizontal);
+        FEntities.AddPoint(11, anchor);
+        FEntities.AddInteger(73, *vertical);
         return true;
     }
 
     // "3|radius|x:y"
-    bool AddCircle(const QList<QByteArray> &fields)
+    bool AddCircle(const std::vector<QByteArrayView> &fields)
     {
         const auto radius = fields.size() == 3 ? Number(fields[1]) : std::nullopt;
         const auto centre = fields.size() == 3 ? ParsePoint(fields[2]) : std::nullopt;
         if (!radius || *radius <= 0 || !centre)
             return false;
         Extend(*centre, *radius);
-        entities.Add(0, "CIRCLE");
-        entities.Add(8, "0");
-        entities.AddPoint(10, *centre);
-        entities.Add(40, *radius);
+        if (!FWriting)
+            return true;
+        FEntities.Add(0, "CIRCLE");
+        FEntities.Add(8, "0");
+        FEntities.AddPoint(10, *centre);
+        FEntities.Add(40, *radius);
         return true;
     }
 
-    QByteArray Build() const
-    {
-        const bool empty = minimum.x > maximum.x;
-        DxfText header;
-        header.Add(9, "$ACADVER");
-        header.Add(1, "AC1009");
-        header.Add(9, "$DWGCODEPAGE");
-        header.Add(3, "ANSI_1251");
-        header.Add(9, "$EXTMIN");
-        header.AddPoint(10, empty ? Point() : minimum);
-        header.Add(9, "$EXTMAX");
-        header.AddPoint(10, empty ? Point() : maximum);
-
-        DxfText lineType;
-        lineType.Add(0, "LTYPE");
-        lineType.Add(2, "CONTINUOUS");
-        lineType.Add(70, "0");
-        lineType.Add(3, "Solid line");
-        lineType.Add(72, "65");
-        lineType.Add(73, "0");
-        lineType.Add(40, 0.0);
-        DxfText layer;
-        layer.Add(0, "LAYER");
-        layer.Add(2, "0");
-        layer.Add(70, "0");
-        layer.Add(62, "7");
-        layer.Add(6, "CONTINUOUS");
-        const QByteArray tables = Table("LTYPE", lineType) + Table("LAYER", layer) + Table("STYLE", style);
-
-        return Section("HEADER", header.text) + Section("TABLES", tables) + Section("BLOCKS", {})
-               + Section("ENTITIES", entities.text) + "  0\r\nEOF\r\n";
-    }
-
-private:
     void Extend(const Point &point, double margin)
     {
-        minimum = {std::min(minimum.x, point.x - margin), std::min(minimum.y, point.y - margin)};
-        maximum = {std::max(maximum.x, point.x + margin), std::max(maximum.y, point.y + margin)};
+        FMinimum = {std::min(FMinimum.x, point.x - margin), std::min(FMinimum.y, point.y - margin)};
+        FMaximum = {std::max(FMaximum.x, point.x + margin), std::max(FMaximum.y, point.y + margin)};
     }
 
-    DxfText style;
-    DxfText entities;
-    Point minimum{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-    Point maximum{std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
+    bool FWriting = false;
+    DxfText FStyle;
+    DxfText FEntities;
+    Point FMinimum{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    Point FMaximum{std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
 };
 
 }  // namespace
 
-bool InstructionsToDxf(const QByteArray &instructions, QByteArray &dxf, int &badLine)
+DrawingResult InstructionsToDxf(const QByteArray &instructions, const DxfSink &sink, int &badLine)
 {
-    QByteArray text = instructions;
-    text.replace("\r\n", "\n");
-    text.replace('\r', '\n');
-    if (text.endsWith('\n'))
-        text.chop(1);
-    const QList<QByteArray> lines = text.split('\n');
     DrawingBuilder drawing;
+    std::vector<QByteArrayView> fields;
+    QByteArrayView line;
+    LineReader checking(instructions);
+    checking.Next(line);
+    SplitFields(line, fields);
     badLine = 1;
-    if (!drawing.AddStyle(lines.first().split('|')))
-        return false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        badLine = int(i + 1);
-        const QList<QByteArray> fields = lines[i].split('|');
-        const QByteArray &kind = fields.first();
-        const bool added = (kind == "1" && drawing.AddLine(fields)) || (kind == "2" && drawing.AddText(fields))
-                           || (kind == "3" && drawing.AddCircle(fields));
-        if (!added)
-            return false;
+    if (!drawing.AddStyle(fields))
+        return DrawingResult::BadLine;
+    while (checking.Next(line)) {
+        ++badLine;
+        SplitFields(line, fields);
+        if (!drawing.AddEntity(fields))
+            return DrawingResult::BadLine;
     }
     badLine = 0;
-    dxf = drawing.Build();
-    return true;
+
+    if (!sink(drawing.Head()))
+        return DrawingResult::Stopped;
+    drawing.StartWriting();
+    QByteArray &entities = drawing.Entities();
+    entities.reserve(PieceSize + 4096);
+    LineReader writing(instructions);
+    writing.Next(line);  // the style, in the head already
+    while (writing.Next(line)) {
+        SplitFields(line, fields);
+        drawing.AddEntity(fields);
+        if (entities.size() >= PieceSize) {
+            if (!sink(entities))
+                return DrawingResult::Stopped;
+            entities.resize(0);
+        }
+    }
+    entities.append(DrawingBuilder::Tail());
+    return sink(entities) ? DrawingResult::Drawn : DrawingResult::Stopped;
 }

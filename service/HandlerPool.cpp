@@ -9,6 +9,7 @@
 namespace {
 
 // Decrypting and drawing are the work; more threads than cores gain nothing.
+// Big requests get at most half of the cores, so small ones always find one.
 constexpr int MinThreads = 2;
 constexpr int MaxThreads = 4;
 
@@ -22,13 +23,18 @@ HandlerPool::HandlerPool(Handler handler)
         FWakeRead = ends[0];
         FWakeWrite = ends[1];
     }
-    FThreads.setMaxThreadCount(qBound(MinThreads, QThread::idealThreadCount(), MaxThreads));
+    const int cores = QThread::idealThreadCount();
+    FLightThreads.setMaxThreadCount(qBound(MinThreads, cores, MaxThreads));
+    FHeavyThreads.setMaxThreadCount(qBound(1, cores / 2, MaxThreads));
 }
 
 HandlerPool::~HandlerPool()
 {
-    FThreads.clear();
-    FThreads.waitForDone();
+    // Light work may hand requests on to the heavy lane, never back.
+    FLightThreads.clear();
+    FLightThreads.waitForDone();
+    FHeavyThreads.clear();
+    FHeavyThreads.waitForDone();
     if (FWakeRead >= 0) {
         ::close(FWakeRead);
         ::close(FWakeWrite);
@@ -37,11 +43,22 @@ HandlerPool::~HandlerPool()
 
 void HandlerPool::Submit(quint64 connection, QByteArray request)
 {
-    FThreads.start([this, connection, request = std::move(request)] {
-        Answer answer = FHandler(request);
+    const Lane lane = request.size() <= LightRequestSize ? Lane::Light : Lane::Heavy;
+    Start(lane, connection, std::move(request));
+}
+
+void HandlerPool::Start(Lane lane, quint64 connection, QByteArray request)
+{
+    QThreadPool &threads = lane == Lane::Light ? FLightThreads : FHeavyThreads;
+    threads.start([this, lane, connection, request = std::move(request)]() mutable {
+        std::optional<Answer> answer = FHandler(request, lane);
+        if (!answer && lane == Lane::Light) {
+            Start(Lane::Heavy, connection, std::move(request));
+            return;
+        }
         {
             const QMutexLocker lock(&FMutex);
-            FAnswers.emplace_back(connection, std::move(answer));
+            FAnswers.emplace_back(connection, std::move(answer).value_or(Answer{}));
         }
         // A full pipe already wakes the loop.
         const char wake = 1;

@@ -5,6 +5,7 @@
 #include <QThreadPool>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,13 +15,25 @@ struct Answer {
     QByteArray Outcome;
 };
 
-// Runs the request handler on a few threads of its own, so that a request
-// that takes long to answer holds back no one else. The event loop hands
-// requests in and collects the answers when the wake descriptor turns
-// readable.
+// The threads a request is handled on. Light threads take only requests
+// small on the wire and in their data, so that a small request never waits
+// behind big ones; the rest go to the heavy threads.
+enum class Lane { Light, Heavy };
+
+// Requests up to this size start in the light lane.
+inline constexpr qsizetype LightRequestSize = 64 * 1024;
+// The inflated data a request of the light lane may have; one with more is
+// handed on to the heavy lane.
+inline constexpr qsizetype LightDataSize = 256 * 1024;
+
+// Runs the request handler on threads of its own, so that a request that
+// takes long to answer holds back no one else. The event loop hands requests
+// in and collects the answers when the wake descriptor turns readable.
 class HandlerPool {
 public:
-    using Handler = std::function<Answer(const QByteArray &request)>;
+    // No answer: the request is too big for the light lane. The heavy lane
+    // always gets one.
+    using Handler = std::function<std::optional<Answer>(const QByteArray &request, Lane lane)>;
 
     explicit HandlerPool(Handler handler);
     // Drops the requests not started yet and waits for the running ones.
@@ -37,10 +50,13 @@ public:
     std::vector<std::pair<quint64, Answer>> TakeAnswers();
 
 private:
+    void Start(Lane lane, quint64 connection, QByteArray request);
+
     Handler FHandler;
     int FWakeRead = -1;
     int FWakeWrite = -1;
     QMutex FMutex;
     std::vector<std::pair<quint64, Answer>> FAnswers;
-    QThreadPool FThreads;
+    QThreadPool FLightThreads;
+    QThreadPool FHeavyThreads;
 };

@@ -15,13 +15,17 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// All a connection may take, from connecting to the end of its reply.
+// All a client may take, from connecting to the end of its reply. The time
+// its request waits for the service (for room to be held, for a thread,
+// while it is handled) is not counted: that is the service's, not the
+// client's.
 constexpr auto ConnectionTime = std::chrono::seconds(30);
 // After the reply, what the client still sends is read and dropped, so that
 // closing does not reset the connection before the client has read the
@@ -30,8 +34,10 @@ constexpr auto DrainTime = std::chrono::seconds(2);
 // The longest wait, so that a stop request is seen soon.
 constexpr int PollStepMs = 200;
 // Request bytes all connections may hold at once: a request whose length
-// does not fit waits, unread, until others have been answered.
+// does not fit waits, unread, until others have been answered. Big requests
+// leave the last part to small ones, so that those never wait behind them.
 constexpr qsizetype MaxHeldBytes = qsizetype(256) * 1024 * 1024;
+constexpr qsizetype SmallRequestRoom = qsizetype(32) * 1024 * 1024;
 constexpr int MaxConnections = 4096;
 // Descriptors left for the listening sockets, the wake pipe and the files.
 constexpr int SpareDescriptors = 64;
@@ -39,9 +45,11 @@ constexpr int SpareDescriptors = 64;
 struct Connection {
     enum class Phase { Reading, Handling, Writing, Draining };
 
-    int Socket = -1;  // -1: closed, kept only while its request is handled
+    int Socket = -1;  // -1: closed
     Phase Step = Phase::Reading;
     Clock::time_point Deadline;
+    // While the service makes the client wait, its time is kept here.
+    std::optional<Clock::duration> TimeLeft;
     RequestBytes Request;
     qsizetype Held = 0;  // request bytes counted against MaxHeldBytes
     QByteArray Reply;
@@ -99,7 +107,8 @@ public:
         for (const auto &[id, connection] : FConnections) {
             if (connection.Socket < 0)
                 continue;
-            wakeAt = std::min(wakeAt, connection.Deadline);
+            if (!connection.TimeLeft)
+                wakeAt = std::min(wakeAt, connection.Deadline);
             const short events = WantedEvents(connection);
             if (events) {
                 entries.push_back({connection.Socket, events, 0});
@@ -121,13 +130,11 @@ public:
         CollectAnswers();
         const Clock::time_point now = Clock::now();
         for (auto &[id, connection] : FConnections) {
-            if (connection.Socket >= 0 && now >= connection.Deadline)
+            if (connection.Socket >= 0 && !connection.TimeLeft && now >= connection.Deadline)
                 Close(connection);
         }
         HoldWaitingRequests();
-        std::erase_if(FConnections, [](const auto &entry) {
-            return entry.second.Socket < 0 && entry.second.Step != Connection::Phase::Handling;
-        });
+        std::erase_if(FConnections, [](const auto &entry) { return entry.second.Socket < 0; });
     }
 
 private:
@@ -204,18 +211,38 @@ private:
         }
     }
 
+    static bool IsSmall(const Connection &connection) { return connection.Request.Wanted <= LightRequestSize; }
+
+    // False when the request must wait for room; its client's time then
+    // stands still.
     bool Hold(Connection &connection)
     {
         const qsizetype wanted = connection.Request.Wanted;
+        const qsizetype room = IsSmall(connection) ? MaxHeldBytes : MaxHeldBytes - SmallRequestRoom;
         // One request alone may always be held, however large.
-        if (FHeldBytes > 0 && FHeldBytes + wanted > MaxHeldBytes)
+        if (FHeldBytes > 0 && FHeldBytes + wanted > room) {
+            Pause(connection);
             return false;
+        }
+        Resume(connection);
         connection.Held = wanted;
         FHeldBytes += wanted;
         // Room for the whole request at once: growing by steps would take
         // up to twice as much for a while.
         connection.Request.Bytes.reserve(wanted);
         return true;
+    }
+
+    static void Pause(Connection &connection)
+    {
+        if (!connection.TimeLeft)
+            connection.TimeLeft = connection.Deadline - Clock::now();
+    }
+
+    static void Resume(Connection &connection)
+    {
+        if (connection.TimeLeft)
+            connection.Deadline = Clock::now() + *std::exchange(connection.TimeLeft, std::nullopt);
     }
 
     void Release(Connection &connection)
@@ -229,18 +256,28 @@ private:
         if (connection.Request.Bytes.size() != connection.Request.Wanted)
             return;
         connection.Step = Connection::Phase::Handling;
+        Pause(connection);
         FPool.Submit(id, std::exchange(connection.Request.Bytes, {}));
     }
 
-    // In the order they came, the requests that waited for room.
+    // In the order they came, the requests that waited for room; a big one
+    // that still does not fit holds back the big ones after it, not the
+    // small ones.
     void HoldWaitingRequests()
     {
+        bool bigWait = false;
         for (auto &[id, connection] : FConnections) {
             if (connection.Socket >= 0 && connection.Step == Connection::Phase::Reading
                 && connection.Request.Wanted >= 0 && connection.Held == 0) {
-                if (!Hold(connection))
-                    return;
-                HandleIfComplete(id, connection);
+                const bool small = IsSmall(connection);
+                if (small || !bigWait) {
+                    if (Hold(connection))
+                        HandleIfComplete(id, connection);
+                    else if (small)
+                        return;
+                    else
+                        bigWait = true;
+                }
             }
         }
     }
@@ -251,14 +288,7 @@ private:
             const auto found = FConnections.find(id);
             if (found == FConnections.end())
                 continue;
-            Connection &connection = found->second;
-            if (connection.Socket < 0) {
-                FLog(answer.Outcome + ", but the client's time was up");
-                Release(connection);
-                FConnections.erase(found);
-                continue;
-            }
-            StartReply(connection, answer);
+            StartReply(found->second, answer);
         }
     }
 
@@ -266,6 +296,7 @@ private:
     {
         FLog(answer.Outcome);
         Release(connection);
+        Resume(connection);
         connection.Request = {};
         connection.Reply = answer.Reply;
         connection.Sent = 0;
@@ -305,9 +336,7 @@ private:
             return;
         ::close(connection.Socket);
         connection.Socket = -1;
-        // A request still being handled keeps its room until its answer is in.
-        if (connection.Step != Connection::Phase::Handling)
-            Release(connection);
+        Release(connection);
     }
 
     const QList<int> &FListening;

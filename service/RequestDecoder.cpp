@@ -26,28 +26,56 @@ QByteArray HeadField(const QList<QByteArray> &headLines, const QByteArray &name)
     return {};
 }
 
-// The three Base64 parts of the multipart body, by part name.
-bool SplitParts(const QByteArray &body, const QByteArray &boundary, QHash<QByteArray, QByteArray> &parts)
+// The lines of a text, trimmed, read in place.
+class LineCursor {
+public:
+    explicit LineCursor(QByteArrayView text)
+        : FText(text)
+    {
+    }
+    bool Next(QByteArrayView &line)
+    {
+        if (FAt > FText.size())
+            return false;
+        const qsizetype end = FText.indexOf('\n', FAt);
+        line = FText.sliced(FAt, (end < 0 ? FText.size() : end) - FAt).trimmed();
+        FAt = end < 0 ? FText.size() + 1 : end + 1;
+        return true;
+    }
+
+private:
+    QByteArrayView FText;
+    qsizetype FAt = 0;
+};
+
+// The three Base64 parts of the multipart body, by part name, decoded. The
+// body is read where it lies: a request of many megabytes is not copied.
+bool SplitParts(QByteArrayView body, const QByteArray &boundary, QHash<QByteArray, QByteArray> &parts)
 {
-    const QList<QByteArray> lines = body.split('\n');
     const QByteArray separator = "--" + boundary;
     static const QRegularExpression disposition(
         QStringLiteral("^Content-Disposition: form-data; name=\"(datablock[123])\"$"));
-    for (qsizetype i = 0; i + 3 < lines.size(); ++i) {
-        if (lines[i].trimmed() != separator)
+    LineCursor lines(body);
+    QByteArrayView line;
+    QByteArrayView nameLine;
+    QByteArrayView blankLine;
+    QByteArrayView dataLine;
+    while (lines.Next(line)) {
+        if (line != separator)
             continue;
-        const auto match = disposition.match(QString::fromLatin1(lines[i + 1].trimmed()));
-        if (!match.hasMatch() || !lines[i + 2].trimmed().isEmpty())
+        if (!lines.Next(nameLine) || !lines.Next(blankLine) || !lines.Next(dataLine))
+            break;
+        const auto match = disposition.match(QString::fromLatin1(nameLine));
+        if (!match.hasMatch() || !blankLine.isEmpty())
             return false;
         const QByteArray name = match.captured(1).toLatin1();
         if (parts.contains(name))
             return false;
-        const auto decoded =
-            QByteArray::fromBase64Encoding(lines[i + 3].trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+        const QByteArray base64 = QByteArray::fromRawData(dataLine.data(), dataLine.size());
+        auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             return false;
-        parts.insert(name, *decoded);
-        i += 3;
+        parts.insert(name, std::move(*decoded));
     }
     return parts.size() == 3;
 }
@@ -64,13 +92,11 @@ bool SplitSessionKey(const QByteArray &plain, QByteArray &key, QByteArray &iv)
 }
 
 // AES, then zlib; the zero bytes that pad the last AES block follow the
-// zlib stream and are ignored by the inflater.
-bool OpenBlock(const QByteArray &sealed, const QByteArray &key, const QByteArray &iv, qsizetype limit,
-               QByteArray &plain)
+// zlib stream and are ignored by the inflater. False also when the plain
+// text would be longer than the limit; it then holds more than the limit.
+bool OpenBlock(QByteArray sealed, const QByteArray &key, const QByteArray &iv, qsizetype limit, QByteArray &plain)
 {
-    QByteArray compressed = sealed;
-    return !compressed.isEmpty() && Aes256CbcDecryptInPlace(compressed, key, iv)
-           && DecompressStream(compressed, plain, limit);
+    return !sealed.isEmpty() && Aes256CbcDecryptInPlace(sealed, key, iv) && DecompressStream(sealed, plain, limit);
 }
 
 QHash<QString, QString> HeaderLines(const QByteArray &text)
@@ -86,7 +112,8 @@ QHash<QString, QString> HeaderLines(const QByteArray &text)
 
 }  // namespace
 
-bool DecodeRequest(const QByteArray &httpRequest, const ServiceKeys &keys, DecodedRequest &request)
+bool DecodeRequest(const QByteArray &httpRequest, const ServiceKeys &keys, DecodedRequest &request,
+                   qsizetype dataLimit)
 {
     const qsizetype headEnd = httpRequest.indexOf("\r\n\r\n");
     if (headEnd < 0)
@@ -102,7 +129,7 @@ bool DecodeRequest(const QByteArray &httpRequest, const ServiceKeys &keys, Decod
         return false;
 
     QHash<QByteArray, QByteArray> parts;
-    if (!SplitParts(httpRequest.mid(headEnd + 4), boundary.captured(1).toLatin1(), parts))
+    if (!SplitParts(QByteArrayView(httpRequest).sliced(headEnd + 4), boundary.captured(1).toLatin1(), parts))
         return false;
     QByteArray sessionKey;
     QByteArray key;
@@ -110,12 +137,15 @@ bool DecodeRequest(const QByteArray &httpRequest, const ServiceKeys &keys, Decod
     const bool unwrapped = keys.Unwrap(parts.value("datablock1"), sessionKey) && SplitSessionKey(sessionKey, key, iv);
     WipeBytes(sessionKey);
     QByteArray headerText;
-    const bool opened = unwrapped && OpenBlock(parts.value("datablock2"), key, iv, MaxHeaderSize, headerText)
-                        && OpenBlock(parts.value("datablock3"), key, iv, MaxDataSize, request.Data);
+    const bool headerOpened = unwrapped && OpenBlock(parts.take("datablock2"), key, iv, MaxHeaderSize, headerText);
+    const bool opened = headerOpened && OpenBlock(parts.take("datablock3"), key, iv, dataLimit, request.Data);
     WipeBytes(key);
     WipeBytes(iv);
-    if (!opened)
+    request.DataBeyondLimit = headerOpened && !opened && request.Data.size() > dataLimit;
+    if (!opened) {
+        request.Data.clear();
         return false;
+    }
     request.Header = HeaderLines(headerText);
     WipeBytes(headerText);
     return true;

@@ -11,6 +11,8 @@ class ServiceKeys;
 struct DecodedRequest {
     QHash<QString, QString> Header;
     QByteArray Data;
+    // The request was refused only because its data inflate beyond the limit.
+    bool DataBeyondLimit = false;
 };
 
 // Largest inflated data block the stand-in takes.
@@ -19,5 +21,6 @@ inline constexpr qsizetype MaxDataSize = qsizetype(32) * 1024 * 1024;
 // Reads the whole HTTP request (head and body). False when anything in it is
 // damaged: not the multipart POST to the service's path, a missing or
 // undecodable part, a session key that does not unwrap, data that do not
-// decrypt or inflate.
-bool DecodeRequest(const QByteArray &httpRequest, const ServiceKeys &keys, DecodedRequest &request);
+// decrypt or inflate, data beyond the limit.
+bool DecodeRequest(const QByteArray &httpRequest, const ServiceKeys &keys, DecodedRequest &request,
+                   qsizetype dataLimit = MaxDataSize);

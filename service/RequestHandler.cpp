@@ -1,14 +1,16 @@
 #include "RequestHandler.h"
 
+#include "BoundedCompressor.h"
 #include "DxfWriter.h"
 #include "RequestDecoder.h"
 #include "ServiceAccount.h"
 
-#include "model/Common.h"
 #include "platform/AnsiCodePage.h"
 
 #include <QRegularExpression>
 #include <QString>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,38 +20,40 @@ const QString KindText = QStringLiteral("Неизвестный вид данн�
 const QString TooLargeText = QStringLiteral("Размер запроса превышает допустимый.");
 const QString ReplyTooLargeText = QStringLiteral("Ответ слишком велик для передачи.");
 
-QByteArray Compressed(const QByteArray &bytes)
+// Base64 grows the data by a third; the head and the other fields are small.
+constexpr bool FitsReply(qsizetype compressedSize)
 {
-    QByteArray compressed;
-    CompressStream(bytes, compressed);
-    return compressed;
+    return compressedSize / 3 * 4 + 1024 <= MaxReplySize;
 }
+
+// The most compressed data a reply can carry.
+constexpr qsizetype MaxCompressedSize = (MaxReplySize - 1024) / 4 * 3 + 2;
+static_assert(FitsReply(MaxCompressedSize) && !FitsReply(MaxCompressedSize + 1));
 
 // The sheets text back with CR LF line ends and without the empty lines that
 // documents without marks or metal leave in their sections.
-QByteArray SheetsReplyText(const QByteArray &sheets)
+void AddSheetsReplyText(QByteArrayView sheets, BoundedCompressor &reply)
 {
-    QByteArray text = sheets;
-    text.replace("\r\n", "\n");
-    text.replace('\r', '\n');
-    QByteArray reply;
-    for (const QByteArray &line : text.split('\n')) {
-        if (!line.trimmed().isEmpty())
-            reply += line + "\r\n";
+    qsizetype from = 0;
+    while (from < sheets.size()) {
+        const auto lineEnd =
+            std::find_if(sheets.begin() + from, sheets.end(), [](char c) { return c == '\r' || c == '\n'; });
+        const QByteArrayView line(sheets.begin() + from, lineEnd);
+        if (!line.trimmed().isEmpty() && !(reply.Add(line) && reply.Add("\r\n")))
+            return;
+        from = lineEnd - sheets.begin() + 1;
     }
-    return reply;
 }
 
-QByteArray DataReply(int code, const QByteArray &plain, QByteArray &outcome)
+// The reply with the compressed text, or the error when it cannot be sent.
+QByteArray DataReply(int code, BoundedCompressor &compressed, QByteArray &outcome)
 {
-    const QByteArray data = Compressed(plain);
-    // Base64 grows the data by a third; the head and the other fields are small.
-    if (data.size() / 3 * 4 + 1024 > MaxReplySize) {
+    if (!compressed.Finish()) {
         outcome += " -> too large";
         return ReplyText(ReplyError, ReplyTooLargeText);
     }
-    outcome += " -> " + QByteArray::number(code) + ", " + QByteArray::number(plain.size()) + " bytes";
-    return ReplyText(code, QString(), data);
+    outcome += " -> " + QByteArray::number(code) + ", " + QByteArray::number(compressed.TextSize()) + " bytes";
+    return ReplyText(code, QString(), compressed.Stream());
 }
 
 }  // namespace
@@ -73,11 +77,13 @@ QByteArray DamagedReply()
     return ReplyText(ReplyError, DamagedText);
 }
 
-QByteArray HandleRequest(const QByteArray &httpRequest, const ServiceKeys &keys, const ServiceAccount &account,
-                         QByteArray &outcome)
+std::optional<QByteArray> HandleRequest(const QByteArray &httpRequest, const ServiceKeys &keys,
+                                        const ServiceAccount &account, qsizetype dataLimit, QByteArray &outcome)
 {
     DecodedRequest request;
-    if (!DecodeRequest(httpRequest, keys, request)) {
+    if (!DecodeRequest(httpRequest, keys, request, dataLimit)) {
+        if (request.DataBeyondLimit && dataLimit < MaxDataSize)
+            return std::nullopt;
         outcome = "damaged request";
         return DamagedReply();
     }
@@ -89,20 +95,25 @@ QByteArray HandleRequest(const QByteArray &httpRequest, const ServiceKeys &keys,
     // The peer's text goes to the log only when it is a small number.
     static const QRegularExpression smallNumber(QStringLiteral("^[0-9]{1,3}$"));
     outcome = "kind " + (smallNumber.match(kind).hasMatch() ? kind.toLatin1() : QByteArray("?"));
+    BoundedCompressor reply(MaxCompressedSize);
     if (kind == QLatin1String("0")) {
-        QByteArray dxf;
         int badLine = 0;
-        if (!InstructionsToDxf(request.Data, dxf, badLine)) {
+        const auto addToReply = [&reply](QByteArrayView piece) { return reply.Add(piece); };
+        if (InstructionsToDxf(request.Data, addToReply, badLine) == DrawingResult::BadLine) {
             outcome += " -> bad instruction line " + QByteArray::number(badLine);
             return ReplyText(ReplyError,
                              QStringLiteral("Инструкции чертежа содержат ошибку в строке %1.").arg(badLine));
         }
-        return DataReply(ReplyDrawing, dxf, outcome);
+        return DataReply(ReplyDrawing, reply, outcome);
     }
-    if (kind == QLatin1String("1"))
-        return DataReply(ReplySheets, SheetsReplyText(request.Data), outcome);
-    if (kind == QLatin1String("2"))
-        return DataReply(ReplyPage, request.Data, outcome);
+    if (kind == QLatin1String("1")) {
+        AddSheetsReplyText(request.Data, reply);
+        return DataReply(ReplySheets, reply, outcome);
+    }
+    if (kind == QLatin1String("2")) {
+        reply.Add(request.Data);
+        return DataReply(ReplyPage, reply, outcome);
+    }
     outcome += " -> unknown kind";
     return ReplyText(ReplyError, KindText);
 }

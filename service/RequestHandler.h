@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 struct ServiceAccount;
 class ServiceKeys;
 
@@ -27,6 +29,10 @@ QByteArray DamagedReply();
 // Answers one whole HTTP request by its data kind: 0 drawing instructions
 // (a zlib DXF drawing), 1 sheets text (zlib sheets text), 2 HTML page
 // (zlib page). A damaged request, an unknown account or kind get an error
-// reply. Outcome: a short line for the service's own log, free of secrets.
-QByteArray HandleRequest(const QByteArray &httpRequest, const ServiceKeys &keys, const ServiceAccount &account,
-                         QByteArray &outcome);
+// reply, and so does a reply too large to send, found out as soon as its
+// compressed part passes the limit. Data that inflate beyond dataLimit
+// (below MaxDataSize) get no reply: std::nullopt, for a thread that takes
+// bigger work. Outcome: a short line for the service's own log, free of
+// secrets.
+std::optional<QByteArray> HandleRequest(const QByteArray &httpRequest, const ServiceKeys &keys,
+                                        const ServiceAccount &account, qsizetype dataLimit, QByteArray &outcome);

@@ -1,9 +1,10 @@
 #include "ServiceAccount.h"
 
+#include "OwnerOnlyFile.h"
+
 #include "net/CryptoHelpers.h"
 #include "net/NetAgent.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -18,15 +19,13 @@ const QString DefaultLogin = QStringLiteral("service@localhost");
 bool ServiceAccount::LoadOrCreate(const QString &configPath, QString &error)
 {
     if (!QFileInfo::exists(configPath)) {
-        // Written for the owner alone: it holds the password.
-        QFile file(configPath);
         // Lower case, so that the program sends it hashed like a typed one.
         QString password = SecureRandomHex(12).toLower();
-        const QByteArray text = "[Account]\nLogin=" + DefaultLogin.toUtf8() + "\nPassword=" + password.toLatin1() + '\n';
+        QByteArray text = "[Account]\nLogin=" + DefaultLogin.toUtf8() + "\nPassword=" + password.toLatin1() + '\n';
         WipeText(password);
-        const bool written = !text.contains("Password=\n") && file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-                             && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                             && file.write(text) == text.size() && file.flush();
+        // For the owner alone from the start: it holds the password.
+        const bool written = !text.contains("Password=\n") && WriteOwnerOnlyFile(configPath, text);
+        WipeBytes(text);
         if (!written) {
             error = QStringLiteral("cannot create the config file ") + configPath;
             return false;

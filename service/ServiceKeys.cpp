@@ -1,5 +1,7 @@
 #include "ServiceKeys.h"
 
+#include "OwnerOnlyFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -7,9 +9,6 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -19,22 +18,6 @@ constexpr int KeyBits = 2048;
 
 using BioPtr = std::unique_ptr<BIO, decltype(&BIO_free)>;
 using PKeyCtxPtr = std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)>;
-
-// Creates the file for the owner alone; an existing file is never replaced.
-bool WritePrivateFile(const QString &path, const QByteArray &bytes)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t taken = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (taken <= 0)
-            break;
-        written += taken;
-    }
-    return ::close(fd) == 0 && written == bytes.size();
-}
 
 QByteArray BioBytes(BIO *bio)
 {
@@ -62,7 +45,7 @@ bool ServiceKeys::LoadOrCreate(const QString &privateKeyPath, QString &error)
             return false;
         }
         QByteArray bytes = BioBytes(pem.get());
-        const bool written = WritePrivateFile(privateKeyPath, bytes);
+        const bool written = WriteOwnerOnlyFile(privateKeyPath, bytes);
         bytes.fill('\0');
         if (!written) {
             error = QStringLiteral("cannot write the private key to ") + privateKeyPath;

@@ -1,6 +1,7 @@
 // tervalin-service: the local stand-in for the drawing service.
 
 #include "Listener.h"
+#include "RequestDecoder.h"
 #include "RequestHandler.h"
 #include "ServiceAccount.h"
 #include "ServiceKeys.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryFile>
 #include <QThread>
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -114,6 +116,13 @@ bool WriteClientSettings(const QString &path, const QList<quint16> &ports, const
 
 int main(int argc, char *argv[])
 {
+    // Requests of many megabytes come and go: their buffers are mapped
+    // apart and given back when freed, not kept in the heap for good (the
+    // allocator would otherwise raise this threshold to their size). What
+    // one small request frees (its compressor's state, some 300 KB) stays
+    // for the next rather than going back to the system every time.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tervalin-service"));
 
@@ -207,9 +216,13 @@ int main(int argc, char *argv[])
     for (const quint16 port : listener.Ports())
         Print(stdout, QStringLiteral("Listening on 127.0.0.1:%1").arg(port));
 
-    const auto handle = [&](const QByteArray &request) {
+    const auto handle = [&](const QByteArray &request, Lane lane) -> std::optional<Answer> {
         Answer answer;
-        answer.Reply = HandleRequest(request, keys, account, answer.Outcome);
+        const qsizetype dataLimit = lane == Lane::Light ? LightDataSize : MaxDataSize;
+        auto reply = HandleRequest(request, keys, account, dataLimit, answer.Outcome);
+        if (!reply)
+            return std::nullopt;
+        answer.Reply = std::move(*reply);
         DelayReply(replyDelay);
         return answer;
     };

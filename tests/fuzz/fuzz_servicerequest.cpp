@@ -4,6 +4,7 @@
 // every request must get an HTTP reply.
 
 #include "DxfWriter.h"
+#include "RequestDecoder.h"
 #include "RequestHandler.h"
 #include "ServiceAccount.h"
 #include "ServiceKeys.h"
@@ -37,14 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QByteArray input(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     if (data[0] % 2 == 0) {
-        QByteArray dxf;
         int badLine = 0;
-        if (InstructionsToDxf(input, dxf, badLine) != (badLine == 0))
+        const auto ignore = [](QByteArrayView) { return true; };
+        if ((InstructionsToDxf(input, ignore, badLine) == DrawingResult::Drawn) != (badLine == 0))
             std::abort();
         return 0;
     }
     QByteArray outcome;
-    if (!HandleRequest(input, harness.keys, harness.account, outcome).startsWith("HTTP/1.0 200 OK\r\n"))
+    const auto reply = HandleRequest(input, harness.keys, harness.account, MaxDataSize, outcome);
+    if (!reply || !reply->startsWith("HTTP/1.0 200 OK\r\n"))
         std::abort();
     return 0;
 }

@@ -7,11 +7,22 @@
 #include "platform/AnsiCodePage.h"
 #include "support/DocumentFixture.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
 
 const QByteArray Style = "MyStyle|0|1|0.7|15|0|0|romand.shx|\r\n";
+
+// The whole drawing, gathered from its pieces.
+bool Draw(const QByteArray &instructions, QByteArray &dxf, int &badLine)
+{
+    const auto gather = [&dxf](QByteArrayView piece) {
+        dxf.append(piece);
+        return true;
+    };
+    return InstructionsToDxf(instructions, gather, badLine) == DrawingResult::Drawn;
+}
 
 }  // namespace
 
@@ -28,7 +39,7 @@ private slots:
         QVERIFY(!stream.isEmpty());
         QByteArray dxf;
         int badLine = -1;
-        const bool converted = InstructionsToDxf(stream, dxf, badLine);
+        const bool converted = Draw(stream, dxf, badLine);
         QVERIFY2(converted, stream.split('\n').value(badLine - 1).constData());
         const QList<QByteArray> lines = stream.split('\n');
         const auto count = [&](const char *prefix) {
@@ -41,11 +52,56 @@ private slots:
         QVERIFY(dxf.contains("  1\r\n" + platform::toAnsi(QStringLiteral("верх низ")) + "\r\n"));
     }
 
+    // Every byte of a small drawing with each kind of instruction, a text
+    // holding a separator and a control character among them.
+    void smallDrawingIsExact()
+    {
+        QFile expected(QStringLiteral(TESTS_SOURCE_DIR "/service/small_drawing.dxf"));
+        QVERIFY(expected.open(QIODevice::ReadOnly));
+        QByteArray dxf;
+        int badLine = -1;
+        QVERIFY(Draw(Style + "1|0|0:0;1850.5:-0.25\r\n1|5|10:20;30:40\r\n"
+                             "2|Mark \x01|1|3.5|0.7|15|0|MyStyle|2|1|0:0;925:-90\r\n3|20|100:-1e-7\r\n",
+                     dxf, badLine));
+        QCOMPARE(dxf, expected.readAll());
+    }
+
+    // A drawing many times the size of its instructions leaves in pieces of
+    // bounded size, and stops at the first piece refused.
+    void bigDrawingLeavesInPieces()
+    {
+        QByteArray instructions = Style;
+        constexpr int lineCount = 100000;
+        for (int i = 0; i < lineCount; ++i)
+            instructions += "1|0|" + QByteArray::number(i) + ":0;0:" + QByteArray::number(i) + "\r\n";
+        QByteArray dxf;
+        qsizetype largest = 0;
+        int pieces = 0;
+        int badLine = -1;
+        const auto gather = [&](QByteArrayView piece) {
+            dxf.append(piece);
+            largest = qMax(largest, piece.size());
+            ++pieces;
+            return true;
+        };
+        QCOMPARE(InstructionsToDxf(instructions, gather, badLine), DrawingResult::Drawn);
+        QCOMPARE(badLine, 0);
+        QCOMPARE(dxf.count("  0\r\nLINE\r\n"), lineCount);
+        QVERIFY(dxf.endsWith("  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
+        QVERIFY2(largest < 70 * 1024, QByteArray::number(largest).constData());
+
+        int offered = 0;
+        const auto refuseThird = [&offered](QByteArrayView) { return ++offered < 3; };
+        QCOMPARE(InstructionsToDxf(instructions, refuseThird, badLine), DrawingResult::Stopped);
+        QCOMPARE(offered, 3);
+        QVERIFY(pieces > 3);
+    }
+
     void textWithSeparatorsKeepsThem()
     {
         QByteArray dxf;
         int badLine = -1;
-        QVERIFY(InstructionsToDxf(Style + "2|a|b\tc|35|0.7|15|90|MyStyle|2|0|0:0;-1850:925\r\n", dxf, badLine));
+        QVERIFY(Draw(Style + "2|a|b\tc|35|0.7|15|90|MyStyle|2|0|0:0;-1850:925\r\n", dxf, badLine));
         QCOMPARE(badLine, 0);
         QVERIFY(dxf.contains("  1\r\na|b c\r\n"));
         QVERIFY(dxf.contains(" 50\r\n90\r\n"));
@@ -57,7 +113,7 @@ private slots:
     {
         QByteArray dxf;
         int badLine = -1;
-        QVERIFY(InstructionsToDxf(Style, dxf, badLine));
+        QVERIFY(Draw(Style, dxf, badLine));
         QVERIFY(dxf.contains("  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
         QVERIFY(dxf.contains("  3\r\nromand.shx\r\n  4\r\n\r\n"));
     }
@@ -85,7 +141,7 @@ private slots:
         QFETCH(int, badLine);
         QByteArray dxf;
         int found = 0;
-        QVERIFY(!InstructionsToDxf(instructions, dxf, found));
+        QVERIFY(!Draw(instructions, dxf, found));
         QCOMPARE(found, badLine);
         QVERIFY(dxf.isEmpty());
     }

@@ -14,8 +14,10 @@
 #include "support/StandInService.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -26,7 +28,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -61,26 +66,137 @@ QByteArray Inflated(const QByteArray &compressed)
     return DecompressStream(compressed, plain) ? plain : QByteArray("<not inflatable>");
 }
 
-// Sends raw bytes to the port and reads the reply until the peer closes.
-QByteArray RawExchange(quint16 port, const QByteArray &request)
+// A socket connected to the port on 127.0.0.1; -1 when it cannot connect.
+int ConnectTo(quint16 port)
 {
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
-    QByteArray reply;
-    if (::connect(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
-        ::send(socket, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
-        ::shutdown(socket, SHUT_WR);
-        char buffer[4096];
-        ssize_t got = 0;
-        while ((got = ::recv(socket, buffer, sizeof buffer, 0)) > 0)
-            reply.append(buffer, got);
+    if (socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(socket);
+        return -1;
     }
-    ::close(socket);
+    return socket;
+}
+
+void SendAll(int socket, const QByteArray &request)
+{
+    for (qsizetype sent = 0; sent < request.size();) {
+        const ssize_t taken = ::send(socket, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
+        if (taken <= 0)
+            return;
+        sent += taken;
+    }
+}
+
+// Sends the whole request, then reads the reply until the peer closes.
+QByteArray SendAndReceive(int socket, const QByteArray &request)
+{
+    SendAll(socket, request);
+    ::shutdown(socket, SHUT_WR);
+    QByteArray reply;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::recv(socket, buffer, sizeof buffer, 0)) > 0)
+        reply.append(buffer, got);
     return reply;
 }
+
+// Sends raw bytes to the port and reads the reply until the peer closes.
+QByteArray RawExchange(quint16 port, const QByteArray &request)
+{
+    const int socket = ConnectTo(port);
+    const QByteArray reply = socket >= 0 ? SendAndReceive(socket, request) : QByteArray();
+    if (socket >= 0)
+        ::close(socket);
+    return reply;
+}
+
+// Clients that send the same request at once, each on its own thread, and
+// wait for their replies until the service answers or stops.
+class ConcurrentClients {
+public:
+    ConcurrentClients(quint16 port, const QByteArray &request, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            FThreads.emplace_back([this, port, request] {
+                const int socket = ConnectTo(port);
+                if (socket < 0)
+                    return;
+                SendAll(socket, request);
+                ++FSent;
+                char buffer[4096];
+                while (::recv(socket, buffer, sizeof buffer, 0) > 0) {
+                }
+                ::close(socket);
+            });
+        }
+    }
+    ~ConcurrentClients()
+    {
+        for (std::thread &thread : FThreads)
+            thread.join();
+    }
+    ConcurrentClients(const ConcurrentClients &) = delete;
+    ConcurrentClients &operator=(const ConcurrentClients &) = delete;
+
+    // How many have sent their whole request.
+    int Sent() const { return FSent; }
+
+private:
+    std::atomic<int> FSent = 0;
+    std::vector<std::thread> FThreads;
+};
+
+// What happens to the names in a folder: each appearing (made or moved
+// there) and each change of a mode, as "name: appeared" or "name: mode
+// changed", in order.
+class FolderWatch {
+public:
+    explicit FolderWatch(const QString &folder)
+        : FEvents(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        FWatching = FEvents >= 0
+                    && ::inotify_add_watch(FEvents, QFile::encodeName(folder).constData(),
+                                           IN_CREATE | IN_MOVED_TO | IN_ATTRIB)
+                           >= 0;
+    }
+    ~FolderWatch()
+    {
+        if (FEvents >= 0)
+            ::close(FEvents);
+    }
+    FolderWatch(const FolderWatch &) = delete;
+    FolderWatch &operator=(const FolderWatch &) = delete;
+
+    bool Watching() const { return FWatching; }
+
+    // What happened since the last call, the names matching the wildcard.
+    QStringList Happened(const QString &wildcard = QStringLiteral("*"))
+    {
+        const QRegularExpression matching(QRegularExpression::wildcardToRegularExpression(wildcard));
+        QStringList happened;
+        alignas(inotify_event) char buffer[16384];
+        ssize_t got = 0;
+        while ((got = ::read(FEvents, buffer, sizeof buffer)) > 0) {
+            for (char *at = buffer; at < buffer + got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                const QString name = event->len > 0 ? QFile::decodeName(event->name) : QString();
+                if (!name.isEmpty() && matching.match(name).hasMatch())
+                    happened.append(name + (event->mask & IN_ATTRIB ? QStringLiteral(": mode changed")
+                                                                    : QStringLiteral(": appeared")));
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return happened;
+    }
+
+private:
+    int FEvents;
+    bool FWatching = false;
+};
 
 // The decoded message of the single reply line of a raw reply; the code first.
 QStringList ReplyLine(const QByteArray &reply)
@@ -357,6 +473,93 @@ private slots:
         QCOMPARE(ReplyLine(reply).mid(0, 2), expected);
     }
 
+    // A drawing far too large to send is refused as such while it is still
+    // being made, as soon as that shows, and is never held whole: the
+    // service's memory stays a small part of what the drawing would take.
+    void replyThatCannotFitIsRefusedEarly()
+    {
+        const QByteArray instructions = TableGridInstructions(400000);
+        const QByteArray request = ClientRequestBytes(instructions, Header(0, instructions));
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray reply = RawExchange(service->port, request);
+        const qint64 elapsedMs = clock.elapsed();
+        const QString tooLarge = QStringLiteral("Ответ слишком велик для передачи.");
+        QCOMPARE(ReplyLine(reply), (QStringList{QStringLiteral("101"), tooLarge, QStringLiteral("-")}));
+        const double peakMb = service->MemoryMb("VmHWM:");
+        QVERIFY2(peakMb > 0 && peakMb < 96, qPrintable(QStringLiteral("peak %1 MB").arg(peakMb)));
+        QVERIFY2(elapsedMs < 15000, qPrintable(QStringLiteral("refused after %1 ms").arg(elapsedMs)));
+    }
+
+    // A one-line request is answered at once while twenty heavy ones are in
+    // progress: requests big on the wire, and requests small on the wire
+    // whose data inflate to megabytes.
+    void smallRequestIsAnsweredWhileHeavyOnesRun_data()
+    {
+        QTest::addColumn<QByteArray>("heavyInstructions");
+        QTest::newRow("big requests") << TableGridInstructions(400000);
+        QByteArray compressible = "MyStyle|0|1|0.7|15|0|0|romand.shx|\r\n";
+        for (int i = 0; i < 600000; ++i)
+            compressible += "1|0|0:0;1850:0\r\n";
+        QTest::newRow("small requests of much data") << compressible;
+    }
+
+    void smallRequestIsAnsweredWhileHeavyOnesRun()
+    {
+        QFETCH(QByteArray, heavyInstructions);
+        const QByteArray heavy = ClientRequestBytes(heavyInstructions, Header(0, heavyInstructions));
+        const QByteArray light = ClientRequestBytes(Instructions, Header(0, Instructions));
+        constexpr int heavyCount = 20;
+        {
+            const ConcurrentClients heavyClients(service->port, heavy, heavyCount);
+            QTRY_COMPARE_WITH_TIMEOUT(heavyClients.Sent(), heavyCount, 30000);
+            // Sent is not yet read: the kernel holds megabytes for the service.
+            // By now every heavy request is read and handled or waits for a
+            // thread.
+            QTest::qWait(1500);
+            QElapsedTimer clock;
+            clock.start();
+            const QByteArray reply = RawExchange(service->port, light);
+            const qint64 elapsedMs = clock.elapsed();
+            QCOMPARE(ReplyLine(reply).mid(0, 2), (QStringList{QStringLiteral("200"), QString()}));
+            QVERIFY2(elapsedMs <= 1000, qPrintable(QStringLiteral("answered after %1 ms").arg(elapsedMs)));
+            // The heavy clients see the end of the service, not all their answers.
+            QVERIFY(service->Stop());
+        }
+    }
+
+    // The 30 s a client has count its own sending and reading, not the time
+    // the service takes to answer: a slow answer still reaches its client,
+    // while a client that sends nothing is cut off.
+    void slowAnswerStillReachesItsClient()
+    {
+        service.emplace(QStringList{QStringLiteral("--reply-delay"), QStringLiteral("31000")});
+        QVERIFY(service->Ready());
+        service->ConfigureClient();
+        const int idle = ConnectTo(service->port);
+        QVERIFY(idle >= 0);
+        const auto closeIdle = qScopeGuard([idle] { ::close(idle); });
+        QElapsedTimer clock;
+        clock.start();
+        qint64 answeredMs = -1;
+        QByteArray reply;
+        std::thread asking([&] {
+            reply = RawExchange(service->port, ClientRequestBytes(Instructions, Header(0, Instructions)));
+            answeredMs = clock.elapsed();
+        });
+        char byte = 0;
+        const bool idleClosed = ::recv(idle, &byte, 1, 0) == 0;
+        const qint64 idleClosedMs = clock.elapsed();
+        asking.join();
+        QVERIFY(idleClosed);
+        QVERIFY2(idleClosedMs >= 29000 && idleClosedMs < answeredMs,
+                 qPrintable(QStringLiteral("idle client cut at %1 ms, answer at %2 ms")
+                                .arg(idleClosedMs)
+                                .arg(answeredMs)));
+        QCOMPARE(ReplyLine(reply).mid(0, 2), (QStringList{QStringLiteral("200"), QString()}));
+        QVERIFY(answeredMs >= 31000);
+    }
+
     // Through every route the program offers, with the settings the stand-in
     // writes: directly and through real HTTP and SOCKS5 proxies.
     void everyRouteReachesTheStandIn_data()
@@ -425,12 +628,8 @@ private slots:
             old.close();
             QVERIFY(old.setPermissions(old.permissions() | QFileDevice::ReadOther));
         }
-        const int events = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        QVERIFY(events >= 0);
-        const auto closeEvents = qScopeGuard([events] { ::close(events); });
-        QVERIFY(::inotify_add_watch(events, QFile::encodeName(target.path()).constData(),
-                                    IN_CREATE | IN_MOVED_TO | IN_ATTRIB)
-                >= 0);
+        FolderWatch watch(target.path());
+        QVERIFY(watch.Watching());
 
         QProcess writer;
         writer.setChildProcessModifier([] { ::umask(022); });
@@ -442,25 +641,50 @@ private slots:
 
         // What happened to the name, in order: it appears once, complete, and
         // its mode is not touched afterwards.
-        QStringList happened;
-        alignas(inotify_event) char buffer[16384];
-        ssize_t got = 0;
-        while ((got = ::read(events, buffer, sizeof buffer)) > 0) {
-            for (char *at = buffer; at < buffer + got;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(at);
-                if (event->len > 0 && QByteArray(event->name) == "Service.ini")
-                    happened.append(event->mask & IN_ATTRIB ? QStringLiteral("mode changed")
-                                                            : QStringLiteral("appeared"));
-                at += sizeof(inotify_event) + event->len;
-            }
-        }
-        QCOMPARE(happened, QStringList{QStringLiteral("appeared")});
+        QCOMPARE(watch.Happened(QStringLiteral("Service.ini")), QStringList{QStringLiteral("Service.ini: appeared")});
         const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
                             | QFileDevice::WriteOther;
         QVERIFY(!(QFile::permissions(path) & others));
         LoadServiceSettings(path);
         QVERIFY(!LocalServicePassword.isEmpty());
         QCOMPARE(ManualAddress, replacing ? QStringLiteral("https://example.org/manual") : QString());
+    }
+
+    // The account file and the key hold secrets: each is made with the
+    // owner-only mode from the start, even where the umask would let others
+    // read it, and in a folder of the user's choosing.
+    void secretsAreOwnerOnlyFromTheStart()
+    {
+        QTemporaryDir chosen;
+        QTemporaryDir state;
+        QTemporaryDir client;
+        FolderWatch watch(chosen.path());
+        QVERIFY(watch.Watching());
+        const QString account = chosen.filePath(QStringLiteral("account.ini"));
+        const QString key = chosen.filePath(QStringLiteral("key.pem"));
+
+        QProcess writer;
+        writer.setChildProcessModifier([] { ::umask(0); });
+        writer.start(QStringLiteral(SERVICE_PROGRAM),
+                     {QStringLiteral("--state-dir"), state.path(), QStringLiteral("--config"), account,
+                      QStringLiteral("--key"), key, QStringLiteral("--write-client-settings"),
+                      client.filePath(QStringLiteral("Service.ini"))});
+        QVERIFY(writer.waitForFinished(30000));
+        QCOMPARE(writer.exitCode(), 0);
+
+        // No mode in the folder changed: each file had its mode when it was made.
+        const QStringList happened = watch.Happened();
+        QCOMPARE(happened.filter(QStringLiteral(": mode changed")), QStringList());
+        QCOMPARE(happened.filter(QRegularExpression(QStringLiteral("^(account.ini|key.pem): "))),
+                 (QStringList{QStringLiteral("key.pem: appeared"), QStringLiteral("account.ini: appeared")}));
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        for (const QString &secret : {account, key})
+            QVERIFY2(!(QFile::permissions(secret) & others), qPrintable(secret));
+        QCOMPARE(QDir(chosen.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("account.ini"), QStringLiteral("key.pem")}));
+        LoadServiceSettings(client.filePath(QStringLiteral("Service.ini")));
+        QVERIFY(LocalServicePassword.size() >= 16);
     }
 
     void keysSurviveARestart()

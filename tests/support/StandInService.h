@@ -8,7 +8,9 @@
 #include "net/NetAgent.h"
 #include "platform/AnsiCodePage.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -57,6 +59,28 @@ public:
 
     bool Ready() const { return setupDone && port != 0; }
 
+    // A figure of its memory in MB, from /proc: "VmRSS:" the resident
+    // memory, "VmHWM:" its peak; -1 when it cannot be read.
+    double MemoryMb(const QByteArray &key) const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith(key))
+                return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024;
+        }
+        return -1;
+    }
+
+    // From here on the peak of its memory is measured anew.
+    void ResetMemoryPeak() const
+    {
+        QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(process.processId()));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+    }
+
     // Points the program's fixed settings at the running stand-in, for both
     // the Internet and the local-network mode.
     void ConfigureClient() const { LoadServiceSettings(ClientSettings()); }
@@ -97,4 +121,22 @@ inline QByteArray ClientRequestBytes(const QByteArray &data, const TDataHeader &
         return {};
     agent.CreateHTTPRequest();
     return platform::toAnsi(agent.HTTPRequest().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+// Drawing instructions of many short lines, like the grid of a long table:
+// about 26 bytes a line, so that 1.2 M lines stay under the data limit,
+// while their drawing compresses to far more than a reply can carry.
+inline QByteArray TableGridInstructions(int lineCount)
+{
+    static const int columns[] = {0, 150, 330, 520, 700, 900, 1100, 1350, 1600, 1850};
+    QRandomGenerator random(20);
+    QByteArray text = "MyStyle|0|1|0.7|15|0|0|romand.shx|\r\n";
+    text.reserve(qsizetype(lineCount) * 27 + 64);
+    for (int i = 0; i < lineCount; ++i) {
+        const int x = columns[i % 10];
+        const QByteArray y = QByteArray::number(-(i / 10 * 8 % 99999));
+        const QByteArray x2 = QByteArray::number(x + random.bounded(30) * 5);
+        text += "1|0|" + QByteArray::number(x) + ':' + y + ';' + x2 + ':' + y + "\r\n";
+    }
+    return text;
 }

@@ -129,8 +129,13 @@ public:
     // were last told (ClearRecalculated): everything after a whole
     // calculation or a change of the lists, else what edit steps touched.
     const TCalculationReach &Recalculated() const { return FRecalculated; }
+    // How many calculations (whole ones and edit steps) the document has
+    // run: one per edit, undo or redo is all a step of the user needs.
+    quint64 Calculations() const { return FCalculations; }
     void ClearRecalculated() { FRecalculated = TCalculationReach::Nothing(); }
-    void UpdateMarksPositionsInfo(const TCalculationOptions &options);
+    // Every mark position whose position is gone leaves its mark; true when
+    // one did. Nothing else is calculated: the end of the edit does that.
+    bool UpdateMarksPositionsInfo();
     void CalculateGlobalPositionsReferenceCount();
     void SetCommonWeldRatio(double ratio);
     void SetUniqueFileID(const QString &id);
@@ -294,6 +299,7 @@ private:
     TOwned<TCalculationMemo> FMemo{nullptr, nullptr};
     TCalculationReach FRecalculated;  // since the views were last told
     TCalculationReach FUnwritten;     // since the last snapshot
+    quint64 FCalculations = 0;
     QString FFileID;
     QString FDrawingNumber;
     QString FDrawingNote;

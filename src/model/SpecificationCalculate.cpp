@@ -274,6 +274,7 @@ std::span<TPosition *const> TSpecification::MarkPositionsOf(size_t mark) const
 
 void TSpecification::Calculate(const TCalculationOptions &options)
 {
+    ++FCalculations;
     FRecalculated.SetWhole();
     FUnwritten.SetWhole();
     FCalculationOptions = options;
@@ -342,17 +343,14 @@ void TSpecification::CountReferences(const std::vector<TPosition *> &positions)
     }
 }
 
-void TSpecification::UpdateMarksPositionsInfo(const TCalculationOptions &options)
+bool TSpecification::UpdateMarksPositionsInfo()
 {
-    if (FMarks.empty())
-        return;
-    // The marks recalculate themselves as their mark positions go.
-    FCalculationOptions = options;
+    bool dropped = false;
     for (const auto &mark : FMarks) {
         for (int i = mark->PositionsCount(); i >= 1; --i) {
             if (!FPositions.Find(mark->GetPositionNameByIndex(i)))
-                mark->DeletePosition(i);
+                dropped = mark->DeletePosition(i) || dropped;
         }
     }
-    Calculate(options);
+    return dropped;
 }

@@ -152,6 +152,7 @@ void TSpecification::CalculateAfterPositionEdit(const TPosition *edited, const T
         Calculate(options);
         return;
     }
+    ++FCalculations;
     TCalculationMemo &memo = *FMemo;
     const PPosition p = memo.Positions[size_t(index)];
     TCalculationReach step = TCalculationReach::Nothing();
@@ -206,6 +207,7 @@ void TSpecification::CalculateAfterMarkEdit(const TMark *edited, const TCalculat
         return;
     }
 
+    ++FCalculations;
     TCalculationReach step = TCalculationReach::Nothing();
     mark->Calculate(positions, options);
     step.Marks.push_back(int(m) + 1);

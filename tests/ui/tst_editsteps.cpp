@@ -155,8 +155,8 @@ QByteArray SettingsText(unsigned seed)
 // The window with a generated document open (repeated positions, positions
 // in several marks, a mark that repeats another), edited by a user at
 // random: typed lengths, widths, mark counts and mark position counts, a
-// steel grade copied from one position to another, marks hidden and shown,
-// weld switched, undo and redo.
+// steel grade or a section copied from one position to another, marks
+// hidden and shown, weld switched, undo and redo.
 class TEditSession {
 public:
     explicit TEditSession(unsigned seed)
@@ -186,8 +186,10 @@ public:
         bool history = false;
         if (choice < 5)
             TypePositionSize();
+        else if (choice < 6)
+            CopyField(SteelCol);
         else if (choice < 7)
-            CopySteel();
+            CopyField(ProfileCol);
         else if (choice < 10)
             TypeMarkCount();
         else if (choice < 13)
@@ -254,17 +256,18 @@ private:
             TypeIntoCell(f.ui.dgPositions, QString::number(value));
     }
 
-    // The steel grade of one position pasted into another, which may move
-    // the position to another row of the metal takeoff.
-    void CopySteel()
+    // The steel grade or the section of one position pasted into another,
+    // which may move the position to another row of the metal takeoff, or
+    // make a part a fastener and a fastener a part.
+    void CopyField(int col)
     {
         ShowPage(f.ui.tsPositions);
         TDrawGrid *grid = f.ui.dgPositions;
         grid->setFocus();
-        grid->SetCurrentCell(SteelCol, 1 + Random(Document().GlobalPositionsCount()));
+        grid->SetCurrentCell(col, 1 + Random(Document().GlobalPositionsCount()));
         f.form.UpdateActions();
         f.ui.actCopyPositionField->trigger();
-        grid->SetCurrentCell(SteelCol, 1 + Random(Document().GlobalPositionsCount()));
+        grid->SetCurrentCell(col, 1 + Random(Document().GlobalPositionsCount()));
         f.form.UpdateActions();
         Navigated();
         f.ui.actPastePositionField->trigger();

@@ -50,6 +50,9 @@ void TSpecification::Marks_GenerateEnumerationTextInMark(PMark mark)
 {
     if (!mark)
         return;
+    // Nothing of an earlier enumeration stays, as none does in a mark read
+    // from the file.
+    mark->SetEnumerationAllSelected(false);
     mark->SetEnumerationText(QString());
     mark->SetEnumerationPositionsWeight(0);
     mark->SetEnumerationPositoinsCount(0);

@@ -28,8 +28,10 @@ void CalculatePosition(PPosition p, const TCalculationOptions &options)
         p->Length = 0;
     if (profile.IsCurved)
         p->Width = 0;
-    if (kind == ProfileKind::Sheet)
-        p->AreaNominal = double(static_cast<long double>(p->Width) * p->Length / 1000000);
+    // Only a sheet has an area. A position that was a sheet keeps none: what
+    // is derived depends on what the file stores and nothing else, so the
+    // position compares with the others as it will when the file is read.
+    p->AreaNominal = kind == ProfileKind::Sheet ? double(static_cast<long double>(p->Width) * p->Length / 1000000) : 0;
 
     const double area = p->AreaReal > Negligible && p->AreaReal < p->AreaNominal ? p->AreaReal : p->AreaNominal;
     const long double expenseFactor = 1 + static_cast<long double>(options.ExpenseRatio);

@@ -61,17 +61,8 @@ void AppendPieces(QByteArray &text, const std::vector<TTextPiece> &pieces)
         text.append(piece.View());
 }
 
-// A record that reading gives with nothing yet derived, as kept records
-// are before reading calculates them again.
-void ForgetDerived(TPosition &p)
-{
-    p.AreaNominal = 0;
-    p.TrueWeight = 0;
-    p.Weight = 0;
-    p.ReferenceCount = 0;
-    p.HasDuplicate = false;
-}
-
+// A mark as reading gives it, before the document's calculation: shown,
+// with the document's weld ratio and no enumeration worked out.
 void ForgetDerived(TMark &mark, double weldRatio)
 {
     mark.SetWeldRatio(weldRatio);
@@ -182,8 +173,9 @@ TDocumentChange TSpecification::RestoreSnapshot(const TDocumentSnapshot &snapsho
     size_t next = 0;
     for (const int kept : reuse.Positions) {
         if (kept >= 0) {
+            // Its calculation derives everything from what the file stores,
+            // as reading does.
             std::unique_ptr<TPosition> p = std::move(oldPositions[size_t(kept)]);
-            ForgetDerived(*p);
             CalculatePosition(p.get(), FCalculationOptions);
             positions.push_back(std::move(p));
         } else {

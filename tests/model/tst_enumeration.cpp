@@ -84,9 +84,11 @@ void EnumerationTest::fixtureTexts()
 
 void EnumerationTest::deletedSourceClearsEnumeration()
 {
+    options.ConsiderMetizInMark = true;  // М4 then repeats every position of М1
     auto document = NewDocument(options);
     FillFixture(*document);
     document->Calculate(options);
+    QVERIFY(document->Marks_GetMarkByName("М4")->EnumerationAllSelected());
     document->Marks_Delete(document->Marks_GetMarkIndexByName("М1") + 1);
     document->Calculate(options);
     for (const char *name : {"М2", "М4"}) {
@@ -94,6 +96,7 @@ void EnumerationTest::deletedSourceClearsEnumeration()
         QVERIFY(mark->EnumerationMarkName().isEmpty());
         QVERIFY(mark->EnumerationText().isEmpty());
         QCOMPARE(mark->EnumerationPositoinsCount(), 0);
+        QVERIFY(!mark->EnumerationAllSelected());
         QCOMPARE(EnumeratedNames(*mark), QStringList());
     }
 }

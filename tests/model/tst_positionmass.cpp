@@ -133,11 +133,11 @@ void PositionMassTest::derivedFieldsAreReset()
     std::unique_ptr<TPosition> p(MakeUsual(QStringLiteral("1"), 1, 3.0, 1000));
     p->ReferenceCount = 7;
     p->HasDuplicate = true;
-    p->AreaNominal = 0.5;  // kept by kinds other than sheets
+    p->AreaNominal = 0.5;  // of the sheet it was: an angle has no area, as when it is read
     CalculatePosition(p.get(), TCalculationOptions());
     QCOMPARE(p->ReferenceCount, quint16(0));
     QVERIFY(!p->HasDuplicate);
-    QCOMPARE(p->AreaNominal, 0.5);
+    QCOMPARE(p->AreaNominal, 0.0);
     QCOMPARE(p->Weight, 3.0);
 }
 

@@ -34,6 +34,13 @@ struct TWholeTextDocument {
         document->XML_LoadData();
     }
 
+    // The text of the document as its DOM writer writes it.
+    QByteArray Text()
+    {
+        document->XML_SaveData();
+        return SaveXmlText(*dom);
+    }
+
     pugi::xml_document *dom = nullptr;
     std::unique_ptr<TSpecification> document;
 };
@@ -136,6 +143,20 @@ private:
         return count > 0 ? FDocument->GetGlobalPosition(1 + Random(count)) : nullptr;
     }
 
+    // A sheet of the document, looked for from a place picked at random;
+    // otherwise when it has none.
+    PPosition SomeSheet(PPosition otherwise)
+    {
+        const int count = FDocument->GlobalPositionsCount();
+        const int start = Random(count);
+        for (int i = 0; i < count; ++i) {
+            const PPosition p = FDocument->GetGlobalPosition(1 + (start + i) % count);
+            if (!p->Profile.IsCurved && p->Profile.Usual.Kind == ProfileKind::Sheet)
+                return p;
+        }
+        return otherwise;
+    }
+
     PMark SomeMark()
     {
         const int count = FDocument->Marks_GetCount();
@@ -153,7 +174,7 @@ private:
         if (!p || !mark)
             return AddSomething(p);
         const TDocumentChange ofPosition = TDocumentChange::OfPosition(p);
-        switch (Random(23)) {
+        switch (Random(25)) {
         case 0:
             p->Length = Pick({double(Random(12000)), 1234.5, 0.1 + 0.2, 1e-7, -3.0, 1e16});
             return ofPosition;
@@ -261,6 +282,35 @@ private:
             }
             if (!shared) {
                 auto copied = std::make_unique<TMarkPosition>(*source->GetMarkPosition(1));
+                copied->IsEnumerated = true;
+                mark->AddPosition2(std::move(copied));
+            }
+            return TDocumentChange::OfMarkPositions(mark);
+        }
+        case 21: {
+            // A sheet made the same as another position cell by cell, as a
+            // user makes it: nothing derived comes along, and the sheet
+            // keeps nothing of its area.
+            const PPosition sheet = SomeSheet(p);
+            const TPosition *other = SomePosition();
+            sheet->Profile = other->Profile;
+            sheet->Length = other->Length;
+            sheet->Width = other->Width;
+            sheet->AreaReal = other->AreaReal;
+            sheet->Note = other->Note;
+            return TDocumentChange::OfPosition(sheet);
+        }
+        case 22: {
+            // Made to repeat every position of another mark, which its
+            // enumeration then takes whole; a later edit may clear it again.
+            const TMark *source = SomeMark();
+            if (source == mark)
+                return TDocumentChange::OfMarkPositions(mark);
+            while (mark->PositionsCount() > 0)
+                mark->DeletePosition(1);
+            mark->SetEnumerationMarkName(source->Name);
+            for (const auto &original : source->PositionsList()) {
+                auto copied = std::make_unique<TMarkPosition>(*original);
                 copied->IsEnumerated = true;
                 mark->AddPosition2(std::move(copied));
             }
@@ -411,9 +461,15 @@ private:
     int FChangedOthers = 0;
 };
 
+// An edit whose calculation leaves a record otherwise than reading the
+// file gives it, unless what it derives depends on what the file stores
+// alone.
+enum class TFirstEdit { SheetMadeAnAngle, EnumerationCleared };
+
 }  // namespace
 
 Q_DECLARE_METATYPE(TEditEnding)
+Q_DECLARE_METATYPE(TFirstEdit)
 
 class UndoSessionsTest : public QObject {
     Q_OBJECT
@@ -423,6 +479,8 @@ private slots:
     void sessionsGiveWhatTheWholeTextsGive();
     void openedFileGivesTheWritersTextFirst_data();
     void openedFileGivesTheWritersTextFirst();
+    void undoOfOneRecordKeepsNothingReadingDrops_data();
+    void undoOfOneRecordKeepsNothingReadingDrops();
 };
 
 void UndoSessionsTest::sessionsGiveWhatTheWholeTextsGive_data()
@@ -507,6 +565,78 @@ void UndoSessionsTest::openedFileGivesTheWritersTextFirst()
     QCOMPARE(document.Snapshot().Text(), session.DomText());
     QCOMPARE(EveryValue(document), loaded);
     session.Run(150);
+}
+
+void UndoSessionsTest::undoOfOneRecordKeepsNothingReadingDrops_data()
+{
+    QTest::addColumn<TFirstEdit>("firstEdit");
+    QTest::newRow("a sheet made the same as an angle") << TFirstEdit::SheetMadeAnAngle;
+    QTest::newRow("an enumeration of every position cleared") << TFirstEdit::EnumerationCleared;
+}
+
+// An edit, then an edit of another record undone: the undo puts that one
+// record back and keeps the others as they are, which must then be what
+// reading the snapshot gives. A sheet made the same as an angle repeats it,
+// shown so at once and after the undo as in the file opened again.
+void UndoSessionsTest::undoOfOneRecordKeepsNothingReadingDrops()
+{
+    QFETCH(TFirstEdit, firstEdit);
+    FixedClock clock;
+    const TCalculationOptions options;
+    TWholeTextDocument edited(options);
+    TSpecification &document = *edited.document;
+    document.AddGlobalPosition(MakeUsual(QStringLiteral("1"), 1, 3.77, 1000));
+    document.AddGlobalPosition(MakeSheet(QStringLiteral("2"), 1000, 200, 0));
+    document.AddGlobalPosition(MakeUsual(QStringLiteral("3"), 1, 4.81, 2000, 0, QStringLiteral("L63x5")));
+    NewMark(document, QStringLiteral("М1"), 2, {{QStringLiteral("1"), 2, 0}, {QStringLiteral("2"), 1, 0}});
+    PMark repeating = NewMark(document, QStringLiteral("М2"), 1, {{QStringLiteral("1"), 2, 0}, {QStringLiteral("2"), 1, 0}});
+    repeating->SetEnumerationMarkName(QStringLiteral("М1"));
+    for (const auto &markPosition : repeating->PositionsList())
+        markPosition->IsEnumerated = true;
+    NewMark(document, QStringLiteral("М3"), 1, {{QStringLiteral("3"), 1, 0}});
+    document.Calculate(options);
+    QVERIFY(repeating->EnumerationAllSelected());
+    document.RedoUndo_SaveCopyOfData();
+
+    // Each edit its own undo step, ended as the window ends it.
+    const auto endEdit = [&](const TDocumentChange &change) {
+        clock.advance(1000);
+        document.RedoUndo_SaveCopyOfData(change);
+        const QByteArray snapshotText = edited.Text();
+        document.CalculateAfter(change, options);
+        return snapshotText;
+    };
+    const PPosition sheet = document.FindGlobalPosition(QStringLiteral("2"));
+    const PPosition angle = document.FindGlobalPosition(QStringLiteral("1"));
+    QByteArray snapshotText;
+    if (firstEdit == TFirstEdit::SheetMadeAnAngle) {
+        // Its section and length as the cells take them, nothing derived.
+        sheet->Profile = angle->Profile;
+        sheet->Length = angle->Length;
+        CalculatePosition(sheet, options);
+        snapshotText = endEdit(TDocumentChange::OfPosition(sheet));
+        QVERIFY(angle->HasDuplicate && sheet->HasDuplicate);
+    } else {
+        repeating->SetEnumerationMarkName(QString());
+        snapshotText = endEdit(TDocumentChange::OfMarkPositions(repeating));
+    }
+    const PPosition other = document.FindGlobalPosition(QStringLiteral("3"));
+    other->Length = 2500;
+    endEdit(TDocumentChange::OfPosition(other));
+
+    const TDocumentChange undone = document.RedoUndo_Undo();
+    QVERIFY(undone.Kind == TDocumentChange::TKind::Position && undone.Position == other);
+    document.CalculateAfter(undone, options);
+    TWholeTextDocument read(options);
+    read.Read(snapshotText);
+    read.document->Calculate(options);
+    QCOMPARE(EveryValue(document), EveryValue(*read.document));
+    if (firstEdit == TFirstEdit::SheetMadeAnAngle) {
+        QVERIFY(angle->HasDuplicate && sheet->HasDuplicate);
+        QCOMPARE(sheet->AreaNominal, 0.0);
+    } else {
+        QVERIFY(!repeating->EnumerationAllSelected());
+    }
 }
 
 QTEST_GUILESS_MAIN(UndoSessionsTest)

@@ -38,11 +38,15 @@
 // properties dialog.
 namespace bench {
 
-// What is queued for the window is done: events, timers due, painting.
+// What is queued for the window is done: events, timers due, painting. A
+// view whose rows changed lays them out on a timer and paints them only on
+// the pass after that.
 inline void Settle()
 {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 }
 
 // Counts the paintings of a widget.

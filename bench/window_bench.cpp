@@ -452,12 +452,14 @@ private:
                        && window.Document().GlobalPositionsCount() == positions - 1,
                    QStringLiteral("Delete did not delete the position"));
             CheckCalculatedOnce(window);
+            CheckRepainted(window);
             CheckShowsDocument(window);
         };
         const auto checkBack = [&] {
             Expect(window.Document().GlobalPositionExists(deleted) && window.Document().GlobalPositionsCount() == positions,
                    QStringLiteral("undo did not give the deleted position back"));
             CheckCalculatedOnce(window);
+            CheckRepainted(window);
             CheckShowsDocument(window);
         };
         figures.DeleteMs = MedianMs(
@@ -483,6 +485,7 @@ private:
             pastes, [&] { StepPaste(window.Paste); },
             [&] {
                 CheckCalculatedOnce(window);
+                CheckRepainted(window);
                 CheckShowsDocument(window);
             },
             [&] { NoteCalculations(window); });
@@ -495,6 +498,7 @@ private:
                 Expect(window.Document().GlobalPositionsCount() == positions,
                        QStringLiteral("undo did not take the pasted positions back"));
                 CheckCalculatedOnce(window);
+                CheckRepainted(window);
                 CheckShowsDocument(window);
                 Run(window.Redo);
             },
@@ -513,6 +517,7 @@ private:
             Expect(window.Document().FindGlobalPosition(name)->Profile.Usual.Steel.Name == steel,
                    QStringLiteral("the position does not have the steel grade %1").arg(steel));
             CheckCalculatedOnce(window);
+            CheckRepainted(window);
             CheckShowsDocument(window);
         };
         figures.ApplyMs = MedianOfMs(
@@ -653,8 +658,20 @@ private:
         FStepsBefore = steps;
     }
 
-    // The document's calculations before a step, for CheckCalculatedOnce.
-    void NoteCalculations(TOpenWindow &window) { FCalculations = window.Document().Calculations(); }
+    // The document's calculations and the grid's paintings before a step,
+    // for CheckCalculatedOnce and CheckRepainted.
+    void NoteCalculations(TOpenWindow &window)
+    {
+        FCalculations = window.Document().Calculations();
+        FPaintedBefore = window.Painted.Count;
+    }
+
+    // The step repainted the positions grid before it ended.
+    void CheckRepainted(TOpenWindow &window)
+    {
+        if (FSmoke)
+            Expect(window.Painted.Count > FPaintedBefore, QStringLiteral("the grid was not repainted"));
+    }
 
     // The step calculated the document once.
     void CheckCalculatedOnce(TOpenWindow &window)

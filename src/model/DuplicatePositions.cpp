@@ -152,29 +152,57 @@ bool TDuplicateIndex::RepeatsAnother(const TPositionCell &entry) const
 
 std::vector<PPosition> TDuplicateIndex::Update(PPosition p)
 {
-    std::vector<PPosition> changed;
     const auto at = std::find_if(FCells.begin(), FCells.end(), [p](const TPositionCell &entry) { return entry.Position == p; });
     if (at == FCells.end())
-        return changed;
+        return {};
     // Those near where p was and where it is now; only p changes its cell.
-    std::vector<TPositionCell> affected;
-    const auto other = [p, &affected](const TPositionCell &entry) {
-        if (entry.Position != p)
-            affected.push_back(entry);
-    };
-    ForEachNear(at->Cell, other);
+    const TDuplicateCell was = at->Cell;
     FCells.erase(at);
-    const TPositionCell moved{DuplicateCellOf(p), p};
-    FCells.insert(std::upper_bound(FCells.begin(), FCells.end(), moved,
-                                   [](const TPositionCell &a, const TPositionCell &b) { return a.Cell < b.Cell; }),
-                  moved);
-    ForEachNear(moved.Cell, other);
-    affected.push_back(moved);
-    for (const TPositionCell &entry : affected) {
+    const TPositionCell moved = Insert(p);
+    std::vector<PPosition> changed = Recheck(was, p);
+    for (const PPosition other : Recheck(moved.Cell, p))
+        changed.push_back(other);
+    p->HasDuplicate = RepeatsAnother(moved);
+    return changed;
+}
+
+std::vector<PPosition> TDuplicateIndex::Recheck(const TDuplicateCell &cell, const TPosition *leftOut)
+{
+    std::vector<TPositionCell> near;
+    ForEachNear(cell, [&](const TPositionCell &entry) {
+        if (entry.Position != leftOut)
+            near.push_back(entry);
+    });
+    std::vector<PPosition> changed;
+    for (const TPositionCell &entry : near) {
         const bool repeats = RepeatsAnother(entry);
-        if (entry.Position != p && entry.Position->HasDuplicate != repeats)
+        if (entry.Position->HasDuplicate != repeats)
             changed.push_back(entry.Position);
         entry.Position->HasDuplicate = repeats;
     }
     return changed;
+}
+
+void TDuplicateIndex::Remove(const TPosition *p)
+{
+    const auto at = std::find_if(FCells.begin(), FCells.end(), [p](const TPositionCell &entry) { return entry.Position == p; });
+    if (at == FCells.end())
+        return;
+    const TDuplicateCell cell = at->Cell;
+    FCells.erase(at);
+    Recheck(cell, nullptr);
+}
+
+TPositionCell TDuplicateIndex::Insert(PPosition p)
+{
+    const TPositionCell entry{DuplicateCellOf(p), p};
+    FCells.insert(std::upper_bound(FCells.begin(), FCells.end(), entry,
+                                   [](const TPositionCell &a, const TPositionCell &b) { return a.Cell < b.Cell; }),
+                  entry);
+    return entry;
+}
+
+void TDuplicateIndex::Add(PPosition p)
+{
+    Recheck(Insert(p).Cell, nullptr);
 }

@@ -122,8 +122,14 @@ public:
     // one mark have changed, or it was hidden or shown; not its name, nor
     // which positions it has.
     void CalculateAfterMarkEdit(const TMark *mark, const TCalculationOptions &options);
+    // Positions were added, removed or renamed, and marks may have lost mark
+    // positions (UpdateMarksPositionsInfo) or been read again in their
+    // places with other fields; nothing else, the marks' names and order
+    // among it.
+    void CalculateAfterListEdit(const TCalculationOptions &options);
     // The calculation for a change: the edit step where the change names one
-    // position's or one mark's own fields, else Calculate.
+    // position's or one mark's own fields, the step after a change of the
+    // positions list, else Calculate.
     void CalculateAfter(const TDocumentChange &change, const TCalculationOptions &options);
     // What the calculations have changed since the views of the document
     // were last told (ClearRecalculated): everything after a whole
@@ -233,6 +239,28 @@ private:
     bool ProcessEnumerationIn(PMark mark);
     // Lists change: the last calculation no longer describes the document.
     void ForgetCalculation();
+    // Positions came, went or were renamed: only the step after a change of
+    // the list can start from the last calculation.
+    void PositionsListChanged();
+    // The positions that the last calculation found and the list no longer
+    // holds under the same name (Removed, in address order: they may be
+    // freed), and those it holds that the calculation did not find.
+    struct TPositionsDiff {
+        std::vector<PPosition> Removed;
+        std::vector<PPosition> Added;
+    };
+    TPositionsDiff PositionsDiff() const;
+    // The marks are those of the last calculation, with its mark positions.
+    bool MarksAsCalculated() const;
+    // UpdateMarksPositionsInfo looking up only the mark positions whose
+    // position the last calculation did not find or that went since.
+    bool UpdateMarksPositionsInfoAsCalculated();
+    bool ListStepApplies(const TCalculationOptions &options) const;
+    // The takeoff rows made again, as MakeTakeoff makes them, from the rows
+    // the mark positions of unchanged marks went to.
+    void RebuildTakeoff(const std::vector<char> &changed);
+    // The options are those of the last calculation, to the bit.
+    bool SameOptions(const TCalculationOptions &options) const;
     // What an edit step recalculated, for the views and the next snapshot.
     void Reached(const TCalculationReach &step);
     // The snapshot, written anew for the records whose fields may have

@@ -229,6 +229,12 @@ void TSpecification::MakeTakeoff()
     }
     // The rows are merged by key as they come; one sort at the end gives the
     // order that sorting after every mark would.
+    memo.MetalsMade.clear();
+    memo.MetizesMade.clear();
+    for (const auto &row : FMetals)
+        memo.MetalsMade.push_back(row.get());
+    for (const auto &row : FMetizes)
+        memo.MetizesMade.push_back(row.get());
     Metiz_Sort();
     Metal_Sort();
 }
@@ -345,6 +351,8 @@ void TSpecification::CountReferences(const std::vector<TPosition *> &positions)
 
 bool TSpecification::UpdateMarksPositionsInfo()
 {
+    if (MarksAsCalculated())
+        return UpdateMarksPositionsInfoAsCalculated();
     bool dropped = false;
     for (const auto &mark : FMarks) {
         for (int i = mark->PositionsCount(); i >= 1; --i) {

@@ -186,7 +186,7 @@ private slots:
              true, noMarkPositionGone},
             // Every applied change lets go of mark positions whose position is gone.
             {"applied properties, a mark position gone", [](ChangesFixture &f) { applySteel(f, "2"); },
-             TKind::PositionList, none, true},
+             TKind::Whole, none, true},
             {"renamed position",
              [](ChangesFixture &f) {
                  selectPositionCell(f, 1, "1");

@@ -155,8 +155,8 @@ QByteArray SettingsText(unsigned seed)
 // The window with a generated document open (repeated positions, positions
 // in several marks, a mark that repeats another), edited by a user at
 // random: typed lengths, widths, mark counts and mark position counts, a
-// steel grade or a section copied from one position to another, marks
-// hidden and shown, weld switched, undo and redo.
+// steel grade or a section copied from one position to another, positions
+// deleted and pasted, marks hidden and shown, weld switched, undo and redo.
 class TEditSession {
 public:
     explicit TEditSession(unsigned seed)
@@ -182,9 +182,11 @@ public:
     void Step()
     {
         f.clock.advance(1000);  // each edit its own step of the history
-        const int choice = Random(20);
+        const int choice = Random(22);
         bool history = false;
-        if (choice < 5)
+        if (choice >= 20)
+            ChangePositionsList(choice == 20);
+        else if (choice < 5)
             TypePositionSize();
         else if (choice < 6)
             CopyField(SteelCol);
@@ -271,6 +273,26 @@ private:
         f.form.UpdateActions();
         Navigated();
         f.ui.actPastePositionField->trigger();
+    }
+
+    // A position deleted with its mark positions, or one copied and pasted
+    // under a new name.
+    void ChangePositionsList(bool deleted)
+    {
+        ShowPage(f.ui.tsPositions);
+        TDrawGrid *grid = f.ui.dgPositions;
+        grid->setFocus();
+        grid->SetCurrentCell(NameCol, 1 + Random(Document().GlobalPositionsCount()));
+        f.form.UpdateActions();
+        if (deleted) {
+            Navigated();
+            f.ui.actDeletePosition->trigger();
+            return;
+        }
+        f.ui.actCopy->trigger();
+        f.form.UpdateActions();
+        Navigated();
+        f.ui.actPaste->trigger();
     }
 
     void SelectMark()

@@ -254,7 +254,7 @@ void TPositionsPage::EditPositionProperties(TPosition *p, int ACol)
     (profile.IsCurved ? profile.Curved.Steel : profile.Usual.Steel) = result->Steel;
     SetPositionNote(p, result->Note);
     // Mark positions whose position is gone leave their marks with every
-    // applied change; when one does, the marks' lists have changed too.
+    // applied change; when one does, more than the position has changed.
     const bool marksChanged = Document().UpdateMarksPositionsInfo();
-    emit Edited(marksChanged ? TDocumentChange::OfPositionList() : TDocumentChange::OfPosition(p));
+    emit Edited(marksChanged ? TDocumentChange::WholeDocument() : TDocumentChange::OfPosition(p));
 }

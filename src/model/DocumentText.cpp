@@ -291,8 +291,12 @@ auto ReadPiece(const TTextPiece &piece, Read read)
 
 template <class Record, class Stored, class RecordAt, class ReadsAs>
 std::vector<int> TDocumentText::ReusableList(QHash<const Record *, TKept<Stored>> &kept, const TPieceList &pieces,
-                                             int count, RecordAt recordAt, ReadsAs readsAs)
+                                             int count, RecordAt recordAt, ReadsAs readsAs,
+                                             const std::vector<int> *mayDiffer)
 {
+    const auto unchanged = [mayDiffer](const int number) {
+        return mayDiffer && !std::binary_search(mayDiffer->begin(), mayDiffer->end(), number);
+    };
     // Each record by the text it was read from, or else by the text it was
     // written as, which has yet to be read back.
     QHash<const char *, int> bySource;
@@ -301,7 +305,7 @@ std::vector<int> TDocumentText::ReusableList(QHash<const Record *, TKept<Stored>
     for (int i = 0; i < count; ++i) {
         const Record *record = recordAt(i + 1);
         const auto found = kept.constFind(record);
-        if (found == kept.cend() || !found->Fields.Matches(*record))
+        if (found == kept.cend() || (!unchanged(i + 1) && !found->Fields.Matches(*record)))
             continue;
         if (!found->Source.IsNull())
             bySource.insert(found->Source.Identity(), i);
@@ -329,7 +333,20 @@ std::vector<int> TDocumentText::ReusableList(QHash<const Record *, TKept<Stored>
     return reuse;
 }
 
-TDocumentText::TReuse TDocumentText::Reusable(const TSpecification &document, const TDocumentSnapshot &snapshot)
+std::optional<TDocumentText::TChangedRecords> TDocumentText::TChangedRecords::Of(const TCalculationReach &reach)
+{
+    if (reach.Whole)
+        return std::nullopt;
+    const auto ascending = [](std::vector<int> numbers) {
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        return numbers;
+    };
+    return TChangedRecords{ascending(reach.Positions), ascending(reach.Marks)};
+}
+
+TDocumentText::TReuse TDocumentText::Reusable(const TSpecification &document, const TDocumentSnapshot &snapshot,
+                                              const TChangedRecords *changed)
 {
     TReuse reuse;
     reuse.Positions = ReusableList(
@@ -340,7 +357,8 @@ TDocumentText::TReuse TDocumentText::Reusable(const TSpecification &document, co
                 return ReadPositionElement(node, TCalculationOptions(), pool);
             });
             return read && fields.Matches(*read);
-        });
+        },
+        changed ? &changed->Positions : nullptr);
     reuse.Marks = ReusableList(
         FMarks, snapshot.Marks(), document.Marks_GetCount(),
         [&document](int i) { return document.Marks_GetMarkByIndex(i); },
@@ -349,7 +367,8 @@ TDocumentText::TReuse TDocumentText::Reusable(const TSpecification &document, co
                 return ReadMarkElement(node, 0, pool);
             });
             return read && fields.Matches(*read);
-        });
+        },
+        changed ? &changed->Marks : nullptr);
     return reuse;
 }
 

@@ -305,6 +305,14 @@ private:
     // The one record that the records read differ in, put back in place.
     std::optional<TDocumentChange> RestoreOneRecord(TDocumentRecords &read, const std::vector<int> &positionsReuse,
                                                     const std::vector<int> &marksReuse, const TTextPiece &piece);
+    // The positions read put into the list in place of those not kept, and
+    // the marks read in place of those of their names, for the step after
+    // a change of the positions list; nothing when the marks' list would
+    // change or the kept records would move.
+    std::optional<TDocumentChange> RestoreListsInPlace(TDocumentRecords &read, const std::vector<int> &positionsReuse,
+                                                       const std::vector<int> &marksReuse,
+                                                       const std::vector<TTextPiece> &positionPieces,
+                                                       const std::vector<TTextPiece> &markPieces);
 
     double FCommonWeight = 0;
     double FCommonWeldWeight = 0;

@@ -35,10 +35,10 @@ public:
     // MarkDuplicates sets it, on p and on every position that it repeated
     // or now repeats. Gives the positions other than p whose flag changed.
     std::vector<PPosition> Update(PPosition p);
-    // p has left the list (it may be freed: it is not read), or come into it;
-    // HasDuplicate is set again around it, and on p when it came.
-    void Remove(const TPosition *p);
-    void Add(PPosition p);
+    // The positions removed (in address order; they may be freed: they are
+    // not read) have left the list and the added ones have come into it:
+    // HasDuplicate is set again around both, and on those added.
+    void Change(const std::vector<PPosition> &removed, const std::vector<PPosition> &added);
 
 private:
     // The positions in the nine cells around a cell.

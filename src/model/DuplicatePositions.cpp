@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <compare>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -183,16 +184,6 @@ std::vector<PPosition> TDuplicateIndex::Recheck(const TDuplicateCell &cell, cons
     return changed;
 }
 
-void TDuplicateIndex::Remove(const TPosition *p)
-{
-    const auto at = std::find_if(FCells.begin(), FCells.end(), [p](const TPositionCell &entry) { return entry.Position == p; });
-    if (at == FCells.end())
-        return;
-    const TDuplicateCell cell = at->Cell;
-    FCells.erase(at);
-    Recheck(cell, nullptr);
-}
-
 TPositionCell TDuplicateIndex::Insert(PPosition p)
 {
     const TPositionCell entry{DuplicateCellOf(p), p};
@@ -202,7 +193,26 @@ TPositionCell TDuplicateIndex::Insert(PPosition p)
     return entry;
 }
 
-void TDuplicateIndex::Add(PPosition p)
+void TDuplicateIndex::Change(const std::vector<PPosition> &removed, const std::vector<PPosition> &added)
 {
-    Recheck(Insert(p).Cell, nullptr);
+    const auto less = [](const TPositionCell &a, const TPositionCell &b) { return a.Cell < b.Cell; };
+    std::vector<TDuplicateCell> around;
+    if (!removed.empty()) {
+        const auto gone = [&](const TPositionCell &entry) {
+            if (!std::binary_search(removed.begin(), removed.end(), entry.Position, std::less<const TPosition *>()))
+                return false;
+            around.push_back(entry.Cell);
+            return true;
+        };
+        FCells.erase(std::remove_if(FCells.begin(), FCells.end(), gone), FCells.end());
+    }
+    const auto middle = qsizetype(FCells.size());
+    for (const PPosition p : added) {
+        FCells.push_back({DuplicateCellOf(p), p});
+        around.push_back(FCells.back().Cell);
+    }
+    std::stable_sort(FCells.begin() + middle, FCells.end(), less);
+    std::inplace_merge(FCells.begin(), FCells.begin() + middle, FCells.end(), less);
+    for (const TDuplicateCell &cell : around)
+        Recheck(cell, nullptr);
 }

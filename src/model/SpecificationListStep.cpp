@@ -131,10 +131,7 @@ void TSpecification::CalculateAfterListEdit(const TCalculationOptions &options)
     // around those that went and came.
     for (const PPosition p : diff.Added)
         CalculatePosition(p, options);
-    for (const PPosition p : diff.Removed)
-        memo.Duplicates.Remove(p);
-    for (const PPosition p : diff.Added)
-        memo.Duplicates.Add(p);
+    memo.Duplicates.Change(diff.Removed, diff.Added);
     memo.Positions.clear();
     memo.PositionNames.clear();
     for (int i = 1; i <= FPositions.Count(); ++i) {

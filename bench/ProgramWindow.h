@@ -120,11 +120,14 @@ inline QString Outcome(const TSpecification &document)
 }
 
 // The program with the document open, its window active and the positions
-// page shown.
+// page shown. The once-a-second tick is stopped before it can run, so that
+// the bench alone counts the ticks towards an autosave, however long the
+// start took (under callgrind, seconds).
 class TOpenWindow {
 public:
-    explicit TOpenWindow(std::unique_ptr<TProgram> program)
-        : FProgram(std::move(program)), Window(FProgram->MainWindow()),
+    explicit TOpenWindow(const QString &document)
+        : FProgram(std::make_unique<TProgram>(ProgramArguments(document), QStringLiteral(PROGRAM_FILE))),
+          Window(FProgram->MainWindow()),
           Pages(Window.findChild<QTabWidget *>(QStringLiteral("pcMain"))),
           PositionsPage(Window.findChild<QWidget *>(QStringLiteral("tsPositions"))),
           MarksPage(Window.findChild<QWidget *>(QStringLiteral("tsMarks"))),
@@ -139,8 +142,8 @@ public:
         Expect(Pages && PositionsPage && MarksPage && Grid && MarksGrid && MarkPositionsGrid && Undo && Redo && Copy
                    && Paste && frmProfile,
                QStringLiteral("a part of the window is missing"));
-        // The once-a-second tick would count towards an autosave of its own.
         Window.findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
+        Settle();
         Activate();
         ShowPositions();
     }

@@ -267,7 +267,7 @@ public:
             StepLoad(document, FFolders.Path);
         });
 
-        TOpenWindow window(StepOpen(FFolders.Path));
+        TOpenWindow window(FFolders.Path);
         figures.Positions = window.Document().GlobalPositionsCount();
         figures.Marks = window.Document().Marks_GetCount();
         MeasureEdits(window, figures);
@@ -298,7 +298,7 @@ public:
             StepLoad(document, FFolders.Path);
             return;
         }
-        TOpenWindow window(StepOpen(FFolders.Path));
+        TOpenWindow window(FFolders.Path);
         window.GoToLength(window.Document().GlobalPositionsCount() / 2);
         const double length = window.CurrentPosition()->Length;
         KeptEdit(window, length + 1);

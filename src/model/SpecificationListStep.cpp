@@ -5,6 +5,7 @@
 #include "model/TakeoffRows.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <span>
@@ -199,12 +200,15 @@ void TSpecification::CalculateAfterListEdit(const TCalculationOptions &options)
 
     // The enumeration of the changed marks and of those that enumerate
     // their positions.
-    std::vector<char> touched = changed;
+    QSet<QString> changedNames;
     for (size_t m = 0; m < FMarks.size(); ++m) {
-        if (!changed[m])
-            continue;
-        for (size_t other = 0; other < FMarks.size(); ++other)
-            touched[other] = touched[other] || FMarks[other]->EnumerationMarkName() == FMarks[m]->Name;
+        if (changed[m])
+            changedNames.insert(FMarks[m]->Name);
+    }
+    std::vector<char> touched = changed;
+    for (size_t m = 0; m < FMarks.size() && !changedNames.isEmpty(); ++m) {
+        const QString &source = FMarks[m]->EnumerationMarkName();
+        touched[m] = touched[m] || (!source.isEmpty() && changedNames.contains(source));
     }
     ProcessEnumerationAfterEdit(touched, step);
     SumTakeoff();

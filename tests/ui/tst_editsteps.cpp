@@ -258,19 +258,25 @@ private:
             TypeIntoCell(f.ui.dgPositions, QString::number(value));
     }
 
+    // A cell of that column in a row picked at random current in the
+    // positions grid, the focus there and the commands' states as they are
+    // for it.
+    void SelectPositionCell(int col)
+    {
+        ShowPage(f.ui.tsPositions);
+        f.ui.dgPositions->setFocus();
+        f.ui.dgPositions->SetCurrentCell(col, 1 + Random(Document().GlobalPositionsCount()));
+        f.form.UpdateActions();
+    }
+
     // The steel grade or the section of one position pasted into another,
     // which may move the position to another row of the metal takeoff, or
     // make a part a fastener and a fastener a part.
     void CopyField(int col)
     {
-        ShowPage(f.ui.tsPositions);
-        TDrawGrid *grid = f.ui.dgPositions;
-        grid->setFocus();
-        grid->SetCurrentCell(col, 1 + Random(Document().GlobalPositionsCount()));
-        f.form.UpdateActions();
+        SelectPositionCell(col);
         f.ui.actCopyPositionField->trigger();
-        grid->SetCurrentCell(col, 1 + Random(Document().GlobalPositionsCount()));
-        f.form.UpdateActions();
+        SelectPositionCell(col);
         Navigated();
         f.ui.actPastePositionField->trigger();
     }
@@ -279,11 +285,7 @@ private:
     // under a new name.
     void ChangePositionsList(bool deleted)
     {
-        ShowPage(f.ui.tsPositions);
-        TDrawGrid *grid = f.ui.dgPositions;
-        grid->setFocus();
-        grid->SetCurrentCell(NameCol, 1 + Random(Document().GlobalPositionsCount()));
-        f.form.UpdateActions();
+        SelectPositionCell(NameCol);
         if (deleted) {
             Navigated();
             f.ui.actDeletePosition->trigger();

@@ -302,6 +302,10 @@ private:
     // the returned change names; else nothing derived stays, as after
     // reading the whole text, and the change is the whole document.
     TDocumentChange RestoreSnapshot(const TDocumentSnapshot &snapshot);
+    // Reading shows every mark and gives it the document's weld ratio: while
+    // no mark is hidden or has another ratio, kept marks are as reading
+    // leaves them.
+    bool MarksAsReadingLeavesThem() const;
     // The one record that the records read differ in, put back in place.
     std::optional<TDocumentChange> RestoreOneRecord(TDocumentRecords &read, const std::vector<int> &positionsReuse,
                                                     const std::vector<int> &marksReuse, const TTextPiece &piece);

@@ -226,11 +226,7 @@ std::optional<TDocumentChange> TSpecification::RestoreOneRecord(TDocumentRecords
                                                                 const std::vector<int> &marksReuse,
                                                                 const TTextPiece &piece)
 {
-    // Reading shows every mark and gives it the document's weld ratio: a mark
-    // hidden or given another ratio since would change with the restore too.
-    if (std::any_of(FMarks.begin(), FMarks.end(), [this](const auto &held) {
-            return held->IsHidden() || !SameBits(held->WeldRatio(), FCommonWeldRatio);
-        }))
+    if (!MarksAsReadingLeavesThem())
         return std::nullopt;
     const int position = OnlyRecordRead(positionsReuse, size_t(FPositions.Count()));
     const int mark = OnlyRecordRead(marksReuse, FMarks.size());

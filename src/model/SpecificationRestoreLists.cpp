@@ -13,17 +13,20 @@
 // ones stay where they are, and the step after a change of the positions
 // list recalculates what they touch.
 
+bool TSpecification::MarksAsReadingLeavesThem() const
+{
+    return std::none_of(FMarks.begin(), FMarks.end(), [this](const auto &held) {
+        return held->IsHidden() || !SameBits(held->WeldRatio(), FCommonWeldRatio);
+    });
+}
+
 std::optional<TDocumentChange> TSpecification::RestoreListsInPlace(TDocumentRecords &read,
                                                                   const std::vector<int> &positionsReuse,
                                                                   const std::vector<int> &marksReuse,
                                                                   const std::vector<TTextPiece> &positionPieces,
                                                                   const std::vector<TTextPiece> &markPieces)
 {
-    // Reading shows every mark and gives it the document's weld ratio: a mark
-    // hidden or given another ratio since would change with the restore too.
-    if (std::any_of(FMarks.begin(), FMarks.end(), [this](const auto &held) {
-            return held->IsHidden() || !SameBits(held->WeldRatio(), FCommonWeldRatio);
-        }))
+    if (!MarksAsReadingLeavesThem())
         return std::nullopt;
     // The marks are the same ones, in their order: each kept in its place or
     // read again under its name.

@@ -90,24 +90,37 @@ inline double MsSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The median of repeated runs of the timed step; the steps after and before
-// each run (checking it, putting the state back, preparing the next) are
-// not timed.
-inline double MedianMs(const TRunPlan &plan, const std::function<void()> &timed,
-                       const std::function<void()> &restore = [] {}, const std::function<void()> &prepare = [] {})
+// The median of repeated runs of a step that times itself (from a moment
+// inside it that its caller cannot reach): timed gives its milliseconds.
+// The steps after and before each run (checking it, putting the state
+// back, preparing the next) are not timed.
+inline double MedianOfMs(const TRunPlan &plan, const std::function<double()> &timed,
+                         const std::function<void()> &restore = [] {}, const std::function<void()> &prepare = [] {})
 {
     std::vector<double> runs;
     QElapsedTimer total;
     total.start();
     while (int(runs.size()) < plan.MinRuns || (total.nsecsElapsed() < plan.BudgetNs && int(runs.size()) < plan.MaxRuns)) {
         prepare();
-        QElapsedTimer timer;
-        timer.start();
-        timed();
-        runs.push_back(MsSince(timer));
+        runs.push_back(timed());
         restore();
     }
     return Median(std::move(runs));
+}
+
+// The median of repeated runs of the timed step, from its start to its end.
+inline double MedianMs(const TRunPlan &plan, const std::function<void()> &timed,
+                       const std::function<void()> &restore = [] {}, const std::function<void()> &prepare = [] {})
+{
+    return MedianOfMs(
+        plan,
+        [&timed] {
+            QElapsedTimer timer;
+            timer.start();
+            timed();
+            return MsSince(timer);
+        },
+        restore, prepare);
 }
 
 // ---- Memory ----

@@ -5,7 +5,10 @@
 // with Enter until the grid is repainted, once merged into the last undo
 // step and once keeping its own; undo and redo; switching from the
 // positions page to the marks page; how long the autosave holds the window;
-// and the memory after 100 and after all kept edits. Each size runs in
+// the memory after 100 and after all kept edits; a position deleted with the
+// Delete key, another steel grade applied in the position properties dialog,
+// a copied position pasted 50 times in a row (one undo step), and the undo
+// of each of these and of a typed mark position count. Each size runs in
 // processes of its own; instruction counts come from callgrind runs of one
 // step each.
 //
@@ -18,40 +21,20 @@
 //   window_bench --size 2000         one size in this process: its line of figures
 //   window_bench --size 2000 --step edit_kept
 //                                    that step once, on one thread, for callgrind:
-//       valgrind --tool=callgrind --toggle-collect='*StepEditKept*' window_bench --size 2000 --step edit_kept
+//       valgrind --tool=callgrind --toggle-collect='*StepEditKept(*' window_bench --size 2000 --step edit_kept
 //   window_bench --smoke             1,000 positions, each step once: checks what the window shows, not times
 
 #include "BenchFigures.h"
-#include "DocumentGenerator.h"
 #include "MachineLoad.h"
+#include "ProgramWindow.h"
 
-#include "model/Common.h"
-#include "model/GlobalPositionsList.h"
-#include "model/Settings.h"
-#include "model/Specification2.h"
 #include "platform/ProcessorLoad.h"
 #include "support/FixedClock.h"
-#include "support/TempXdg.h"
-#include "ui/main/MainForm.h"
-#include "ui/main/ProgramStart.h"
-#include "ui/pages/DrawGrid.h"
-#include "ui/pages/PositionsGridTexts.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
-#include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QThread>
 #include <QThreadPool>
-#include <QTimer>
-
-#include <pugixml.hpp>
 
 #include <array>
 #include <memory>
@@ -72,31 +55,55 @@ struct TFigures {
     double OpenMs = 0;        // the program started with the document, to a painted window
     double EditMergedMs = 0;  // Enter after a typed length, to the repainted grid
     double EditKeptMs = 0;
-    double UndoMs = 0;
+    double UndoMs = 0;  // of a typed length
     double RedoMs = 0;
     double PageSwitchMs = 0;  // positions page to marks page, painted
     double AutosaveMs = 0;    // the autosave tick that takes the copy
     double KeptEditKb = 0;    // memory per kept one-field edit
     double PeakAfter100Mb = 0;
     double PeakAfterAllMb = 0;
+    double DeleteMs = 0;  // the Delete key on a position, to the repainted grid
+    double UndoDeleteMs = 0;
+    double ApplyMs = 0;  // the click on Apply in the position properties dialog, to the repainted grid
+    double UndoApplyMs = 0;
+    double PasteMs = 0;      // one paste of a copied position, of 50 in a row
+    double UndoPasteMs = 0;  // the 50 pasted positions taken back
+    double UndoMarkPositionsMs = 0;  // of a typed mark position count
 };
 
 constexpr TField<TFigures> Fields[] = {
-    {"positions", &TFigures::Positions},       {"marks", &TFigures::Marks},
-    {"start", &TFigures::StartMs},             {"load", &TFigures::LoadMs},
-    {"open", &TFigures::OpenMs},               {"edit_merged", &TFigures::EditMergedMs},
-    {"edit_kept", &TFigures::EditKeptMs},      {"undo", &TFigures::UndoMs},
-    {"redo", &TFigures::RedoMs},               {"page_switch", &TFigures::PageSwitchMs},
-    {"autosave", &TFigures::AutosaveMs},       {"kept_edit_kb", &TFigures::KeptEditKb},
-    {"peak_100_mb", &TFigures::PeakAfter100Mb}, {"peak_all_mb", &TFigures::PeakAfterAllMb},
+    {"positions", &TFigures::Positions},
+    {"marks", &TFigures::Marks},
+    {"start", &TFigures::StartMs},
+    {"load", &TFigures::LoadMs},
+    {"open", &TFigures::OpenMs},
+    {"edit_merged", &TFigures::EditMergedMs},
+    {"edit_kept", &TFigures::EditKeptMs},
+    {"undo", &TFigures::UndoMs},
+    {"redo", &TFigures::RedoMs},
+    {"page_switch", &TFigures::PageSwitchMs},
+    {"autosave", &TFigures::AutosaveMs},
+    {"kept_edit_kb", &TFigures::KeptEditKb},
+    {"peak_100_mb", &TFigures::PeakAfter100Mb},
+    {"peak_all_mb", &TFigures::PeakAfterAllMb},
+    {"delete", &TFigures::DeleteMs},
+    {"undo_delete", &TFigures::UndoDeleteMs},
+    {"apply", &TFigures::ApplyMs},
+    {"undo_apply", &TFigures::UndoApplyMs},
+    {"paste", &TFigures::PasteMs},
+    {"undo_paste", &TFigures::UndoPasteMs},
+    {"undo_mark_positions", &TFigures::UndoMarkPositionsMs},
 };
 
-// The steps one at a time, as --step names them and callgrind counts them
-// (the function of the same name, Step...).
+// The steps one at a time, as --step names them and callgrind counts them:
+// counting is on while the step's function (Step...) runs. The Apply step
+// waits in the dialog it opens: its counts start again from nothing at the
+// click on Apply, so that what is counted is what is timed.
 struct TStep {
     const char *Name;
     const char *Function;
     double TFigures::*Time;
+    const char *CountedFrom = nullptr;  // the function on whose entering the counts are zeroed
 };
 
 constexpr TStep Steps[] = {
@@ -109,151 +116,23 @@ constexpr TStep Steps[] = {
     {"redo", "StepRedo", &TFigures::RedoMs},
     {"page_switch", "StepPageSwitch", &TFigures::PageSwitchMs},
     {"autosave", "StepAutosave", &TFigures::AutosaveMs},
+    {"delete", "StepDelete", &TFigures::DeleteMs},
+    {"undo_delete", "StepUndoDelete", &TFigures::UndoDeleteMs},
+    {"apply", "StepApply", &TFigures::ApplyMs, "StepApplyClick"},
+    {"undo_apply", "StepUndoApply", &TFigures::UndoApplyMs},
+    {"paste", "StepPaste", &TFigures::PasteMs},
+    {"undo_paste", "StepUndoPaste", &TFigures::UndoPasteMs},
+    {"undo_mark_positions", "StepUndoMarkPositions", &TFigures::UndoMarkPositionsMs},
 };
 
 constexpr int AutosaveIntervalTicks = 600;
-
-// ---- The program and its window ----
-
-// What is queued for the window is done: events, timers due, painting.
-void Settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-// Counts the paintings of a widget.
-class TPaintCounter : public QObject {
-public:
-    explicit TPaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int Count = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Count;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// Fresh per-user folders with a settings file (no first-start box), the
-// built program's folder with its Data, and the generated document saved.
-class TFolders {
-public:
-    explicit TFolders(int positions, const QString &documentPath)
-    {
-        ResetSettings();
-        InitFolders(QFileInfo(QStringLiteral(PROGRAM_FILE)).absolutePath());
-        QDir().mkpath(UserDataFolder);
-        QFile params(UserDataFolder + QStringLiteral("/Params.ini"));
-        Expect(params.open(QIODevice::WriteOnly), QStringLiteral("no settings file"));
-        params.close();
-        Expect(FDocuments.isValid(), QStringLiteral("no temporary folder"));
-        Path = documentPath;
-        if (Path.isEmpty()) {
-            Path = FDocuments.filePath(QStringLiteral("bench.tvk"));
-            TSpecification document(std::make_unique<pugi::xml_document>());
-            document.Clear();
-            bench::TDocumentGenerator(positions).Fill(document);
-            document.Calculate(TCalculationOptions());
-            Expect(document.SaveToFile(Path), QStringLiteral("the document was not saved"));
-        }
-    }
-
-    QString Path;
-
-private:
-    TempXdg FXdg;
-    QTemporaryDir FDocuments;
-};
-
-QStringList ProgramArguments(const QString &document = QString())
-{
-    QStringList arguments{QStringLiteral(PROGRAM_FILE)};
-    if (!document.isEmpty())
-        arguments << document;
-    return arguments;
-}
-
-// What a document computes, to see that the window shows what the model gives.
-QString Outcome(const TSpecification &document)
-{
-    return QStringList{QString::number(document.GlobalPositionsCount()), QString::number(document.Marks_GetCount()),
-                       QString::number(document.Metal_GetCount()), QString::number(document.Metiz_GetCount()),
-                       FloatToStrDot(document.CommonWeight()), FloatToStrDot(document.CommonWeldWeight()),
-                       FloatToStrDot(document.CommonMetalWeight()), FloatToStrDot(document.CommonMetizWeight())}
-        .join(QLatin1Char(' '));
-}
-
-// The program with the document open, its window active and the length of
-// one position current in the positions grid.
-class TOpenWindow {
-public:
-    explicit TOpenWindow(std::unique_ptr<TProgram> program)
-        : FProgram(std::move(program)), Window(FProgram->MainWindow()),
-          Pages(Window.findChild<QTabWidget *>(QStringLiteral("pcMain"))),
-          PositionsPage(Window.findChild<QWidget *>(QStringLiteral("tsPositions"))),
-          MarksPage(Window.findChild<QWidget *>(QStringLiteral("tsMarks"))),
-          Grid(Window.findChild<TDrawGrid *>(QStringLiteral("dgPositions"))),
-          Undo(Window.findChild<QAction *>(QStringLiteral("actUndo"))),
-          Redo(Window.findChild<QAction *>(QStringLiteral("actRedo"))), Painted(Grid->viewport())
-    {
-        Expect(Pages && PositionsPage && MarksPage && Grid && Undo && Redo, QStringLiteral("a part of the window is missing"));
-        // The once-a-second tick would count towards an autosave of its own.
-        Window.findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
-        Window.activateWindow();
-        Expect(QTest::qWaitForWindowActive(&Window), QStringLiteral("the window did not become active"));
-        Pages->setCurrentWidget(PositionsPage);
-        Settle();
-    }
-
-    TSpecification &Document() const { return *Window.Specification(); }
-
-    // The length cell of the position in that row, or of the next part
-    // with a length (fasteners have none), current, the focus there.
-    void GoToLength(int row)
-    {
-        while (IsPieceItem(Document().GetGlobalPosition(row)))
-            row = row % Document().GlobalPositionsCount() + 1;
-        Grid->setFocus();
-        Grid->SetCurrentCell(LengthCol, row);
-        Settle();
-    }
-
-    // The keys of a length typed into the current cell, which opens its editor.
-    void TypeLength(double length)
-    {
-        for (const QChar c : FloatToStrBlank(length))
-            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-        Expect(Grid->EditorMode(), QStringLiteral("typing did not open the editor"));
-    }
-
-    PPosition CurrentPosition() const { return Document().GetGlobalPosition(Grid->Row()); }
-
-private:
-    std::unique_ptr<TProgram> FProgram;
-
-public:
-    TfrmMain &Window;
-    QTabWidget *Pages;
-    QWidget *PositionsPage;
-    QWidget *MarksPage;
-    TDrawGrid *Grid;
-    QAction *Undo;
-    QAction *Redo;
-    TPaintCounter Painted;
-};
-
-// The first start of a process loads what every later one finds loaded
-// (fonts, styles, plugins): it is neither timed nor counted.
-void WarmUp()
-{
-    const TProgram program(ProgramArguments(), QStringLiteral(PROGRAM_FILE));
-    Settle();
-}
+constexpr int PastesInARow = 50;
+// The two steel grades that the Apply step gives a position in turn.
+const QString AppliedSteels[] = {QStringLiteral("C345"), QStringLiteral("C390")};
 
 // ---- The steps, each a function of its own for callgrind ----
+// Built without sibling calls (bench/CMakeLists.txt): a step's last call
+// made as a jump would run after callgrind saw the step end.
 
 [[gnu::noipa]] std::unique_ptr<TProgram> StepStart()
 {
@@ -285,6 +164,13 @@ void CommitEdit()
     Settle();
 }
 
+// A command run, its window's work done.
+void Run(QAction *command)
+{
+    command->trigger();
+    Settle();
+}
+
 [[gnu::noipa]] void StepEditMerged()
 {
     CommitEdit();
@@ -297,14 +183,12 @@ void CommitEdit()
 
 [[gnu::noipa]] void StepUndo(QAction *undo)
 {
-    undo->trigger();
-    Settle();
+    Run(undo);
 }
 
 [[gnu::noipa]] void StepRedo(QAction *redo)
 {
-    redo->trigger();
-    Settle();
+    Run(redo);
 }
 
 [[gnu::noipa]] void StepPageSwitch(QTabWidget *pages, QWidget *page)
@@ -316,6 +200,56 @@ void CommitEdit()
 [[gnu::noipa]] void StepAutosave(TfrmMain &window)
 {
     window.AutoSaveTick();
+}
+
+void DeleteKey(TDrawGrid *grid)
+{
+    QTest::keyClick(grid, Qt::Key_Delete);
+    Settle();
+}
+
+[[gnu::noipa]] void StepDelete(TDrawGrid *grid)
+{
+    DeleteKey(grid);
+}
+
+[[gnu::noipa]] void StepUndoDelete(QAction *undo)
+{
+    Run(undo);
+}
+
+// Enter on the current cell of the positions grid opens the position
+// properties dialog, whose Apply ends the step.
+[[gnu::noipa]] void StepApply(TDrawGrid *grid)
+{
+    QTest::keyClick(grid, Qt::Key_Return);
+    Settle();
+}
+
+[[gnu::noipa]] void StepApplyClick(QPushButton *apply, QElapsedTimer &sinceClick)
+{
+    sinceClick.start();
+    apply->click();
+}
+
+[[gnu::noipa]] void StepUndoApply(QAction *undo)
+{
+    Run(undo);
+}
+
+[[gnu::noipa]] void StepPaste(QAction *paste)
+{
+    Run(paste);
+}
+
+[[gnu::noipa]] void StepUndoPaste(QAction *undo)
+{
+    Run(undo);
+}
+
+[[gnu::noipa]] void StepUndoMarkPositions(QAction *undo)
+{
+    Run(undo);
 }
 
 // ---- One size ----
@@ -339,67 +273,22 @@ public:
             StepLoad(document, FFolders.Path);
         });
 
-        TOpenWindow window(StepOpen(FFolders.Path));
+        TOpenWindow window(FFolders.Path);
         figures.Positions = window.Document().GlobalPositionsCount();
         figures.Marks = window.Document().Marks_GetCount();
-        window.GoToLength(window.Document().GlobalPositionsCount() / 2);
-        const double length = window.CurrentPosition()->Length;
-
-        // Quick edits merge into the step of the first; each run types the
-        // other of two lengths.
-        KeptEdit(window, length + 1);
-        FStepsBefore = window.Document().RedoUndo_Count();
-        FPaintedBefore = window.Painted.Count;
-        double typed = length + 1;
-        const auto typeNext = [&] {
-            typed = typed == length ? length + 1 : length;
-            window.TypeLength(typed);
-        };
-        const TRunPlan editPlan{FPlan.MinRuns, FPlan.BudgetNs, std::min(FPlan.MaxRuns, 60)};
-        figures.EditMergedMs = MedianMs(
-            editPlan, [&] { StepEditMerged(); }, [&] { CheckEdit(window, typed, 0); }, typeNext);
-        figures.EditKeptMs = MedianMs(
-            editPlan, [&] { StepEditKept(); }, [&] { CheckEdit(window, typed, 1); },
-            [&] {
-                FClock.advance(1000);
-                typeNext();
-            });
-
-        const double edited = window.CurrentPosition()->Length;
-        const int current = window.Document().RedoUndo_CurrentIndex();
-        figures.UndoMs = MedianMs(editPlan, [&] { StepUndo(window.Undo); }, [&] {
-            Expect(window.Document().RedoUndo_CurrentIndex() == current - 1 && window.CurrentPosition()->Length != edited,
-                   QStringLiteral("undo did not go back a step"));
-            window.Redo->trigger();
-            Settle();
-        });
-        figures.RedoMs = MedianMs(
-            editPlan, [&] { StepRedo(window.Redo); },
-            [&] {
-                Expect(window.Document().RedoUndo_CurrentIndex() == current && window.CurrentPosition()->Length == edited,
-                       QStringLiteral("redo did not give the edit back"));
-            },
-            [&] {
-                window.Undo->trigger();
-                Settle();
-            });
-        CheckShowsDocument(window);
-
-        figures.PageSwitchMs = MedianMs(editPlan, [&] { StepPageSwitch(window.Pages, window.MarksPage); }, [&] {
-            Expect(window.Pages->currentWidget() == window.MarksPage, QStringLiteral("the marks page is not shown"));
-            window.Pages->setCurrentWidget(window.PositionsPage);
-            Settle();
-        });
-
-        figures.AutosaveMs = MedianMs(FPlan, [&] { StepAutosave(window.Window); }, [&] { AwaitAutosave(window); },
-                                      [&] { TickToAutosave(window); });
-
+        MeasureEdits(window, figures);
         MeasureKeptEdits(window, keptEdits, figures);
+        CheckShowsDocument(window);
+        // After the memory figures, which these would raise.
+        MeasureListSteps(window, figures);
+        MeasureApply(window, figures);
+        MeasureUndoMarkPositions(window, figures);
         CheckShowsDocument(window);
         return figures;
     }
 
     // One step once, after what it needs, on one thread: for callgrind.
+    // Every step comes after one of its kind that is not counted.
     void RunStep(const QString &name)
     {
         if (name == QLatin1String("start") || name == QLatin1String("open")) {
@@ -415,14 +304,13 @@ public:
             StepLoad(document, FFolders.Path);
             return;
         }
-        TOpenWindow window(StepOpen(FFolders.Path));
+        TOpenWindow window(FFolders.Path);
         window.GoToLength(window.Document().GlobalPositionsCount() / 2);
         const double length = window.CurrentPosition()->Length;
-        // Every step comes after one of its kind that is not counted.
         KeptEdit(window, length + 1);
         if (name == QLatin1String("edit_merged")) {
             window.TypeLength(length + 2);
-            StepEditMerged();
+            CommitEdit();
             window.TypeLength(length + 3);
             StepEditMerged();
         } else if (name == QLatin1String("edit_kept")) {
@@ -432,20 +320,15 @@ public:
             StepEditKept();
         } else if (name == QLatin1String("undo")) {
             KeptEdit(window, length + 2);
-            window.Undo->trigger();
-            Settle();
+            Run(window.Undo);
             StepUndo(window.Undo);
         } else if (name == QLatin1String("redo")) {
-            window.Undo->trigger();
-            window.Redo->trigger();
-            window.Undo->trigger();
-            Settle();
+            Run(window.Undo);
+            Run(window.Redo);
+            Run(window.Undo);
             StepRedo(window.Redo);
         } else if (name == QLatin1String("page_switch")) {
-            window.Pages->setCurrentWidget(window.MarksPage);
-            Settle();
-            window.Pages->setCurrentWidget(window.PositionsPage);
-            Settle();
+            SwitchPagesOnce(window);
             StepPageSwitch(window.Pages, window.MarksPage);
         } else if (name == QLatin1String("autosave")) {
             TickToAutosave(window);
@@ -454,18 +337,314 @@ public:
             TickToAutosave(window);
             StepAutosave(window.Window);
             AwaitAutosave(window);
+        } else if (name == QLatin1String("delete")) {
+            const QString deleted = DeletedName(window);
+            DeletePosition(window, deleted);
+            Run(window.Undo);
+            FClock.advance(1000);
+            GoToName(window, deleted);
+            StepDelete(window.Grid);
+        } else if (name == QLatin1String("undo_delete")) {
+            const QString deleted = DeletedName(window);
+            DeletePosition(window, deleted);
+            Run(window.Undo);
+            DeletePosition(window, deleted);
+            StepUndoDelete(window.Undo);
+        } else if (name == QLatin1String("apply")) {
+            const int row = window.CatalogueSectionRow(window.Document().GlobalPositionsCount() / 2 + 1);
+            ApplySteel(window, row, AppliedSteels[0]);
+            FClock.advance(1000);
+            window.GoToPosition(SteelCol, row);
+            QElapsedTimer sinceClick;
+            window.WhenPropertiesShown(AppliedSteels[1], [&](QPushButton *apply) { StepApplyClick(apply, sinceClick); });
+            StepApply(window.Grid);
+        } else if (name == QLatin1String("undo_apply")) {
+            const int row = window.CatalogueSectionRow(window.Document().GlobalPositionsCount() / 2 + 1);
+            ApplySteel(window, row, AppliedSteels[0]);
+            Run(window.Undo);
+            ApplySteel(window, row, AppliedSteels[1]);
+            StepUndoApply(window.Undo);
+        } else if (name == QLatin1String("paste")) {
+            CopyPosition(window);
+            Run(window.Paste);
+            StepPaste(window.Paste);
+        } else if (name == QLatin1String("undo_paste")) {
+            CopyPosition(window);
+            for (int paste = 0; paste < PastesInARow; ++paste)
+                Run(window.Paste);
+            Run(window.Undo);
+            Run(window.Redo);
+            StepUndoPaste(window.Undo);
+        } else if (name == QLatin1String("undo_mark_positions")) {
+            window.GoToMarkPositionCount();
+            TypeMarkPositionCount(window, 3);
+            Run(window.Undo);
+            TypeMarkPositionCount(window, 4);
+            StepUndoMarkPositions(window.Undo);
         } else {
             Fail(QStringLiteral("no step named %1").arg(name));
         }
     }
 
 private:
+    // Typed lengths, merged and kept, their undo and redo, the page switch
+    // and the autosave.
+    void MeasureEdits(TOpenWindow &window, TFigures &figures)
+    {
+        window.GoToLength(window.Document().GlobalPositionsCount() / 2);
+        const double length = window.CurrentPosition()->Length;
+
+        // Quick edits merge into the step of the first; each run types the
+        // other of two lengths.
+        KeptEdit(window, length + 1);
+        FStepsBefore = window.Document().RedoUndo_Count();
+        FPaintedBefore = window.Painted.Count;
+        double typed = length + 1;
+        const auto typeNext = [&] {
+            typed = typed == length ? length + 1 : length;
+            window.TypeLength(typed);
+            NoteCalculations(window);
+        };
+        figures.EditMergedMs = MedianMs(
+            EditPlan(), [&] { StepEditMerged(); }, [&] { CheckEdit(window, typed, 0); }, typeNext);
+        figures.EditKeptMs = MedianMs(
+            EditPlan(), [&] { StepEditKept(); }, [&] { CheckEdit(window, typed, 1); },
+            [&] {
+                FClock.advance(1000);
+                typeNext();
+            });
+
+        const double edited = window.CurrentPosition()->Length;
+        const int current = window.Document().RedoUndo_CurrentIndex();
+        figures.UndoMs = MedianMs(
+            EditPlan(), [&] { StepUndo(window.Undo); },
+            [&] {
+                Expect(window.Document().RedoUndo_CurrentIndex() == current - 1 && window.CurrentPosition()->Length != edited,
+                       QStringLiteral("undo did not go back a step"));
+                CheckCalculatedOnce(window);
+                Run(window.Redo);
+            },
+            [&] { NoteCalculations(window); });
+        figures.RedoMs = MedianMs(
+            EditPlan(), [&] { StepRedo(window.Redo); },
+            [&] {
+                Expect(window.Document().RedoUndo_CurrentIndex() == current && window.CurrentPosition()->Length == edited,
+                       QStringLiteral("redo did not give the edit back"));
+                CheckCalculatedOnce(window);
+            },
+            [&] {
+                Run(window.Undo);
+                NoteCalculations(window);
+            });
+        CheckShowsDocument(window);
+
+        figures.PageSwitchMs = MedianMs(EditPlan(), [&] { StepPageSwitch(window.Pages, window.MarksPage); }, [&] {
+            Expect(window.Pages->currentWidget() == window.MarksPage, QStringLiteral("the marks page is not shown"));
+            window.ShowPositions();
+        });
+
+        figures.AutosaveMs = MedianMs(FPlan, [&] { StepAutosave(window.Window); }, [&] { AwaitAutosave(window); },
+                                      [&] { TickToAutosave(window); });
+    }
+
+    // Delete and its undo, the 50 pastes and their undo.
+    void MeasureListSteps(TOpenWindow &window, TFigures &figures)
+    {
+        window.ShowPositions();
+        const QString deleted = DeletedName(window);
+        const int positions = window.Document().GlobalPositionsCount();
+        const auto checkDeleted = [&] {
+            Expect(!window.Document().GlobalPositionExists(deleted)
+                       && window.Document().GlobalPositionsCount() == positions - 1,
+                   QStringLiteral("Delete did not delete the position"));
+            CheckCalculatedOnce(window);
+            CheckRepainted(window);
+            CheckShowsDocument(window);
+        };
+        const auto checkBack = [&] {
+            Expect(window.Document().GlobalPositionExists(deleted) && window.Document().GlobalPositionsCount() == positions,
+                   QStringLiteral("undo did not give the deleted position back"));
+            CheckCalculatedOnce(window);
+            CheckRepainted(window);
+            CheckShowsDocument(window);
+        };
+        figures.DeleteMs = MedianMs(
+            EditPlan(), [&] { StepDelete(window.Grid); },
+            [&] {
+                checkDeleted();
+                Run(window.Undo);
+            },
+            [&] {
+                FClock.advance(1000);
+                GoToName(window, deleted);
+                NoteCalculations(window);
+            });
+        figures.UndoDeleteMs = MedianMs(EditPlan(), [&] { StepUndoDelete(window.Undo); }, checkBack, [&] {
+            DeletePosition(window, deleted);
+            NoteCalculations(window);
+        });
+
+        CopyPosition(window);
+        const int step = window.Document().RedoUndo_CurrentIndex();
+        const TRunPlan pastes{PastesInARow, 0, PastesInARow};
+        figures.PasteMs = MedianMs(
+            pastes, [&] { StepPaste(window.Paste); },
+            [&] {
+                CheckCalculatedOnce(window);
+                CheckRepainted(window);
+                CheckShowsDocument(window);
+            },
+            [&] { NoteCalculations(window); });
+        Expect(window.Document().GlobalPositionsCount() == positions + PastesInARow
+                   && window.Document().RedoUndo_CurrentIndex() == step + 1,
+               QStringLiteral("the pastes did not make one undo step of %1 positions").arg(PastesInARow));
+        figures.UndoPasteMs = MedianMs(
+            EditPlan(), [&] { StepUndoPaste(window.Undo); },
+            [&] {
+                Expect(window.Document().GlobalPositionsCount() == positions,
+                       QStringLiteral("undo did not take the pasted positions back"));
+                CheckCalculatedOnce(window);
+                CheckRepainted(window);
+                CheckShowsDocument(window);
+                Run(window.Redo);
+            },
+            [&] { NoteCalculations(window); });
+        Run(window.Undo);
+    }
+
+    // Another steel grade applied to a part, and the undo of that.
+    void MeasureApply(TOpenWindow &window, TFigures &figures)
+    {
+        window.ShowPositions();
+        const int row = window.CatalogueSectionRow(window.Document().GlobalPositionsCount() / 2 + 1);
+        const QString name = window.Document().GetGlobalPosition(row)->Name;
+        int turn = 0;
+        const auto checkSteel = [&](const QString &steel) {
+            Expect(window.Document().FindGlobalPosition(name)->Profile.Usual.Steel.Name == steel,
+                   QStringLiteral("the position does not have the steel grade %1").arg(steel));
+            CheckCalculatedOnce(window);
+            CheckRepainted(window);
+            CheckShowsDocument(window);
+        };
+        figures.ApplyMs = MedianOfMs(
+            EditPlan(),
+            [&] {
+                QElapsedTimer sinceClick;
+                window.WhenPropertiesShown(AppliedSteels[turn % 2],
+                                           [&](QPushButton *apply) { StepApplyClick(apply, sinceClick); });
+                StepApply(window.Grid);
+                return MsSince(sinceClick);
+            },
+            [&] { checkSteel(AppliedSteels[turn++ % 2]); },
+            [&] {
+                FClock.advance(1000);
+                window.GoToPosition(SteelCol, row);
+                NoteCalculations(window);
+            });
+        QString before;
+        figures.UndoApplyMs = MedianMs(
+            EditPlan(), [&] { StepUndoApply(window.Undo); }, [&] { checkSteel(before); },
+            [&] {
+                before = window.Document().FindGlobalPosition(name)->Profile.Usual.Steel.Name;
+                ApplySteel(window, row, AppliedSteels[turn++ % 2]);
+                NoteCalculations(window);
+            });
+    }
+
+    void MeasureUndoMarkPositions(TOpenWindow &window, TFigures &figures)
+    {
+        window.GoToMarkPositionCount();
+        qint32 before = 0;
+        figures.UndoMarkPositionsMs = MedianMs(
+            EditPlan(), [&] { StepUndoMarkPositions(window.Undo); },
+            [&] {
+                Expect(SelectedMarkPosition(window)->Count_T == before,
+                       QStringLiteral("undo did not give the mark position count back"));
+                CheckCalculatedOnce(window);
+                CheckShowsDocument(window);
+            },
+            [&] {
+                before = SelectedMarkPosition(window)->Count_T;
+                TypeMarkPositionCount(window, before == 3 ? 4 : 3);
+                NoteCalculations(window);
+            });
+        window.ShowPositions();
+    }
+
+    TRunPlan EditPlan() const { return {FPlan.MinRuns, FPlan.BudgetNs, std::min(FPlan.MaxRuns, 60)}; }
+
     // A length typed and committed a second after the last edit.
     void KeptEdit(TOpenWindow &window, double length)
     {
         FClock.advance(1000);
         window.TypeLength(length);
         CommitEdit();
+    }
+
+    void SwitchPagesOnce(TOpenWindow &window)
+    {
+        window.Pages->setCurrentWidget(window.MarksPage);
+        Settle();
+        window.ShowPositions();
+    }
+
+    // A position in the middle of the list, which marks name.
+    static QString DeletedName(TOpenWindow &window)
+    {
+        int row = window.Document().GlobalPositionsCount() / 3;
+        while (window.Document().GetGlobalPosition(row)->ReferenceCount == 0)
+            row = row % window.Document().GlobalPositionsCount() + 1;
+        return window.Document().GetGlobalPosition(row)->Name;
+    }
+
+    static void GoToName(TOpenWindow &window, const QString &name)
+    {
+        window.GoToPosition(NameCol, window.Document().GlobalPositionIndex(name) + 1);
+    }
+
+    // Deleted with the Delete key a second after the last edit.
+    void DeletePosition(TOpenWindow &window, const QString &name)
+    {
+        FClock.advance(1000);
+        GoToName(window, name);
+        DeleteKey(window.Grid);
+    }
+
+    // Another steel grade applied in the properties of the position in that
+    // row, a second after the last edit.
+    void ApplySteel(TOpenWindow &window, int row, const QString &steel)
+    {
+        FClock.advance(1000);
+        window.GoToPosition(SteelCol, row);
+        window.WhenPropertiesShown(steel, [](QPushButton *apply) { apply->click(); });
+        QTest::keyClick(window.Grid, Qt::Key_Return);
+        Settle();
+    }
+
+    // A position of the middle copied; the pastes that follow make one undo step.
+    void CopyPosition(TOpenWindow &window)
+    {
+        window.GoToPosition(NameCol, window.Document().GlobalPositionsCount() / 2);
+        Run(window.Copy);
+        window.Window.UpdateActions();
+        FClock.advance(1000);
+    }
+
+    static TMarkPosition *SelectedMarkPosition(TOpenWindow &window)
+    {
+        const TMark *mark = window.Document().Marks_GetMarkByIndex(window.MarksGrid->Row());
+        return mark->GetMarkPosition(window.MarkPositionsGrid->Row());
+    }
+
+    // A count typed into the current mark position a second after the last edit.
+    void TypeMarkPositionCount(TOpenWindow &window, int count)
+    {
+        FClock.advance(1000);
+        window.MarkPositionsGrid->setFocus();
+        window.TypeIntoCell(window.MarkPositionsGrid, QString::number(count));
+        CommitEdit();
+        Expect(SelectedMarkPosition(window)->Count_T == count,
+               QStringLiteral("the typed mark position count was not stored"));
     }
 
     void CheckEdit(TOpenWindow &window, double typed, int newSteps)
@@ -480,8 +659,32 @@ private:
         Expect(FStepsBefore < 0 || steps == FStepsBefore + newSteps,
                newSteps ? QStringLiteral("a kept edit did not keep its undo step")
                         : QStringLiteral("a quick edit did not merge into the last undo step"));
+        CheckCalculatedOnce(window);
         FPaintedBefore = window.Painted.Count;
         FStepsBefore = steps;
+    }
+
+    // The document's calculations and the grid's paintings before a step,
+    // for CheckCalculatedOnce and CheckRepainted.
+    void NoteCalculations(TOpenWindow &window)
+    {
+        FCalculations = window.Document().Calculations();
+        FPaintedBefore = window.Painted.Count;
+    }
+
+    // The step repainted the positions grid before it ended.
+    void CheckRepainted(TOpenWindow &window)
+    {
+        if (FSmoke)
+            Expect(window.Painted.Count > FPaintedBefore, QStringLiteral("the grid was not repainted"));
+    }
+
+    // The step calculated the document once.
+    void CheckCalculatedOnce(TOpenWindow &window)
+    {
+        if (FSmoke)
+            Expect(window.Document().Calculations() == FCalculations + 1,
+                   QStringLiteral("the step calculated the document %1 times").arg(window.Document().Calculations() - FCalculations));
     }
 
     // The window's results are those of a calculation of its document.
@@ -568,9 +771,16 @@ private:
     std::unique_ptr<TProgram> FProgram;
     int FPaintedBefore = 0;
     int FStepsBefore = -1;
+    quint64 FCalculations = 0;
 };
 
 // ---- Instruction counts ----
+
+// Callgrind's pattern for one of the bench's functions, which matches no other.
+QString CountedName(const char *function)
+{
+    return QStringLiteral("*") + QLatin1String(function) + QLatin1Char('(') + QLatin1Char('*');
+}
 
 // The instructions of each step at each size, from callgrind runs of this
 // program, a few at a time; empty when callgrind cannot be run.
@@ -588,13 +798,7 @@ std::vector<std::array<double, std::size(Steps)>> CountInstructions(const std::v
     for (size_t s = 0; s < sizes.size(); ++s) {
         // One document per size for all of its runs.
         const QString document = folder + QStringLiteral("/size-%1.tvk").arg(sizes[s]);
-        {
-            TSpecification generated(std::make_unique<pugi::xml_document>());
-            generated.Clear();
-            bench::TDocumentGenerator(sizes[s]).Fill(generated);
-            generated.Calculate(TCalculationOptions());
-            Expect(generated.SaveToFile(document), QStringLiteral("the document was not saved"));
-        }
+        SaveGeneratedDocument(sizes[s], document);
         for (size_t step = 0; step < std::size(Steps); ++step) {
             TRun run{s, step, folder + QStringLiteral("/callgrind-%1-%2").arg(sizes[s]).arg(QLatin1String(Steps[step].Name)), nullptr};
             run.Process = std::make_unique<QProcess>();
@@ -604,12 +808,16 @@ std::vector<std::array<double, std::size(Steps)>> CountInstructions(const std::v
             environment.insert(QStringLiteral("QT_HASH_SEED"), QStringLiteral("0"));
             run.Process->setProcessEnvironment(environment);
             run.Process->setProgram(QStringLiteral("valgrind"));
-            run.Process->setArguments({QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + run.Output,
-                                       QStringLiteral("--toggle-collect=*") + QLatin1String(Steps[step].Function)
-                                           + QLatin1Char('*'),
-                                       QCoreApplication::applicationFilePath(), QStringLiteral("--size"),
-                                       QString::number(sizes[s]), QStringLiteral("--document"), document,
-                                       QStringLiteral("--step"), QLatin1String(Steps[step].Name)});
+            QStringList countFrom;
+            if (Steps[step].CountedFrom)
+                countFrom << QStringLiteral("--zero-before=") + CountedName(Steps[step].CountedFrom);
+            run.Process->setArguments(QStringList{QStringLiteral("--tool=callgrind"),
+                                                  QStringLiteral("--callgrind-out-file=") + run.Output,
+                                                  QStringLiteral("--toggle-collect=") + CountedName(Steps[step].Function)}
+                                      + countFrom
+                                      + QStringList{QCoreApplication::applicationFilePath(), QStringLiteral("--size"),
+                                                    QString::number(sizes[s]), QStringLiteral("--document"), document,
+                                                    QStringLiteral("--step"), QLatin1String(Steps[step].Name)});
             runs.push_back(std::move(run));
         }
     }
@@ -673,6 +881,13 @@ void PrintTables(const std::vector<TFigures> &rows, const std::vector<std::array
         {"redo", &TFigures::RedoMs},
         {"positions page to marks page", &TFigures::PageSwitchMs},
         {"autosave: the window held", &TFigures::AutosaveMs},
+        {"Delete of a position that marks name", &TFigures::DeleteMs},
+        {"undo of the Delete", &TFigures::UndoDeleteMs},
+        {"Apply of another steel grade in the position properties", &TFigures::ApplyMs},
+        {"undo of the Apply", &TFigures::UndoApplyMs},
+        {"paste of a position, one of 50 in a row", &TFigures::PasteMs},
+        {"undo of the 50 pastes (one undo step)", &TFigures::UndoPasteMs},
+        {"undo of a typed mark position count", &TFigures::UndoMarkPositionsMs},
     };
     for (const auto &[caption, time] : shown) {
         const size_t step = size_t(&StepOf(time) - Steps);
@@ -719,6 +934,13 @@ void PrintTargets(const std::vector<TFigures> &rows)
         {"open ≤ (model load + empty start) × 1.2", [](const TFigures &f) { return f.OpenMs; },
          [](const TFigures &f) { return (f.LoadMs + f.StartMs) * 1.2; }, "ms"},
         {"autosave holds the window ≤ 16 ms", [](const TFigures &f) { return f.AutosaveMs; }, fixed(16), "ms"},
+        {"Delete ≤ 16 ms", [](const TFigures &f) { return f.DeleteMs; }, fixed(16), "ms"},
+        {"undo of the Delete ≤ 16 ms", [](const TFigures &f) { return f.UndoDeleteMs; }, fixed(16), "ms"},
+        {"Apply ≤ 16 ms", [](const TFigures &f) { return f.ApplyMs; }, fixed(16), "ms"},
+        {"undo of the Apply ≤ 16 ms", [](const TFigures &f) { return f.UndoApplyMs; }, fixed(16), "ms"},
+        {"paste ≤ 16 ms", [](const TFigures &f) { return f.PasteMs; }, fixed(16), "ms"},
+        {"undo of the 50 pastes ≤ 16 ms", [](const TFigures &f) { return f.UndoPasteMs; }, fixed(16), "ms"},
+        {"undo of a mark position count ≤ 16 ms", [](const TFigures &f) { return f.UndoMarkPositionsMs; }, fixed(16), "ms"},
     };
     for (const TTarget &target : targets) {
         out() << "| " << target.Caption << " |";

@@ -15,7 +15,10 @@ class TMark;
 // it went to.
 struct TCalculationMemo {
     bool Valid = false;  // a calculation found positions
-    std::vector<PPosition> Positions;  // in list order
+    // Positions were added, removed or renamed since: Positions no longer
+    // is the list, and only the step after a change of the list applies.
+    bool PositionsChanged = false;
+    std::vector<PPosition> Positions;  // in list order; one removed since is never read
     std::vector<QString> PositionNames;
     TDuplicateIndex Duplicates;        // where the duplicate test found each position
     std::vector<char> Unsettled;       // marks whose enumeration the next calculation changes again
@@ -26,4 +29,7 @@ struct TCalculationMemo {
     std::vector<TPosition *> MarkPositions;  // null where no position has the name
     std::vector<TMetal *> MetalRows;  // null where none
     std::vector<TMetiz *> MetizRows;
+    // The rows in the order they were made, which their sorts start from.
+    std::vector<TMetal *> MetalsMade;
+    std::vector<TMetiz *> MetizesMade;
 };

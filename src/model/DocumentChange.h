@@ -11,7 +11,8 @@ struct TDocumentChange {
     enum class TKind : unsigned char {
         Whole,          // anything: a document made, read, closed or restored
         Settings,       // a ratio or setting of the calculation
-        PositionList,   // positions added, deleted or renamed; marks may have lost mark positions
+        PositionList,   // positions added, deleted or renamed; marks may have lost mark positions,
+                        // or an undo may have read them again in their places
         Position,       // one position's own fields: sizes, section, steel grade, note, real area
         MarkList,       // marks added, deleted or renamed
         Mark,           // one mark's own fields (every mark's, when none is named): count,

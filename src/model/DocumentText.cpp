@@ -291,45 +291,85 @@ auto ReadPiece(const TTextPiece &piece, Read read)
 
 template <class Record, class Stored, class RecordAt, class ReadsAs>
 std::vector<int> TDocumentText::ReusableList(QHash<const Record *, TKept<Stored>> &kept, const TPieceList &pieces,
-                                             int count, RecordAt recordAt, ReadsAs readsAs)
+                                             int count, RecordAt recordAt, ReadsAs readsAs,
+                                             const std::vector<int> *mayDiffer)
 {
-    // Each record by the text it was read from, or else by the text it was
+    const auto unchanged = [mayDiffer](const int number) {
+        return mayDiffer && !std::binary_search(mayDiffer->begin(), mayDiffer->end(), number);
+    };
+    // Each record's text: the one it was read from, or else the one it was
     // written as, which has yet to be read back.
-    QHash<const char *, int> bySource;
-    QHash<const char *, int> byUncheckedText;
-    bySource.reserve(count);
+    std::vector<const char *> identity(size_t(count), nullptr);
+    std::vector<char> unchecked(size_t(count), false);
     for (int i = 0; i < count; ++i) {
         const Record *record = recordAt(i + 1);
         const auto found = kept.constFind(record);
-        if (found == kept.cend() || !found->Fields.Matches(*record))
+        if (found == kept.cend() || (!unchanged(i + 1) && !found->Fields.Matches(*record)))
             continue;
-        if (!found->Source.IsNull())
-            bySource.insert(found->Source.Identity(), i);
-        else if (!found->Text.IsNull() && !found->SourceChecked)
-            byUncheckedText.insert(found->Text.Identity(), i);
+        if (!found->Source.IsNull()) {
+            identity[size_t(i)] = found->Source.Identity();
+        } else if (!found->Text.IsNull() && !found->SourceChecked) {
+            identity[size_t(i)] = found->Text.Identity();
+            unchecked[size_t(i)] = true;
+        }
     }
+    // The pieces come in the records' order but where records came or went:
+    // each is looked for after the record of the last one, and only when it
+    // is not there among them all.
+    std::vector<char> used(size_t(count), false);
+    QHash<const char *, int> byIdentity;
+    int next = 0;
     std::vector<int> reuse;
     reuse.reserve(size_t(pieces.Count()));
     pieces.ForEach([&](const TTextPiece &piece) {
         int index = -1;
-        if (const auto source = bySource.constFind(piece.Identity()); source != bySource.cend()) {
-            index = source.value();
-            bySource.erase(source);
-        } else if (const auto written = byUncheckedText.constFind(piece.Identity()); written != byUncheckedText.cend()) {
-            TKept<Stored> &text = kept[recordAt(written.value() + 1)];
-            text.SourceChecked = true;
-            if (readsAs(text.Text, text.Fields)) {
-                text.Source = text.Text;
-                index = written.value();
+        if (next < count && identity[size_t(next)] == piece.Identity() && !used[size_t(next)]) {
+            index = next;
+        } else {
+            if (byIdentity.isEmpty()) {
+                byIdentity.reserve(count);
+                for (int i = 0; i < count; ++i) {
+                    if (identity[size_t(i)])
+                        byIdentity.insert(identity[size_t(i)], i);
+                }
             }
-            byUncheckedText.erase(written);
+            const auto found = byIdentity.constFind(piece.Identity());
+            if (found != byIdentity.cend() && !used[size_t(found.value())])
+                index = found.value();
+        }
+        if (index < 0) {
+            reuse.push_back(index);
+            return;
+        }
+        used[size_t(index)] = true;
+        next = index + 1;
+        if (unchecked[size_t(index)]) {
+            TKept<Stored> &text = kept[recordAt(index + 1)];
+            text.SourceChecked = true;
+            if (readsAs(text.Text, text.Fields))
+                text.Source = text.Text;
+            else
+                index = -1;
         }
         reuse.push_back(index);
     });
     return reuse;
 }
 
-TDocumentText::TReuse TDocumentText::Reusable(const TSpecification &document, const TDocumentSnapshot &snapshot)
+std::optional<TDocumentText::TChangedRecords> TDocumentText::TChangedRecords::Of(const TCalculationReach &reach)
+{
+    if (reach.Whole)
+        return std::nullopt;
+    const auto ascending = [](std::vector<int> numbers) {
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        return numbers;
+    };
+    return TChangedRecords{ascending(reach.Positions), ascending(reach.Marks)};
+}
+
+TDocumentText::TReuse TDocumentText::Reusable(const TSpecification &document, const TDocumentSnapshot &snapshot,
+                                              const TChangedRecords *changed)
 {
     TReuse reuse;
     reuse.Positions = ReusableList(
@@ -340,7 +380,8 @@ TDocumentText::TReuse TDocumentText::Reusable(const TSpecification &document, co
                 return ReadPositionElement(node, TCalculationOptions(), pool);
             });
             return read && fields.Matches(*read);
-        });
+        },
+        changed ? &changed->Positions : nullptr);
     reuse.Marks = ReusableList(
         FMarks, snapshot.Marks(), document.Marks_GetCount(),
         [&document](int i) { return document.Marks_GetMarkByIndex(i); },
@@ -349,7 +390,8 @@ TDocumentText::TReuse TDocumentText::Reusable(const TSpecification &document, co
                 return ReadMarkElement(node, 0, pool);
             });
             return read && fields.Matches(*read);
-        });
+        },
+        changed ? &changed->Marks : nullptr);
     return reuse;
 }
 

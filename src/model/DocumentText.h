@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CalculationReach.h"
 #include "model/DocumentSnapshot.h"
 #include "model/Mark.h"
 #include "model/Records.h"
@@ -35,6 +36,10 @@ public:
     struct TChangedRecords {
         std::vector<int> Positions;
         std::vector<int> Marks;
+
+        // The records that what the reach says may have changed; none when
+        // any may have.
+        static std::optional<TChangedRecords> Of(const TCalculationReach &reach);
     };
     // Every record is looked at, unless changed names the only ones to look at.
     TDocumentSnapshot Write(const TSpecification &document, const TChangedRecords *changed = nullptr);
@@ -56,7 +61,10 @@ public:
         std::vector<int> Positions;
         std::vector<int> Marks;
     };
-    TReuse Reusable(const TSpecification &document, const TDocumentSnapshot &snapshot);
+    // Every record is compared with the fields its texts were made from,
+    // unless changed names the only ones that may differ from them.
+    TReuse Reusable(const TSpecification &document, const TDocumentSnapshot &snapshot,
+                    const TChangedRecords *changed = nullptr);
     // A record that was just read from the piece.
     void RememberReading(const TPosition &p, const TTextPiece &source);
     void RememberReading(const TMark &mark, const TTextPiece &source);
@@ -136,9 +144,11 @@ private:
     template <class Record, class Stored, class RecordAt, class WriteElement>
     TPieceList PatchList(QHash<const Record *, TKept<Stored>> &kept, const TPieceList &previous, const char *element,
                          const std::vector<int> &changed, RecordAt recordAt, WriteElement writeElement);
+    // mayDiffer: the records (by their numbers, ascending) that may differ
+    // from their kept fields; null for every record.
     template <class Record, class Stored, class RecordAt, class ReadsAs>
     std::vector<int> ReusableList(QHash<const Record *, TKept<Stored>> &kept, const TPieceList &pieces, int count,
-                                  RecordAt recordAt, ReadsAs readsAs);
+                                  RecordAt recordAt, ReadsAs readsAs, const std::vector<int> *mayDiffer);
 
     QHash<const TPosition *, TKept<TStoredPosition>> FPositions;
     QHash<const TMark *, TKept<TStoredMark>> FMarks;

@@ -23,9 +23,9 @@ struct TPositionCell {
 };
 
 // The cells of the positions of a list in cell order, so that after one
-// position changes only those near it are compared again. The index is for
-// one list until it is made again; positions must not be added, removed or
-// renamed meanwhile.
+// position changes, comes or goes only those near it are compared again.
+// The index is for one list; every position added to it, removed from it
+// or renamed is told to it.
 class TDuplicateIndex {
 public:
     TDuplicateIndex() = default;
@@ -35,12 +35,21 @@ public:
     // MarkDuplicates sets it, on p and on every position that it repeated
     // or now repeats. Gives the positions other than p whose flag changed.
     std::vector<PPosition> Update(PPosition p);
+    // The positions removed (in address order; they may be freed: they are
+    // not read) have left the list and the added ones have come into it:
+    // HasDuplicate is set again around both, and on those added.
+    void Change(const std::vector<PPosition> &removed, const std::vector<PPosition> &added);
 
 private:
     // The positions in the nine cells around a cell.
     template <class Visit>
     void ForEachNear(const TDuplicateCell &cell, Visit visit) const;
     bool RepeatsAnother(const TPositionCell &entry) const;
+    // Sets HasDuplicate again on the positions near the cell (but the one
+    // left out) and gives those whose flag changed.
+    std::vector<PPosition> Recheck(const TDuplicateCell &cell, const TPosition *leftOut);
+    // p's cell put in its place.
+    TPositionCell Insert(PPosition p);
 
     std::vector<TPositionCell> FCells;
 };

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <compare>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -152,29 +153,66 @@ bool TDuplicateIndex::RepeatsAnother(const TPositionCell &entry) const
 
 std::vector<PPosition> TDuplicateIndex::Update(PPosition p)
 {
-    std::vector<PPosition> changed;
     const auto at = std::find_if(FCells.begin(), FCells.end(), [p](const TPositionCell &entry) { return entry.Position == p; });
     if (at == FCells.end())
-        return changed;
+        return {};
     // Those near where p was and where it is now; only p changes its cell.
-    std::vector<TPositionCell> affected;
-    const auto other = [p, &affected](const TPositionCell &entry) {
-        if (entry.Position != p)
-            affected.push_back(entry);
-    };
-    ForEachNear(at->Cell, other);
+    const TDuplicateCell was = at->Cell;
     FCells.erase(at);
-    const TPositionCell moved{DuplicateCellOf(p), p};
-    FCells.insert(std::upper_bound(FCells.begin(), FCells.end(), moved,
-                                   [](const TPositionCell &a, const TPositionCell &b) { return a.Cell < b.Cell; }),
-                  moved);
-    ForEachNear(moved.Cell, other);
-    affected.push_back(moved);
-    for (const TPositionCell &entry : affected) {
+    const TPositionCell moved = Insert(p);
+    std::vector<PPosition> changed = Recheck(was, p);
+    for (const PPosition other : Recheck(moved.Cell, p))
+        changed.push_back(other);
+    p->HasDuplicate = RepeatsAnother(moved);
+    return changed;
+}
+
+std::vector<PPosition> TDuplicateIndex::Recheck(const TDuplicateCell &cell, const TPosition *leftOut)
+{
+    std::vector<TPositionCell> near;
+    ForEachNear(cell, [&](const TPositionCell &entry) {
+        if (entry.Position != leftOut)
+            near.push_back(entry);
+    });
+    std::vector<PPosition> changed;
+    for (const TPositionCell &entry : near) {
         const bool repeats = RepeatsAnother(entry);
-        if (entry.Position != p && entry.Position->HasDuplicate != repeats)
+        if (entry.Position->HasDuplicate != repeats)
             changed.push_back(entry.Position);
         entry.Position->HasDuplicate = repeats;
     }
     return changed;
+}
+
+TPositionCell TDuplicateIndex::Insert(PPosition p)
+{
+    const TPositionCell entry{DuplicateCellOf(p), p};
+    FCells.insert(std::upper_bound(FCells.begin(), FCells.end(), entry,
+                                   [](const TPositionCell &a, const TPositionCell &b) { return a.Cell < b.Cell; }),
+                  entry);
+    return entry;
+}
+
+void TDuplicateIndex::Change(const std::vector<PPosition> &removed, const std::vector<PPosition> &added)
+{
+    const auto less = [](const TPositionCell &a, const TPositionCell &b) { return a.Cell < b.Cell; };
+    std::vector<TDuplicateCell> around;
+    if (!removed.empty()) {
+        const auto gone = [&](const TPositionCell &entry) {
+            if (!std::binary_search(removed.begin(), removed.end(), entry.Position, std::less<const TPosition *>()))
+                return false;
+            around.push_back(entry.Cell);
+            return true;
+        };
+        FCells.erase(std::remove_if(FCells.begin(), FCells.end(), gone), FCells.end());
+    }
+    const auto middle = qsizetype(FCells.size());
+    for (const PPosition p : added) {
+        FCells.push_back({DuplicateCellOf(p), p});
+        around.push_back(FCells.back().Cell);
+    }
+    std::stable_sort(FCells.begin() + middle, FCells.end(), less);
+    std::inplace_merge(FCells.begin(), FCells.begin() + middle, FCells.end(), less);
+    for (const TDuplicateCell &cell : around)
+        Recheck(cell, nullptr);
 }

@@ -73,9 +73,16 @@ void TSpecification::ClearGlobalPositions()
     FPositions.Clear();
 }
 
+void TSpecification::PositionsListChanged()
+{
+    FMemo->PositionsChanged = true;
+    FRecalculated.SetWhole();
+    FUnwritten.SetWhole();
+}
+
 void TSpecification::AddGlobalPosition(std::unique_ptr<TPosition> p)
 {
-    ForgetCalculation();
+    PositionsListChanged();
     FPositions.Add(std::move(p));
 }
 
@@ -87,13 +94,13 @@ void TSpecification::AddGlobalPositions(std::vector<std::unique_ptr<TPosition>> 
 
 void TSpecification::SortGlobalPositions()
 {
-    ForgetCalculation();
+    PositionsListChanged();
     FPositions.Sort();
 }
 
 void TSpecification::DeleteGlobalPosition(int index)
 {
-    ForgetCalculation();
+    PositionsListChanged();
     FPositions.Delete(index);
 }
 

@@ -122,15 +122,26 @@ public:
     // one mark have changed, or it was hidden or shown; not its name, nor
     // which positions it has.
     void CalculateAfterMarkEdit(const TMark *mark, const TCalculationOptions &options);
+    // Positions were added, removed or renamed, and marks may have lost mark
+    // positions (UpdateMarksPositionsInfo) or been read again in their
+    // places with other fields; nothing else, the marks' names and order
+    // among it.
+    void CalculateAfterListEdit(const TCalculationOptions &options);
     // The calculation for a change: the edit step where the change names one
-    // position's or one mark's own fields, else Calculate.
+    // position's or one mark's own fields, the step after a change of the
+    // positions list, else Calculate.
     void CalculateAfter(const TDocumentChange &change, const TCalculationOptions &options);
     // What the calculations have changed since the views of the document
     // were last told (ClearRecalculated): everything after a whole
     // calculation or a change of the lists, else what edit steps touched.
     const TCalculationReach &Recalculated() const { return FRecalculated; }
+    // How many calculations (whole ones and edit steps) the document has
+    // run: one per edit, undo or redo is all a step of the user needs.
+    quint64 Calculations() const { return FCalculations; }
     void ClearRecalculated() { FRecalculated = TCalculationReach::Nothing(); }
-    void UpdateMarksPositionsInfo(const TCalculationOptions &options);
+    // Every mark position whose position is gone leaves its mark; true when
+    // one did. Nothing else is calculated: the end of the edit does that.
+    bool UpdateMarksPositionsInfo();
     void CalculateGlobalPositionsReferenceCount();
     void SetCommonWeldRatio(double ratio);
     void SetUniqueFileID(const QString &id);
@@ -228,6 +239,28 @@ private:
     bool ProcessEnumerationIn(PMark mark);
     // Lists change: the last calculation no longer describes the document.
     void ForgetCalculation();
+    // Positions came, went or were renamed: only the step after a change of
+    // the list can start from the last calculation.
+    void PositionsListChanged();
+    // The positions that the last calculation found and the list no longer
+    // holds under the same name (Removed, in address order: they may be
+    // freed), and those it holds that the calculation did not find.
+    struct TPositionsDiff {
+        std::vector<PPosition> Removed;
+        std::vector<PPosition> Added;
+    };
+    TPositionsDiff PositionsDiff() const;
+    // The marks are those of the last calculation, with its mark positions.
+    bool MarksAsCalculated() const;
+    // UpdateMarksPositionsInfo looking up only the mark positions whose
+    // position the last calculation did not find or that went since.
+    bool UpdateMarksPositionsInfoAsCalculated();
+    bool ListStepApplies(const TCalculationOptions &options) const;
+    // The takeoff rows made again, as MakeTakeoff makes them, from the rows
+    // the mark positions of unchanged marks went to.
+    void RebuildTakeoff(const std::vector<char> &changed);
+    // The options are those of the last calculation, to the bit.
+    bool SameOptions(const TCalculationOptions &options) const;
     // What an edit step recalculated, for the views and the next snapshot.
     void Reached(const TCalculationReach &step);
     // The snapshot, written anew for the records whose fields may have
@@ -269,9 +302,21 @@ private:
     // the returned change names; else nothing derived stays, as after
     // reading the whole text, and the change is the whole document.
     TDocumentChange RestoreSnapshot(const TDocumentSnapshot &snapshot);
+    // Reading shows every mark and gives it the document's weld ratio: while
+    // no mark is hidden or has another ratio, kept marks are as reading
+    // leaves them.
+    bool MarksAsReadingLeavesThem() const;
     // The one record that the records read differ in, put back in place.
     std::optional<TDocumentChange> RestoreOneRecord(TDocumentRecords &read, const std::vector<int> &positionsReuse,
                                                     const std::vector<int> &marksReuse, const TTextPiece &piece);
+    // The positions read put into the list in place of those not kept, and
+    // the marks read in place of those of their names, for the step after
+    // a change of the positions list; nothing when the marks' list would
+    // change or the kept records would move.
+    std::optional<TDocumentChange> RestoreListsInPlace(TDocumentRecords &read, const std::vector<int> &positionsReuse,
+                                                       const std::vector<int> &marksReuse,
+                                                       const std::vector<TTextPiece> &positionPieces,
+                                                       const std::vector<TTextPiece> &markPieces);
 
     double FCommonWeight = 0;
     double FCommonWeldWeight = 0;
@@ -294,6 +339,7 @@ private:
     TOwned<TCalculationMemo> FMemo{nullptr, nullptr};
     TCalculationReach FRecalculated;  // since the views were last told
     TCalculationReach FUnwritten;     // since the last snapshot
+    quint64 FCalculations = 0;
     QString FFileID;
     QString FDrawingNumber;
     QString FDrawingNote;

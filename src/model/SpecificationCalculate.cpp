@@ -229,6 +229,12 @@ void TSpecification::MakeTakeoff()
     }
     // The rows are merged by key as they come; one sort at the end gives the
     // order that sorting after every mark would.
+    memo.MetalsMade.clear();
+    memo.MetizesMade.clear();
+    for (const auto &row : FMetals)
+        memo.MetalsMade.push_back(row.get());
+    for (const auto &row : FMetizes)
+        memo.MetizesMade.push_back(row.get());
     Metiz_Sort();
     Metal_Sort();
 }
@@ -274,6 +280,7 @@ std::span<TPosition *const> TSpecification::MarkPositionsOf(size_t mark) const
 
 void TSpecification::Calculate(const TCalculationOptions &options)
 {
+    ++FCalculations;
     FRecalculated.SetWhole();
     FUnwritten.SetWhole();
     FCalculationOptions = options;
@@ -342,17 +349,16 @@ void TSpecification::CountReferences(const std::vector<TPosition *> &positions)
     }
 }
 
-void TSpecification::UpdateMarksPositionsInfo(const TCalculationOptions &options)
+bool TSpecification::UpdateMarksPositionsInfo()
 {
-    if (FMarks.empty())
-        return;
-    // The marks recalculate themselves as their mark positions go.
-    FCalculationOptions = options;
+    if (MarksAsCalculated())
+        return UpdateMarksPositionsInfoAsCalculated();
+    bool dropped = false;
     for (const auto &mark : FMarks) {
         for (int i = mark->PositionsCount(); i >= 1; --i) {
             if (!FPositions.Find(mark->GetPositionNameByIndex(i)))
-                mark->DeletePosition(i);
+                dropped = mark->DeletePosition(i) || dropped;
         }
     }
-    Calculate(options);
+    return dropped;
 }

@@ -13,15 +13,18 @@
 
 using namespace takeoff;
 
+bool TSpecification::SameOptions(const TCalculationOptions &options) const
+{
+    const TCalculationOptions &last = FCalculationOptions;
+    return options.RoundingType == last.RoundingType && options.ConsiderMetizInMark == last.ConsiderMetizInMark
+        && options.MetalSampleByProfile == last.MetalSampleByProfile && SameBits(options.ExpenseRatio, last.ExpenseRatio);
+}
+
 bool TSpecification::EditStepApplies(const TCalculationOptions &options) const
 {
     const TCalculationMemo &memo = *FMemo;
-    if (!memo.Valid || int(memo.Positions.size()) != FPositions.Count() || memo.Marks.size() != FMarks.size())
-        return false;
-    const TCalculationOptions &last = FCalculationOptions;
-    if (options.RoundingType != last.RoundingType || options.ConsiderMetizInMark != last.ConsiderMetizInMark
-        || options.MetalSampleByProfile != last.MetalSampleByProfile
-        || !SameBits(options.ExpenseRatio, last.ExpenseRatio))
+    if (!memo.Valid || memo.PositionsChanged || int(memo.Positions.size()) != FPositions.Count()
+        || memo.Marks.size() != FMarks.size() || !SameOptions(options))
         return false;
     for (size_t m = 0; m < FMarks.size(); ++m) {
         if (memo.Marks[m] != FMarks[m].get())
@@ -152,6 +155,7 @@ void TSpecification::CalculateAfterPositionEdit(const TPosition *edited, const T
         Calculate(options);
         return;
     }
+    ++FCalculations;
     TCalculationMemo &memo = *FMemo;
     const PPosition p = memo.Positions[size_t(index)];
     TCalculationReach step = TCalculationReach::Nothing();
@@ -206,6 +210,7 @@ void TSpecification::CalculateAfterMarkEdit(const TMark *edited, const TCalculat
         return;
     }
 
+    ++FCalculations;
     TCalculationReach step = TCalculationReach::Nothing();
     mark->Calculate(positions, options);
     step.Marks.push_back(int(m) + 1);
@@ -234,6 +239,8 @@ void TSpecification::CalculateAfter(const TDocumentChange &change, const TCalcul
     using TKind = TDocumentChange::TKind;
     if (change.Kind == TKind::Position && change.Position)
         CalculateAfterPositionEdit(change.Position, options);
+    else if (change.Kind == TKind::PositionList)
+        CalculateAfterListEdit(options);
     else if ((change.Kind == TKind::Mark || change.Kind == TKind::MarkPositions) && change.Mark)
         CalculateAfterMarkEdit(change.Mark, options);
     else

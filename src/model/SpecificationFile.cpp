@@ -138,18 +138,8 @@ TDocumentSnapshot TSpecification::Snapshot()
 
 TDocumentSnapshot TSpecification::WriteSnapshot()
 {
-    const auto ascending = [](std::vector<int> numbers) {
-        std::sort(numbers.begin(), numbers.end());
-        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-        return numbers;
-    };
-    TDocumentSnapshot snapshot;
-    if (FUnwritten.Whole) {
-        snapshot = FDocumentText->Write(*this);
-    } else {
-        const TDocumentText::TChangedRecords changed{ascending(FUnwritten.Positions), ascending(FUnwritten.Marks)};
-        snapshot = FDocumentText->Write(*this, &changed);
-    }
+    const std::optional<TDocumentText::TChangedRecords> changed = TDocumentText::TChangedRecords::Of(FUnwritten);
+    TDocumentSnapshot snapshot = FDocumentText->Write(*this, changed ? &*changed : nullptr);
     FUnwritten = TCalculationReach::Nothing();
     return snapshot;
 }

@@ -132,7 +132,10 @@ void TSpecification::RedoUndo_Clear()
 
 TDocumentChange TSpecification::RestoreSnapshot(const TDocumentSnapshot &snapshot)
 {
-    const TDocumentText::TReuse reuse = FDocumentText->Reusable(*this, snapshot);
+    // The records that no calculation has changed since the last snapshot
+    // are still what their texts were made from.
+    const std::optional<TDocumentText::TChangedRecords> changed = TDocumentText::TChangedRecords::Of(FUnwritten);
+    const TDocumentText::TReuse reuse = FDocumentText->Reusable(*this, snapshot, changed ? &*changed : nullptr);
     const std::vector<TTextPiece> positionPieces = PiecesToRead(snapshot.Positions(), reuse.Positions);
     const std::vector<TTextPiece> markPieces = PiecesToRead(snapshot.Marks(), reuse.Marks);
 
@@ -155,14 +158,19 @@ TDocumentChange TSpecification::RestoreSnapshot(const TDocumentSnapshot &snapsho
     ResetDom();
 
     // The usual undo or redo: one record's own fields, the ratios as they were.
-    if (positionPieces.size() + markPieces.size() == 1
-        && SameBits(weldRatio, FCommonWeldRatio) && SameBits(heavierRatio, FHeavierRatio)) {
+    const bool sameRatios = SameBits(weldRatio, FCommonWeldRatio) && SameBits(heavierRatio, FHeavierRatio);
+    std::optional<TDocumentChange> change;
+    if (sameRatios && positionPieces.size() + markPieces.size() == 1) {
         const TTextPiece &piece = positionPieces.empty() ? markPieces.front() : positionPieces.front();
-        if (const std::optional<TDocumentChange> change = RestoreOneRecord(read, reuse.Positions, reuse.Marks, piece)) {
-            FDocumentText->Restored(snapshot);
-            FUnwritten = TCalculationReach::Nothing();
-            return *change;
-        }
+        change = RestoreOneRecord(read, reuse.Positions, reuse.Marks, piece);
+    }
+    // Or positions given back or taken away, marks given back their fields.
+    if (sameRatios && !change)
+        change = RestoreListsInPlace(read, reuse.Positions, reuse.Marks, positionPieces, markPieces);
+    if (change) {
+        FDocumentText->Restored(snapshot);
+        FUnwritten = TCalculationReach::Nothing();
+        return *change;
     }
 
     ForgetCalculation();
@@ -218,11 +226,7 @@ std::optional<TDocumentChange> TSpecification::RestoreOneRecord(TDocumentRecords
                                                                 const std::vector<int> &marksReuse,
                                                                 const TTextPiece &piece)
 {
-    // Reading shows every mark and gives it the document's weld ratio: a mark
-    // hidden or given another ratio since would change with the restore too.
-    if (std::any_of(FMarks.begin(), FMarks.end(), [this](const auto &held) {
-            return held->IsHidden() || !SameBits(held->WeldRatio(), FCommonWeldRatio);
-        }))
+    if (!MarksAsReadingLeavesThem())
         return std::nullopt;
     const int position = OnlyRecordRead(positionsReuse, size_t(FPositions.Count()));
     const int mark = OnlyRecordRead(marksReuse, FMarks.size());

@@ -58,6 +58,16 @@ public:
         FWhole->Calculate(options);
     }
 
+    // The change, made to both documents, then the step after a change of
+    // the positions list in one and the whole calculation in the other.
+    void EditList(const std::function<void(TSpecification &)> &change, const TCalculationOptions &options)
+    {
+        change(*FStepped);
+        change(*FWhole);
+        FStepped->CalculateAfterListEdit(options);
+        FWhole->Calculate(options);
+    }
+
     bool Same() const { return EveryValue(*FStepped) == EveryValue(*FWhole); }
     QStringList Stepped() const { return EveryValue(*FStepped); }
     QStringList Whole() const { return EveryValue(*FWhole); }
@@ -114,6 +124,57 @@ void ChangePosition(TTwins &twins)
         }
         case 10: p.Length += tiny; break;
         case 11: p.Profile.Usual.GOST = steel; break;
+        }
+    }, twins.Options());
+}
+
+// A change of the positions list, as the commands and undo make it: a
+// position pasted, deleted or renamed (its mark positions leaving their
+// marks), deleted leaving them (as undo of a paste leaves the mark
+// positions that took its name), or given a name that mark positions name
+// with no position.
+void ChangeList(TTwins &twins)
+{
+    const int change = twins.Random(5);
+    const QString chosen = twins.SomePositionName();
+    const QString newName = QStringLiteral("Н") + QString::number(twins.Random(1000000));
+    const int seed = twins.Random(1000);
+    twins.EditList([&](TSpecification &document) {
+        const PPosition p = document.FindGlobalPosition(chosen);
+        switch (change) {
+        case 0: {
+            auto copy = std::make_unique<TPosition>(*p);
+            while (document.GlobalPositionExists(copy->Name))
+                copy->Name.prepend(QLatin1Char('*'));
+            document.AddGlobalPosition(std::move(copy));
+            break;
+        }
+        case 1:
+        case 3:
+            document.DeleteGlobalPosition(document.GlobalPositionIndex(chosen) + 1);
+            if (change == 1)
+                document.UpdateMarksPositionsInfo();
+            break;
+        case 2:
+            p->Name = newName;
+            document.SortGlobalPositions();
+            document.UpdateMarksPositionsInfo();
+            break;
+        case 4: {
+            QStringList orphans;
+            for (int m = 1; m <= document.Marks_GetCount(); ++m) {
+                for (const auto &markPosition : document.Marks_GetMarkByIndex(m)->PositionsList()) {
+                    if (!document.GlobalPositionExists(markPosition->Name))
+                        orphans << markPosition->Name;
+                }
+            }
+            if (orphans.isEmpty())
+                break;
+            auto copy = std::make_unique<TPosition>(*p);
+            copy->Name = orphans.at(seed % orphans.size());
+            document.AddGlobalPosition(std::move(copy));
+            break;
+        }
         }
     }, twins.Options());
 }
@@ -180,8 +241,8 @@ void EditStepTest::editStepsGiveWhatCalculateGives_data()
         QTest::addRow("seed %u", seed) << seed;
 }
 
-// Random edits of positions and marks: after each, every value the document
-// derives, and what the enumeration corrects of its stored flags, is the
+// Random edits of positions, marks and the positions list: after each,
+// every value the document derives, and what the enumeration corrects of its stored flags, is the
 // same to the last bit as after the whole calculation.
 void EditStepTest::editStepsGiveWhatCalculateGives()
 {
@@ -190,10 +251,13 @@ void EditStepTest::editStepsGiveWhatCalculateGives()
     TTwins twins(120, seed, options);
     QCOMPARE(twins.Stepped(), twins.Whole());
     for (int edit = 0; edit < 300; ++edit) {
-        if (twins.Random(2) == 0)
+        const int kind = twins.Random(5);
+        if (kind < 2)
             ChangePosition(twins);
-        else
+        else if (kind < 4)
             ChangeMark(twins);
+        else
+            ChangeList(twins);
         if (!twins.Same()) {
             QCOMPARE(twins.Stepped(), twins.Whole());
             QFAIL(qPrintable(QStringLiteral("edit %1").arg(edit)));

@@ -417,16 +417,20 @@ void SpecificationTest::clearKeepsFileId()
 void SpecificationTest::updateMarksPositionsInfo()
 {
     auto document = NewDocument(options);
-    document->UpdateMarksPositionsInfo(options);
+    QVERIFY(!document->UpdateMarksPositionsInfo());
     document->AddGlobalPosition(MakeUsual("1", 1, 3.0, 1000));
     document->AddGlobalPosition(MakeUsual("2", 1, 5.0, 1000));
     NewMark(*document, "М1", 1, {{"1", 1, 0}, {"2", 1, 0}, {"3", 1, 0}});
     NewMark(*document, "М2", 1, {{"2", 2, 0}});
     document->DeleteGlobalPosition(2);
-    document->UpdateMarksPositionsInfo(options);
+    const quint64 calculations = document->Calculations();
+    QVERIFY(document->UpdateMarksPositionsInfo());
+    QCOMPARE(document->Calculations(), calculations);
     QCOMPARE(document->Marks_GetMarkByIndex(1)->PositionsCount(), 1);
     QCOMPARE(document->Marks_GetMarkByIndex(1)->GetPositionNameByIndex(1), QStringLiteral("1"));
     QCOMPARE(document->Marks_GetMarkByIndex(2)->PositionsCount(), 0);
+    QVERIFY(!document->UpdateMarksPositionsInfo());
+    document->Calculate(options);
     QCOMPARE(document->CommonWeight(), 3.0);
 }
 

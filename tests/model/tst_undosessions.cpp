@@ -349,18 +349,14 @@ private:
     }
 
     // The calculation that the window runs after the change: the edit step
-    // for one position's or one mark's own fields, else the whole one.
+    // for one position's or one mark's own fields, the step after a change
+    // of the positions list, else the whole one.
     void Recalculate(const TDocumentChange &change)
     {
-        using TKind = TDocumentChange::TKind;
         if (FEnding == TEditEnding::Whole)
             FDocument->Calculate(FOptions);
-        else if (change.Kind == TKind::Position && change.Position)
-            FDocument->CalculateAfterPositionEdit(change.Position, FOptions);
-        else if ((change.Kind == TKind::Mark || change.Kind == TKind::MarkPositions) && change.Mark)
-            FDocument->CalculateAfterMarkEdit(change.Mark, FOptions);
         else
-            FDocument->Calculate(FOptions);
+            FDocument->CalculateAfter(change, FOptions);
     }
 
     // As the window ends an edit: the snapshot, then the calculation. Hiding

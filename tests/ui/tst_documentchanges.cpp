@@ -2,9 +2,11 @@
 #include "model/Specification2.h"
 #include "support/DialogAnswers.h"
 #include "support/DocumentWindowFixture.h"
+#include "ui/dialogs/ProfileForm.h"
 #include "ui/pages/DocumentNotifier.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -36,6 +38,29 @@ void retype(QLineEdit *edit, const QString &text)
     QTest::keyClicks(edit, text);
 }
 
+// Enter on the steel grade of the position opens its properties; another
+// grade is typed and applied.
+void applySteel(DocumentWindowFixture &f, const QString &name)
+{
+    f.focusPositionCell(7, f.document().GlobalPositionIndex(name) + 1);
+    frmProfile = new TfrmProfile(&f.form);
+    WhenDialogShown(frmProfile, [] {
+        frmProfile->findChild<QLineEdit *>(QStringLiteral("edSteelName"))->setText(QStringLiteral("C345"));
+        QTest::mouseClick(frmProfile->findChild<QPushButton *>(QStringLiteral("btApply")), Qt::LeftButton);
+    });
+    QTest::keyClick(f.ui.dgPositions, Qt::Key_Return);
+    delete frmProfile;
+    frmProfile = nullptr;
+}
+
+// The positions page with the focus on that cell and the commands' states
+// as they are for it.
+void selectPositionCell(DocumentWindowFixture &f, int col, const QString &name)
+{
+    f.focusPositionCell(col, f.document().GlobalPositionIndex(name) + 1);
+    f.form.UpdateActions();
+}
+
 // The window with the hand-worked document, and every change its pages were told of.
 class ChangesFixture : public DocumentWindowFixture {
 public:
@@ -65,8 +90,8 @@ class DocumentChangesTest : public QObject {
 private slots:
     void initTestCase() { qRegisterMetaType<TDocumentChange>(); }
 
-    // Every edit tells the pages once what it touched; its subject is the
-    // position or mark that was edited.
+    // Every edit, undo and redo calculates once and tells the pages once
+    // what it touched; its subject is the position or mark that was edited.
     void editsTellWhatTheyTouched()
     {
         struct TCase {
@@ -75,8 +100,30 @@ private slots:
             TKind kind;
             std::function<const void *(ChangesFixture &)> subject;
             bool modifies;
+            std::function<void(ChangesFixture &)> before = [](ChangesFixture &) {};
         };
         const auto none = [](ChangesFixture &) -> const void * { return nullptr; };
+        const auto position = [](const char *name) {
+            return [name](ChangesFixture &f) -> const void * { return f.document().FindGlobalPosition(name); };
+        };
+        // The mark position of the fixture that names no position, given its position.
+        const auto noMarkPositionGone = [](ChangesFixture &f) {
+            f.document().AddGlobalPosition(fixtures::MakeUsual("9", 6, 78.5, 500, 100, "-10"));
+            f.form.SetModified(TDocumentChange::OfPositionList());
+        };
+        const auto copyPosition = [](ChangesFixture &f) {
+            selectPositionCell(f, 1, "2");
+            f.ui.actCopy->trigger();
+        };
+        const auto copySection = [](ChangesFixture &f) {
+            selectPositionCell(f, 2, "7");
+            f.ui.actCopyPositionField->trigger();
+        };
+        const auto deletePosition = [](ChangesFixture &f) {
+            f.clock.advance(1000);
+            selectPositionCell(f, 1, "1");
+            f.ui.actDeletePosition->trigger();
+        };
         const QList<TCase> cases = {
             {"typed length",
              [](ChangesFixture &f) {
@@ -135,11 +182,59 @@ private slots:
                  emit f.ui.cbRoundingType->activated(1);
              },
              TKind::Settings, none, false},
+            {"applied properties", [](ChangesFixture &f) { applySteel(f, "2"); }, TKind::Position, position("2"),
+             true, noMarkPositionGone},
+            // Every applied change lets go of mark positions whose position is gone.
+            {"applied properties, a mark position gone", [](ChangesFixture &f) { applySteel(f, "2"); },
+             TKind::Whole, none, true},
+            {"renamed position",
+             [](ChangesFixture &f) {
+                 selectPositionCell(f, 1, "1");
+                 AnswerQuery(QStringLiteral("1а"));
+                 QTest::keyClick(f.ui.dgPositions, Qt::Key_Return);
+             },
+             TKind::PositionList, none, true},
+            {"cut position",
+             [](ChangesFixture &f) {
+                 selectPositionCell(f, 1, "1");
+                 f.ui.actCut->trigger();
+             },
+             TKind::PositionList, none, true},
+            {"pasted position",
+             [](ChangesFixture &f) {
+                 f.form.UpdateActions();
+                 f.ui.actPaste->trigger();
+             },
+             TKind::PositionList, none, true, copyPosition},
+            {"pasted section",
+             [](ChangesFixture &f) {
+                 selectPositionCell(f, 2, "1");
+                 f.ui.actPastePositionField->trigger();
+             },
+             TKind::Position, position("1"), true, copySection},
+            {"cut section",
+             [](ChangesFixture &f) {
+                 selectPositionCell(f, 2, "2");
+                 f.ui.actCutPositionField->trigger();
+             },
+             TKind::Position, position("2"), true},
+            {"undone deletion", [](ChangesFixture &f) { f.ui.actUndo->trigger(); }, TKind::Whole, none, true,
+             deletePosition},
+            {"redone deletion", [](ChangesFixture &f) { f.ui.actRedo->trigger(); }, TKind::Whole, none, true,
+             [deletePosition](ChangesFixture &f) {
+                 deletePosition(f);
+                 f.ui.actUndo->trigger();
+             }},
         };
         for (const TCase &change : cases) {
             ChangesFixture f;
+            change.before(f);
             f.clock.advance(1000);
+            f.spy->clear();
+            const quint64 calculations = f.document().Calculations();
             change.edit(f);
+            // One calculation makes what the pages are told of.
+            QVERIFY2(f.document().Calculations() == calculations + 1, change.name);
             const QList<TDocumentChange> told = f.changes();
             QVERIFY2(told.size() == 1, change.name);
             QVERIFY2(told.first().Kind == change.kind, change.name);

@@ -155,8 +155,8 @@ QByteArray SettingsText(unsigned seed)
 // The window with a generated document open (repeated positions, positions
 // in several marks, a mark that repeats another), edited by a user at
 // random: typed lengths, widths, mark counts and mark position counts, a
-// steel grade copied from one position to another, marks hidden and shown,
-// weld switched, undo and redo.
+// steel grade or a section copied from one position to another, positions
+// deleted and pasted, marks hidden and shown, weld switched, undo and redo.
 class TEditSession {
 public:
     explicit TEditSession(unsigned seed)
@@ -182,12 +182,16 @@ public:
     void Step()
     {
         f.clock.advance(1000);  // each edit its own step of the history
-        const int choice = Random(20);
+        const int choice = Random(22);
         bool history = false;
-        if (choice < 5)
+        if (choice >= 20)
+            ChangePositionsList(choice == 20);
+        else if (choice < 5)
             TypePositionSize();
+        else if (choice < 6)
+            CopyField(SteelCol);
         else if (choice < 7)
-            CopySteel();
+            CopyField(ProfileCol);
         else if (choice < 10)
             TypeMarkCount();
         else if (choice < 13)
@@ -254,20 +258,43 @@ private:
             TypeIntoCell(f.ui.dgPositions, QString::number(value));
     }
 
-    // The steel grade of one position pasted into another, which may move
-    // the position to another row of the metal takeoff.
-    void CopySteel()
+    // A cell of that column in a row picked at random current in the
+    // positions grid, the focus there and the commands' states as they are
+    // for it.
+    void SelectPositionCell(int col)
     {
         ShowPage(f.ui.tsPositions);
-        TDrawGrid *grid = f.ui.dgPositions;
-        grid->setFocus();
-        grid->SetCurrentCell(SteelCol, 1 + Random(Document().GlobalPositionsCount()));
+        f.ui.dgPositions->setFocus();
+        f.ui.dgPositions->SetCurrentCell(col, 1 + Random(Document().GlobalPositionsCount()));
         f.form.UpdateActions();
+    }
+
+    // The steel grade or the section of one position pasted into another,
+    // which may move the position to another row of the metal takeoff, or
+    // make a part a fastener and a fastener a part.
+    void CopyField(int col)
+    {
+        SelectPositionCell(col);
         f.ui.actCopyPositionField->trigger();
-        grid->SetCurrentCell(SteelCol, 1 + Random(Document().GlobalPositionsCount()));
-        f.form.UpdateActions();
+        SelectPositionCell(col);
         Navigated();
         f.ui.actPastePositionField->trigger();
+    }
+
+    // A position deleted with its mark positions, or one copied and pasted
+    // under a new name.
+    void ChangePositionsList(bool deleted)
+    {
+        SelectPositionCell(NameCol);
+        if (deleted) {
+            Navigated();
+            f.ui.actDeletePosition->trigger();
+            return;
+        }
+        f.ui.actCopy->trigger();
+        f.form.UpdateActions();
+        Navigated();
+        f.ui.actPaste->trigger();
     }
 
     void SelectMark()

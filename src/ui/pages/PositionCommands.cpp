@@ -84,7 +84,7 @@ void TPositionsPage::actDeletePositionExecute()
         return;
     Document().DeleteGlobalPosition(dgPositions->Row());
     // Its mark positions leave their marks.
-    Document().UpdateMarksPositionsInfo(CalculationOptionsFromSettings());
+    Document().UpdateMarksPositionsInfo();
     emit Edited(TDocumentChange::OfPositionList());
 }
 

@@ -146,9 +146,7 @@ void TPositionsPage::CopyProfileField(PPosition p, bool cut)
     if (!cut)
         return;
     p->Profile = TProfile();
-    const TCalculationOptions options = CalculationOptionsFromSettings();
-    CalculatePosition(p, options);
-    Document().Calculate(options);
+    CalculatePosition(p, CalculationOptionsFromSettings());
     emit Edited(TDocumentChange::OfPosition(p));
 }
 
@@ -173,9 +171,7 @@ void TPositionsPage::CopyNoteField(PPosition p, bool cut)
 void TPositionsPage::PasteProfileField(PPosition p)
 {
     Document().CopyPaste()->PastePositionProfile(p->Profile);
-    const TCalculationOptions options = CalculationOptionsFromSettings();
-    CalculatePosition(p, options);
-    Document().Calculate(options);
+    CalculatePosition(p, CalculationOptionsFromSettings());
     emit Edited(TDocumentChange::OfPosition(p));
 }
 

@@ -236,7 +236,7 @@ void TPositionsPage::RenamePosition(TPosition *p)
     dgPositions->SetRow(Document().GlobalPositionIndex(name) + 1);
     dgPositions->Repaint();
     // Marks keep the old name: its mark positions leave their marks here.
-    Document().UpdateMarksPositionsInfo(CalculationOptionsFromSettings());
+    Document().UpdateMarksPositionsInfo();
     emit Edited(TDocumentChange::OfPositionList());
 }
 
@@ -254,6 +254,8 @@ void TPositionsPage::EditPositionProperties(TPosition *p, int ACol)
     CalculatePosition(p, CalculationOptionsFromSettings());
     (profile.IsCurved ? profile.Curved.Steel : profile.Usual.Steel) = result->Steel;
     SetPositionNote(p, result->Note);
-    Document().UpdateMarksPositionsInfo(CalculationOptionsFromSettings());
-    emit Edited(TDocumentChange::OfPosition(p));
+    // Mark positions whose position is gone leave their marks with every
+    // applied change; when one does, more than the position has changed.
+    const bool marksChanged = Document().UpdateMarksPositionsInfo();
+    emit Edited(marksChanged ? TDocumentChange::WholeDocument() : TDocumentChange::OfPosition(p));
 }

@@ -74,7 +74,8 @@ start_run() {
 # Waits for the program to run; sets program_pid and stand_in_pid.
 program_runs() {
   local tries
-  for ((tries = 0; tries < 600 && ! -f "$NOTES"; tries++)); do
+  for ((tries = 0; tries < 600; tries++)); do
+    [ ! -f "$NOTES" ] || break
     running "$runner" || fail "run.sh ended before the program started"
     sleep 0.1
   done
@@ -124,11 +125,12 @@ wait "$runner" || status=$?
 for signal in TERM INT HUP KILL; do
   start_run
   program_runs
+  # Reaped without a word on how it ended.
+  disown "$runner"
   kill "-$signal" "$runner"
   ends "$program_pid" || fail "the program outlived run.sh's SIG$signal"
   ends "$stand_in_pid" || fail "the stand-in outlived run.sh's SIG$signal"
   ends "$runner" || fail "run.sh outlived its SIG$signal"
-  wait "$runner" 2>/dev/null || true
 done
 
 # The stand-in cannot start (its state folder is a file): the program is

@@ -90,10 +90,11 @@ bool takeShippedCatalogue(const QString &damagedPath, TSortamentCatalogue &catal
     if (damagedPath == shippedPath || readCatalogueFile(shippedPath, catalogue) != CatalogueFileState::Good)
         return false;
     TSortamentCatalogue userCatalogue;
+    const auto isDamaged = [&userCatalogue](const QByteArray &bytes) {
+        return judgeCatalogue(bytes, userCatalogue) == CatalogueFileState::Damaged;
+    };
     QString keptPath;
-    switch (ReplaceDamagedUserDataFile(
-        fileName, [&](const QByteArray &bytes) { return judgeCatalogue(bytes, userCatalogue) == CatalogueFileState::Damaged; },
-        keptPath)) {
+    switch (ReplaceDamagedUserDataFile(fileName, isDamaged, keptPath)) {
     case TDamagedFileOutcome::FoundGood:
         // Another start of the program has just replaced it.
         catalogue = std::move(userCatalogue);

@@ -8,6 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-qpa-plugins
   libpugixml-dev zlib1g-dev libssl-dev openssl
   locales
+  util-linux  # setpriv: the processes run.sh starts end with it
   qt6-translations-l10n  # Qt's own texts in Russian
   shared-mime-info desktop-file-utils xdg-utils
   libfile-mimeinfo-perl libglib2.0-bin  # document types as xdg-open and gio find them

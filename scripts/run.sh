@@ -12,12 +12,8 @@ cmake --build "$build" -j "$(nproc)" --target tervalin tervalin-service
 
 # The stand-in answers both modes: the local network on 10101, the Internet
 # on 10180, or free ports where those are taken. Its keys and account stay in
-# its state folder; the program's Service.ini is written anew to point at it.
+# its state folder; the program's Service.ini is pointed at it, its other keys
+# kept. The program and the stand-in end with this script.
 source "$root/scripts/stand-in.sh"
-trap stop_stand_in EXIT
-if ! start_stand_in "$build/service/tervalin-service" "$build/src/Data/Service.ini" 10101 10180; then
-  echo "The program is not started: without the stand-in its output commands would fail." >&2
-  exit 1
-fi
-
-"$build/src/tervalin" "$@"
+run_with_stand_in "$build/service/tervalin-service" "$build/src/Data/Service.ini" 10101 10180 \
+  "$build/src/tervalin" "$@"

@@ -1,6 +1,61 @@
-# Starts the local stand-in for the drawing service and points the program's
-# Service.ini at it. Sourced by run.sh (and by its test); defines
-# start_stand_in and stop_stand_in.
+# Starts the local stand-in for the drawing service, points the program's
+# Service.ini at it and runs the program with it. Sourced by run.sh (and by
+# the tests of these steps); defines run_with_stand_in, start_stand_in and
+# stop_stand_in.
+
+# run_with_stand_in SERVICE SETTINGS LOCAL_PORT INTERNET_PORT PROGRAM [ARGUMENT...]
+#
+# Starts the stand-in as start_stand_in does, then PROGRAM with the arguments
+# in the user's home folder, so that its file dialogs begin there; an
+# argument that names a file from the caller's folder is made absolute first.
+# Once PROGRAM ends, stops the stand-in and returns PROGRAM's exit status.
+# Both end with this shell however it ends: on SIGTERM, SIGINT or SIGHUP it
+# stops them, on SIGKILL the kernel does. Returns 1 without starting PROGRAM
+# when the stand-in cannot start. Sets traps: call it last, from the shell's
+# own process.
+run_with_stand_in() {
+  local service="$1" settings="$2" local_port="$3" internet_port="$4" program="$5"
+  shift 5
+  local argument status=0
+  local -a arguments=()
+  for argument in "$@"; do
+    if [[ "$argument" != /* && "$argument" != -* && -e "$argument" ]]; then
+      argument="$PWD/$argument"
+    fi
+    arguments+=("$argument")
+  done
+  trap 'stop_program; stop_stand_in' EXIT
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  if ! start_stand_in "$service" "$settings" "$local_port" "$internet_port"; then
+    echo "The program is not started: without the stand-in its output commands would fail." >&2
+    return 1
+  fi
+  (cd -- "$HOME" && run_tied "$program" "${arguments[@]}") &
+  program_pid=$!
+  wait "$program_pid" || status=$?
+  program_pid=""
+  stop_stand_in
+  return "$status"
+}
+
+stop_program() {
+  if [ -n "${program_pid:-}" ]; then
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=""
+  fi
+}
+
+# Run as `run_tied COMMAND [ARGUMENT...] &` from the shell's own process:
+# COMMAND takes the place of the background subshell, so that this shell is
+# its parent, and the kernel sends it SIGTERM when that parent is gone,
+# however it ended. A parent gone before COMMAND could ask for that shows in
+# COMMAND's parent process number, and COMMAND is then not run.
+run_tied() {
+  exec setpriv --pdeathsig TERM -- bash -c '[ "$PPID" = "$1" ] || exit 1; shift; exec "$@"' tied "$$" "$@"
+}
 
 # start_stand_in SERVICE SETTINGS LOCAL_PORT INTERNET_PORT [SERVICE_OPTION...]
 #
@@ -26,7 +81,7 @@ start_stand_in() {
     [ -z "${tried[$attempt]:-}" ] || continue
     tried[$attempt]=1
     read -r -a ports <<<"$attempt"
-    "$service" --port "${ports[0]}" --port "${ports[1]}" "$@" >"$listening" &
+    run_tied "$service" --port "${ports[0]}" --port "${ports[1]}" "$@" >"$listening" &
     stand_in_pid=$!
     if stand_in_listens "$stand_in_pid" "$listening"; then
       mapfile -t stand_in_ports < <(sed -n 's/^Listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$listening")

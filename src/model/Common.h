@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <bit>
+#include <functional>
 
 // Services that every subsystem uses: the program folders and data-file
 // lookup, zlib streams, number and text helpers, date and time texts.
@@ -30,12 +31,25 @@ void InitFolders(const QString &programFolder);
 // missing; the shipped path when even that copy cannot be made.
 QString GetUserDataFile(const QString &fileName);
 
-// Sets the user's damaged copy of a data file aside, beside it under a name
-// no earlier kept copy has ("Sortament.dat.damaged", "...damaged-2", ...),
-// and copies the shipped file in its place. The kept copy's path; empty, with
-// the user's copy left as it was, when either step fails or the user has no
-// folder of his own (the shipped file is then the one that is damaged).
-QString ReplaceDamagedUserDataFile(const QString &fileName);
+// What became of a user's copy of a data file that was found damaged.
+enum class TDamagedFileOutcome {
+    Replaced,     // by the shipped file, its bytes kept beside it
+    FoundGood,    // when read again: another start had replaced it
+    NotReplaced,  // left as it was
+};
+
+// Replaces the user's damaged copy of a data file by the shipped one. Other
+// starts of the program may have found the same copy damaged: one at a time,
+// each reads the copy again and replaces it only when `isDamaged` still finds
+// it so, so that a good copy another start put in place stays. The damaged
+// bytes are kept beside it under a name no earlier kept copy has
+// ("Sortament.dat.damaged", "...damaged-2", ...; `keptPath`), and the shipped
+// file then takes the copy's name at once: the name never goes missing. Not
+// replaced when a step fails or the user has no folder of his own (the
+// shipped file is then the one that is damaged).
+TDamagedFileOutcome ReplaceDamagedUserDataFile(const QString &fileName,
+                                               const std::function<bool(const QByteArray &bytes)> &isDamaged,
+                                               QString &keptPath);
 
 // The value of an environment variable without surrounding blanks.
 QString GetEnvVar(const QString &name);

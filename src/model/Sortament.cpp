@@ -59,6 +59,16 @@ void readCatalogue(const pugi::xml_node &root, TSortamentCatalogue &catalogue)
 
 enum class CatalogueFileState { Good, Unreadable, Damaged };
 
+// The state of the packed bytes; the catalogue they hold when good.
+CatalogueFileState judgeCatalogue(const QByteArray &packed, TSortamentCatalogue &catalogue)
+{
+    catalogue.clear();
+    QByteArray xml;
+    if (!DecompressStream(packed, xml) || !ParseSortament(xml, catalogue))
+        return CatalogueFileState::Damaged;
+    return CatalogueFileState::Good;
+}
+
 CatalogueFileState readCatalogueFile(const QString &path, TSortamentCatalogue &catalogue)
 {
     catalogue.clear();
@@ -68,10 +78,7 @@ CatalogueFileState readCatalogueFile(const QString &path, TSortamentCatalogue &c
     const QByteArray packed = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return CatalogueFileState::Unreadable;
-    QByteArray xml;
-    if (!DecompressStream(packed, xml) || !ParseSortament(xml, catalogue))
-        return CatalogueFileState::Damaged;
-    return CatalogueFileState::Good;
+    return judgeCatalogue(packed, catalogue);
 }
 
 // The program never writes the catalogue, so a damaged user copy is no
@@ -82,11 +89,22 @@ bool takeShippedCatalogue(const QString &damagedPath, TSortamentCatalogue &catal
     const QString shippedPath = DataFolder + fileName;
     if (damagedPath == shippedPath || readCatalogueFile(shippedPath, catalogue) != CatalogueFileState::Good)
         return false;
-    const QString keptPath = ReplaceDamagedUserDataFile(fileName);
-    if (keptPath.isEmpty()) {
+    TSortamentCatalogue userCatalogue;
+    const auto isDamaged = [&userCatalogue](const QByteArray &bytes) {
+        return judgeCatalogue(bytes, userCatalogue) == CatalogueFileState::Damaged;
+    };
+    QString keptPath;
+    switch (ReplaceDamagedUserDataFile(fileName, isDamaged, keptPath)) {
+    case TDamagedFileOutcome::FoundGood:
+        // Another start of the program has just replaced it.
+        catalogue = std::move(userCatalogue);
+        return true;
+    case TDamagedFileOutcome::NotReplaced:
         WriteLog(QStringLiteral("Файл каталога сортамента %1 поврежден и не заменен, прочитан файл %2")
                      .arg(QDir::toNativeSeparators(damagedPath), QDir::toNativeSeparators(shippedPath)));
         return true;
+    case TDamagedFileOutcome::Replaced:
+        break;
     }
     WriteLog(QStringLiteral("Файл каталога сортамента %1 поврежден и заменен файлом %2, поврежденный файл сохранен как %3")
                  .arg(QDir::toNativeSeparators(damagedPath), QDir::toNativeSeparators(shippedPath),

@@ -9,6 +9,7 @@
 #include "model/RecordReading.h"
 #include "model/Settings.h"
 #include "model/XmlValues.h"
+#include "platform/NewFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,7 @@ namespace {
 
 const QString SaveFailedText = QStringLiteral("Возникла ошибка при сохранении файла! Файл не сохранен.");
 const QString LoadFailedText = QStringLiteral("Возникла ошибка при загрузке файла! Файл поврежден!");
+const QString CompressionFailedReason = QStringLiteral("ошибка сжатия");
 
 // The file's folder becomes the working folder of the next file dialog.
 void rememberFolder(const QString &fileName)
@@ -148,7 +150,7 @@ QString WriteDocumentFile(const QString &fileName, const TDocumentSnapshot &snap
 {
     QByteArray compressed;
     if (!CompressStream(snapshot.Text(), compressed))
-        return QStringLiteral("ошибка сжатия");
+        return CompressionFailedReason;
     // Written beside the old file and renamed over it only when complete.
     // The explicit flush matters: commit misses a write that fails part-way
     // while the file is closed, and would then rename a cut file.
@@ -158,6 +160,17 @@ QString WriteDocumentFile(const QString &fileName, const TDocumentSnapshot &snap
         || !file.commit())
         return errno != 0 ? qt_error_string(errno) : file.errorString();
     return QString();
+}
+
+QString WriteNewDocumentFile(const std::function<QString(int)> &nameAt, int names, const TDocumentSnapshot &snapshot,
+                             QString &taken)
+{
+    QByteArray compressed;
+    if (!CompressStream(snapshot.Text(), compressed))
+        return CompressionFailedReason;
+    QString reason;
+    taken = platform::writeNewFile(nameAt, names, compressed, reason);
+    return reason;
 }
 
 void ReportDocumentNotSaved(const QString &fileName, const QString &reason)

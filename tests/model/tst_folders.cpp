@@ -113,7 +113,10 @@ private slots:
         TempXdg xdg;
         InitFolders(makeProgramFolder(xdg));
         writeFile(UserDataFolder + "/Sortament.dat", "damaged");
-        QCOMPARE(ReplaceDamagedUserDataFile("/Sortament.dat"), QString());
+        QString keptPath;
+        QCOMPARE(ReplaceDamagedUserDataFile("/Sortament.dat", [](const QByteArray &) { return true; }, keptPath),
+                 TDamagedFileOutcome::NotReplaced);
+        QCOMPARE(keptPath, QString());
         QCOMPARE(readFile(UserDataFolder + "/Sortament.dat"), QByteArray("damaged"));
         QCOMPARE(QDir(UserDataFolder).entryList(QDir::Files), QStringList{"Sortament.dat"});
     }

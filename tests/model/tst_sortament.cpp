@@ -5,6 +5,36 @@
 
 #include <QtTest>
 
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Names the program folder of a start of the program that the test runs in a
+// process of its own.
+const char StartVariable[] = "TERVALIN_TEST_CATALOGUE_START";
+
+// A start of the program as far as its catalogue, in the program folder that
+// StartVariable names. It says it is ready, then waits for the file "go", so
+// that all starts read the catalogue at once. Succeeds when it read the whole
+// catalogue and showed no box.
+int startOnce(const QString &programFolder)
+{
+    InitFolders(programFolder);
+    QStringList boxes;
+    SetMessageSink([&boxes](MessageKind, const QString &text) { boxes.append(text); });
+    fixtures::WriteFile(programFolder + "/ready-" + QString::number(QCoreApplication::applicationPid()), {});
+    while (!QFileInfo::exists(programFolder + "/go"))
+        QThread::usleep(100);
+    const qsizetype groups = LoadSortamentFile().size();
+    for (const QString &box : std::as_const(boxes))
+        std::fprintf(stderr, "box: %s\n", qPrintable(box));
+    return groups == 2 && boxes.isEmpty() ? 0 : 1;
+}
+
+}  // namespace
+
 class SortamentTest : public QObject {
     Q_OBJECT
 
@@ -180,6 +210,45 @@ private slots:
         QVERIFY(!QFileInfo::exists(UserDataFolder + "/Sortament.dat.damaged-3"));
     }
 
+    // Starts at once meet the same damaged copy: one sets it aside and puts
+    // the shipped one in its place, the others read that good copy; however
+    // their steps interleave, a good copy is never set aside and the damaged
+    // one is kept once.
+    void concurrentStartsSetOnlyTheDamagedCopyAside()
+    {
+        constexpr int starts = 4;
+        const QByteArray damaged("not a zlib stream");
+        for (int round = 0; round < 25; ++round) {
+            ReferenceFolders folders;
+            const QByteArray shipped = ReferenceFolders::packed(ReferenceFolders::sampleCatalogue());
+            QVERIFY(folders.writeShipped("Sortament.dat", shipped));
+            QVERIFY(folders.writeUser("Sortament.dat", damaged));
+            QVERIFY(platform::writeRegistryInteger("SortamentVersion", CurrentSortamentVersion));
+
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(StartVariable, ProgramFolder);
+            std::vector<std::unique_ptr<QProcess>> processes;
+            for (int start = 0; start < starts; ++start) {
+                processes.push_back(std::make_unique<QProcess>());
+                processes.back()->setProcessEnvironment(environment);
+                processes.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                processes.back()->start(QCoreApplication::applicationFilePath(), {});
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(QDir(ProgramFolder).entryList({"ready-*"}).size(), starts, 60000);
+            QVERIFY(fixtures::WriteFile(ProgramFolder + "/go", {}));
+            for (const auto &process : processes) {
+                QVERIFY(process->waitForFinished(60000));
+                QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+                QCOMPARE(process->exitCode(), 0);
+            }
+
+            QCOMPARE(folders.readUser("Sortament.dat"), shipped);
+            QCOMPARE(QDir(UserDataFolder).entryList(QDir::Files | QDir::Hidden),
+                     QStringList({"Sortament.dat", "Sortament.dat.damaged"}));
+            QCOMPARE(folders.readUser("Sortament.dat.damaged"), damaged);
+        }
+    }
+
     // Where the shipped catalogue cannot stand in, the damaged copy stays as
     // it is and the box names the file the user has to mend.
     void damagedCatalogueWithoutAGoodShippedOne_data()
@@ -252,5 +321,14 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SortamentTest)
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsSet(StartVariable))
+        return startOnce(qEnvironmentVariable(StartVariable));
+    SortamentTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_sortament.moc"

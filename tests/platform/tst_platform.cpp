@@ -1,5 +1,6 @@
 #include "platform/AnsiCodePage.h"
 #include "platform/FileTypeRegistration.h"
+#include "platform/NewFile.h"
 #include "platform/OpenExternal.h"
 #include "platform/OsName.h"
 #include "platform/ProcessorLoad.h"
@@ -8,6 +9,10 @@
 #include "support/TempXdg.h"
 
 #include <QtTest>
+
+#include <latch>
+#include <thread>
+#include <vector>
 
 class PlatformTest : public QObject {
     Q_OBJECT
@@ -205,6 +210,46 @@ private slots:
         QVERIFY(platform::writeRegistryInteger("SortamentVersion", 1));
         QCOMPARE(platform::readRegistryInteger("SortamentVersion", -1), 1);
         QCOMPARE(platform::readRegistryString("HostID"), QStringLiteral("ABC"));
+    }
+
+    // Writers racing for the same names, as programs autosaving documents of
+    // one name in one second do: each takes a name of its own, every file
+    // holds what its writer wrote, and no file is left besides.
+    void newFilesNeverReplaceEachOther()
+    {
+        constexpr int writers = 6;
+        for (int round = 0; round < 40; ++round) {
+            QTemporaryDir folder;
+            const auto nameAt = [&folder](int number) { return folder.path() + "/copy-" + QString::number(number); };
+            QVERIFY(writeFile(nameAt(2), "another program's"));
+            std::vector<QString> taken(writers);
+            std::vector<QString> reasons(writers);
+            std::latch start(writers);
+            std::vector<std::thread> threads;
+            for (int writer = 0; writer < writers; ++writer)
+                threads.emplace_back([&, writer] {
+                    start.arrive_and_wait();
+                    taken[writer] = platform::writeNewFile(nameAt, writers + 1, QByteArray::number(writer), reasons[writer]);
+                });
+            for (std::thread &thread : threads)
+                thread.join();
+
+            QSet<QString> names;
+            for (int writer = 0; writer < writers; ++writer) {
+                QVERIFY2(!taken[writer].isEmpty(), qPrintable(reasons[writer]));
+                QCOMPARE(readFile(taken[writer]), QByteArray::number(writer));
+                names.insert(taken[writer]);
+            }
+            QCOMPARE(names.size(), writers);
+            QCOMPARE(readFile(nameAt(2)), QByteArray("another program's"));
+            QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), writers + 1);
+
+            // Every name taken: nothing is written and the reason is given.
+            QString reason;
+            QCOMPARE(platform::writeNewFile(nameAt, writers + 1, "one more", reason), QString());
+            QVERIFY(!reason.isEmpty());
+            QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), writers + 1);
+        }
     }
 
     void osName_data()

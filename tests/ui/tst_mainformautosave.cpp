@@ -150,6 +150,39 @@ private slots:
         QVERIFY(QFileInfo::exists(renamed));
     }
 
+    // Two programs autosave documents of one name from two folders in the
+    // same second, where a copy of that name and time is already there: no
+    // copy replaces another, each takes the next free number.
+    void copiesOfDocumentsOfOneNameKeepEachOther()
+    {
+        MainFormFixture f;
+        const QString first = f.makeDocument("plan.tvk", "М1");
+        QTemporaryDir otherFolder;
+        const QString second = otherFolder.path() + "/plan.tvk";
+        f.form.NewFile();
+        f.addMark("М2");
+        f.dialogAnswers.append(second);
+        f.form.SaveFile();
+        f.form.CloseFile();
+
+        TfrmMain other;
+        QVERIFY(f.form.OpenDocument(first));
+        QVERIFY(other.OpenDocument(second));
+        const QString taken = AutosaveFolder + "/" + copyName(f, "plan.tvk");
+        QVERIFY(WriteFile(taken, "an earlier copy"));
+        ticks(f.form, 600);
+        ticks(other, 600);
+
+        const QStringList expected{copyName(f, "plan (2).tvk"), copyName(f, "plan (3).tvk"), copyName(f, "plan.tvk")};
+        QTRY_COMPARE(autosaveFiles(), expected);
+        QCOMPARE(ReadFile(taken), QByteArray("an earlier copy"));
+        const QSet<QByteArray> copies{InflatedFile(AutosaveFolder + "/" + expected[0]),
+                                      InflatedFile(AutosaveFolder + "/" + expected[1])};
+        QCOMPARE(copies, (QSet<QByteArray>{f.form.Specification()->Snapshot().Text(),
+                                           other.Specification()->Snapshot().Text()}));
+        QVERIFY(f.recorder.messages.isEmpty());
+    }
+
     // Copies older than 15 whole days go when the window is shown and after
     // each copy. Only the program's own copies: the folder may be shared, or
     // a link to a folder of the user's, and nothing else in or outside it is

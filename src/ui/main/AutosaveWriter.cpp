@@ -15,13 +15,25 @@ TAutosaveWriter::~TAutosaveWriter()
     Wait();
 }
 
-void TAutosaveWriter::Write(const QString &path, const TDocumentSnapshot &snapshot)
+namespace {
+
+// More copies of one name in one second than any office makes.
+constexpr int CopyNames = 1000;
+
+}  // namespace
+
+void TAutosaveWriter::Write(const std::function<QString(int)> &copyName, const TDocumentSnapshot &snapshot)
 {
     Wait();
+    auto path = std::make_shared<QString>();
     auto reason = std::make_shared<QString>();
-    FThread.reset(QThread::create([path, snapshot, reason] { *reason = WriteDocumentFile(path, snapshot); }));
+    FThread.reset(QThread::create([copyName, snapshot, path, reason] {
+        *reason = WriteNewDocumentFile(copyName, CopyNames, snapshot, *path);
+        if (path->isEmpty())
+            *path = copyName(1);
+    }));
     // Delivered through the window thread's events, after the thread has ended.
-    connect(FThread.get(), &QThread::finished, this, [this, path, reason] { FWritten(path, *reason); });
+    connect(FThread.get(), &QThread::finished, this, [this, path, reason] { FWritten(*path, *reason); });
     FThread->start();
 }
 

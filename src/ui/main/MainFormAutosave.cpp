@@ -21,7 +21,25 @@ constexpr unsigned AutoSaveIntervalTicks = 600;
 constexpr qint64 MillisecondsPerDay = 86400000;
 constexpr qint64 AutosaveKeepDays = 15;
 
-// The names AutoSaveTick gives its copies: date, time, the document's name.
+// A copy's path: `stamp` (the folder, the date and the time), the document's
+// name. Where that is taken (another program's copy of a document of the same
+// name, made in the same second), a number goes after the document's own
+// name, so that the copy of a .tvk still ends in ".tvk.autosave":
+// "2021-03-23_14-05-09_Новый (2).tvk.autosave".
+QString copyName(const QString &stamp, const QString &documentName, int number)
+{
+    QString name = documentName;
+    if (number > 1) {
+        const QFileInfo document(documentName);
+        name = document.completeBaseName() + QStringLiteral(" (%1)").arg(number);
+        if (!document.suffix().isEmpty())
+            name += QLatin1Char('.') + document.suffix();
+    }
+    return stamp + name + QStringLiteral(".autosave");
+}
+
+// The names AutoSaveTick gives its copies: date, time, the document's name
+// (numbered or not).
 bool isAutosaveCopyName(const QString &name)
 {
     static const QRegularExpression pattern(
@@ -47,9 +65,9 @@ void TfrmMain::AutoSaveTick()
         return;
     FAutoSaveCounter = 0;
 
-    const QString copyPath = AutosaveFolder + QLatin1Char('/') + GetDateStr() + QLatin1Char('_')
-                             + GetTimeStr().replace(QLatin1Char(':'), QLatin1Char('-')) + QLatin1Char('_')
-                             + QFileInfo(FDocumentState.CurrentFileName()).fileName() + QStringLiteral(".autosave");
+    const QString stamp = AutosaveFolder + QLatin1Char('/') + GetDateStr() + QLatin1Char('_')
+                          + GetTimeStr().replace(QLatin1Char(':'), QLatin1Char('-')) + QLatin1Char('_');
+    const QString documentName = QFileInfo(FDocumentState.CurrentFileName()).fileName();
     // The copy is written from the document as it is now, on a thread of its
     // own; it moves neither the current folder nor the one of the next file
     // dialog.
@@ -61,7 +79,8 @@ void TfrmMain::AutoSaveTick()
                 ReportDocumentNotSaved(path, reason);
         });
     }
-    FAutosave->Write(copyPath, FSpecification->Snapshot());
+    FAutosave->Write([stamp, documentName](int number) { return copyName(stamp, documentName, number); },
+                     FSpecification->Snapshot());
 }
 
 void TfrmMain::CleanupAutosave()

@@ -10,8 +10,8 @@ class QLineEdit;
 void TakeCommaAsPoint(QLineEdit *edit);
 
 // The number edits of the settings take digits and the decimal point (a
-// typed comma too); other printable keys are dropped. Control keys pass, and
-// pasted text keeps everything but its commas.
+// typed comma too); other printable keys are dropped. Control keys pass;
+// pasted text is not filtered, though its commas become the point too.
 class TNumberKeyFilter : public QObject {
 public:
     using QObject::QObject;

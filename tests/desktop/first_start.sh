@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program as a new user meets it, as a process under a real X server with
-# a window manager: the first start and its box, a new document saved, the
-# close through the window manager, a second start without a box, the
-# windows and boxes that must come up above the always-on-top main window
+# a window manager: the first start and its box, a new document saved, then
+# opened by its typed path and closed by its shortcut, the close through the
+# window manager, a second start without a box, the windows and boxes that
+# must come up above the always-on-top main window
 # (the sheet lists after their duplicates box too), a drawing received on a
 # machine without a program for drawings, and a document opened by xdg-open.
 #
@@ -42,7 +43,7 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb openbox xdotool xprop xdg-open import convert perl; do
+for tool in Xvfb openbox xdotool xprop xwininfo xdg-open import convert perl; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"; exit 77; }
 done
 
@@ -119,6 +120,15 @@ wait_for() {
 }
 
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# The program's windows on the screen that the window manager does not
+# manage (menus, completion lists), one id a line.
+popups() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname '^tervalin$' 2>/dev/null); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && echo "$id"
+  done
+}
 
 # What the program logged so far.
 program_log() { cat "$XDG_STATE_HOME"/Tervalin/Log/* 2>/dev/null; }
@@ -205,6 +215,25 @@ xdotool key Return
 wait_window "^rama.tvk - $caption\$" 10 >/dev/null || fail "the saved document's name is not in the caption"
 [ -f "$document" ] || fail "the document was not saved"
 shot saved
+
+# Opened by its typed path, Enter while the name's completion shows: the
+# keyboard belongs to the main window at once, and nothing of the dialog stays.
+xdotool key --clearmodifiers ctrl+o
+open="$(wait_window "^Открыть спецификацию\$" 10)" || fail "Ctrl+O showed no open dialog"
+xdotool windowactivate --sync "$open" key --clearmodifiers ctrl+a
+xdotool type --delay 15 "$document"
+wait_for '[ -n "$(popups)" ]' 5 || fail "typed path: the name's completion did not show"
+shot open-completion
+xdotool key Return
+wait_for '[ "$(xdotool getwindowname "$main")" = "rama.tvk - $caption" ]' \
+  || fail "typed path: the document did not open"
+sleep 0.5
+shot opened-by-typed-path
+xdotool key --clearmodifiers ctrl+w
+wait_for '[ "$(xdotool getwindowname "$main")" = "$caption" ]' 5 \
+  || fail "typed path: Ctrl+W after the open dialog did not close the document"
+[ -z "$(popups)" ] || fail "typed path: a list of the open dialog stayed on the screen"
+shot closed-after-typed-path
 close_window "$main"
 wait_exit "$first" "first start"
 [ -f "$params" ] || fail "Params.ini was not written at close"

@@ -5,12 +5,14 @@
 #include "support/DocumentFixture.h"
 #include "support/MainFormFixture.h"
 #include "support/ReadableTexts.h"
+#include "support/TypeText.h"
 #include "ui/dialogs/AboutForm.h"
 #include "ui/pages/DrawGrid.h"
 #include "ui/main/MainForm.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -193,6 +195,34 @@ private slots:
         // Control keys pass.
         QTest::keyClick(f.ui.edCommonlWeldRatio, Qt::Key_Backspace);
         QCOMPARE(f.ui.edCommonlWeldRatio->text(), QStringLiteral("12."));
+    }
+
+    // A pasted comma is the point, as a typed one is.
+    void pastedDecimalCommaIsThePoint_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("weld ratio") << "edCommonlWeldRatio";
+        QTest::newRow("expense ratio") << "edCommonExpenseRatio";
+        QTest::newRow("scale") << "edDrawingScale";
+        QTest::newRow("stamp height") << "edDrawingMainStampHeight";
+    }
+
+    void pastedDecimalCommaIsThePoint()
+    {
+        QFETCH(QString, edit);
+        MainFormFixture f;
+        f.form.NewFile();
+        auto *numberEdit = f.form.findChild<QLineEdit *>(edit);
+        QVERIFY(numberEdit);
+        QGuiApplication::clipboard()->setText(QStringLiteral("12,5"));
+        numberEdit->selectAll();
+        PasteKeys(numberEdit);
+        QCOMPARE(numberEdit->text(), QStringLiteral("12.5"));
+        const QMap<QString, double> stored = {{"edCommonlWeldRatio", f.form.Specification()->CommonWeldRatio() * 100},
+                                              {"edCommonExpenseRatio", ExpenseRatio * 100},
+                                              {"edDrawingScale", Scale},
+                                              {"edDrawingMainStampHeight", HeightMainStamp}};
+        QCOMPARE(stored.value(edit), 12.5);
     }
 
     void ratioEditsStoreRoundedValues()

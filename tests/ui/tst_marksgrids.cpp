@@ -319,7 +319,7 @@ private slots:
         QTest::newRow("fraction truncated") << "2.9" << 2u << "2";
         QTest::newRow("negative") << "-3" << 3u << "3";
         QTest::newRow("no number") << "x" << 0u << "";
-        QTest::newRow("comma") << "3,5" << 0u << "";
+        QTest::newRow("decimal comma truncated") << "3,5" << 3u << "3";
         QTest::newRow("beyond a count") << "1e20" << 4294967295u << "4294967295";
     }
 

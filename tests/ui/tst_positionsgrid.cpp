@@ -4,6 +4,7 @@
 #include "support/MainFormFixture.h"
 #include "support/ModalDialog.h"
 #include "support/ModelFixtures.h"
+#include "support/TypeText.h"
 #include "ui/dialogs/ProfileForm.h"
 #include "ui/dialogs/QueryForm.h"
 #include "ui/pages/DrawGrid.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -334,7 +336,7 @@ private slots:
         QTest::newRow("length") << "1" << 5 << "2000" << "2000" << "8";
         QTest::newRow("negative length") << "1" << 5 << "-250" << "250" << "1";
         QTest::newRow("no number") << "1" << 5 << "abc" << "" << "";
-        QTest::newRow("comma is no number") << "1" << 5 << "12,5" << "" << "";
+        QTest::newRow("decimal comma") << "1" << 5 << "2400,5" << "2400.5" << "9";
         QTest::newRow("sheet width") << "3" << 4 << "500" << "500" << "39";
     }
 
@@ -357,6 +359,57 @@ private slots:
         QCOMPARE(g.text(name, 6), mass);
         QVERIFY(g.f.state().Modified());
         QCOMPARE(g.f.form.Specification()->RedoUndo_Count(), undoSteps + 1);
+    }
+
+    // However a decimal comma reaches the cell's editor, the editor shows the
+    // point at once and the cell stores the number the user meant.
+    void decimalCommaInTheEditor_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("mass");
+        QTest::newRow("length typed") << "1" << 5 << "typed" << "2400,5" << "2400.5" << 2400.5 << "9";
+        QTest::newRow("sheet width typed") << "3" << 4 << "typed" << "250,5" << "250.5" << 250.5 << "20";
+        QTest::newRow("comma opens the editor") << "1" << 5 << "first key" << ",5" << ".5" << 0.5 << "1";
+        QTest::newRow("length pasted") << "1" << 5 << "pasted" << "2400,5" << "2400.5" << 2400.5 << "9";
+        QTest::newRow("sheet width pasted") << "3" << 4 << "pasted" << "250,5" << "250.5" << 250.5 << "20";
+    }
+
+    void decimalCommaInTheEditor()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, col);
+        QFETCH(QString, how);
+        QFETCH(QString, text);
+        GridFixture g;
+        QVERIFY(g.active);
+        AddSamplePositions(g);
+        g.select(col, g.rowOf(name));
+        if (how == QLatin1String("first key")) {
+            QTest::keyClicks(g.grid, text.left(1));
+            text.remove(0, 1);
+        } else {
+            QTest::keyClick(g.grid, Qt::Key_F2);
+        }
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        if (how == QLatin1String("pasted")) {
+            QGuiApplication::clipboard()->setText(text);
+            PasteKeys(editor);
+        } else {
+            QTest::keyClicks(editor, text);
+        }
+        QTEST(editor->text(), "edited");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!g.grid->EditorMode());
+        const TPosition *p = g.document().FindGlobalPosition(name);
+        QTEST(col == 4 ? p->Width : p->Length, "stored");
+        QTEST(g.text(name, 6), "mass");
+        QVERIFY(g.f.state().Modified());
     }
 
     void editorStartsWithTheStoredValue()

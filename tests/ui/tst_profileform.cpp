@@ -4,12 +4,14 @@
 #include "support/ModalDialog.h"
 #include "support/ReadableTexts.h"
 #include "support/ReferenceFiles.h"
+#include "support/TypeText.h"
 #include "ui/dialogs/ProfileForm.h"
 #include "ui/dialogs/QueryForm.h"
 #include "ui/dialogs/TextEditorForm.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -452,6 +454,45 @@ private slots:
             QCOMPARE(weight->text(), QStringLiteral("1.5"));
             QTest::keyClick(form, Qt::Key_Escape);
         });
+    }
+
+    // The key filters see typed keys only; a pasted comma is the point too.
+    void pastedDecimalComma_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("weight") << "edWeight" << "3,77" << "3.77" << 3.77;
+        QTest::newRow("sheet weight") << "edWeightListMetal" << "8,05" << "8.05" << 8.05;
+        QTest::newRow("height in whole millimetres") << "edHeight" << "50,4" << "50.4" << 50.0;
+        QTest::newRow("flange in whole millimetres") << "edWidth1" << "40,6" << "40.6" << 41.0;
+    }
+
+    void pastedDecimalComma()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, pasted);
+        const bool bent = edit != QLatin1String("edWeight");
+        const std::optional<TPositionProperties> result = open(standardSection(1, "L50x5", "", 0), 2, [&] {
+            if (bent) {
+                child<QCheckBox>("chbCurved")->click();
+                chooseEntry(profiles(), 1);
+            }
+            QLineEdit *number = this->edit(qPrintable(edit));
+            number->selectAll();
+            QGuiApplication::clipboard()->setText(pasted);
+            PasteKeys(number);
+            QTEST(number->text(), "shown");
+            child<QPushButton>("btApply")->click();
+        });
+        QVERIFY(result);
+        const TCurved &c = result->Profile.Curved;
+        const QMap<QString, double> stored = {{"edWeight", result->Profile.Usual.Weight},
+                                              {"edWeightListMetal", c.WeightListMetal},
+                                              {"edHeight", c.Height},
+                                              {"edWidth1", c.Width1}};
+        QTEST(stored.value(edit), "stored");
     }
 
     void tickingAndUntickingBent()

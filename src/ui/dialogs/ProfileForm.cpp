@@ -1,6 +1,7 @@
 #include "ui/dialogs/ProfileForm.h"
 
 #include "model/Common.h"
+#include "ui/pages/NumberEdits.h"
 #include "ui/pages/PositionsGridTexts.h"
 
 #include <QAction>
@@ -103,8 +104,11 @@ void TfrmProfile::ConnectHandlers()
     // A check box set from code runs its handler as a click does.
     connect(chbIsEqualRegiments, &QCheckBox::toggled, this, &TfrmProfile::chbIsEqualRegimentsClick);
     connect(cbMetal, &QComboBox::activated, this, &TfrmProfile::cbMetalChange);
-    for (QLineEdit *edit : {edWeight, edHeight, edWidth1, edWidth2, edWeightListMetal})
+    for (QLineEdit *edit : {edWeight, edHeight, edWidth1, edWidth2, edWeightListMetal}) {
         edit->installEventFilter(this);
+        // A pasted comma too: the key filter sees typed keys only.
+        TakeCommaAsPoint(edit);
+    }
 
     connect(tvSortaments, &QTreeWidget::currentItemChanged, this, &TfrmProfile::tvSortamentsChange);
     connect(lvSections, &QTableWidget::cellClicked, this, &TfrmProfile::lvSectionsClick);

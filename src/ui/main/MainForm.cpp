@@ -16,8 +16,10 @@
 #include "ui/pages/PositionsPage.h"
 #include "ui/pages/SettingsPage.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QTabWidget>
@@ -31,9 +33,13 @@ QString RunFileDialog(QFileDialog &dialog, const QString &presetName)
     // Every dialog starts in the current folder, which follows the document.
     dialog.setDirectory(QDir::currentPath());
     dialog.selectFile(presetName);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // Enter in the name edit accepts the dialog while the edit's completion
+    // list is still up, and that list stays over the main window holding the
+    // keyboard: the dialog is kept for the next use, so nothing else hides it.
+    for (QCompleter *completer : dialog.findChildren<QCompleter *>())
+        completer->popup()->hide();
+    return accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 TfrmMain::TfrmMain(QWidget *parent)

@@ -1,6 +1,7 @@
 #include "ui/pages/DrawGrid.h"
 
 #include "ui/dialogs/ReadableSizes.h"
+#include "ui/pages/NumberEdits.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -74,6 +75,15 @@ public:
         painter->drawText(r.adjusted(index.data(GridRole::TextIndent).toInt(), 0, 0, 0),
                           horizontal | Qt::AlignVCenter | Qt::TextSingleLine, text.toString());
         painter->restore();
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        auto *edit = qobject_cast<QLineEdit *>(editor);
+        if (edit && index.data(GridRole::DecimalNumber).toBool())
+            TakeCommaAsPoint(edit);
+        return editor;
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override

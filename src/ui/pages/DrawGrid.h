@@ -18,6 +18,7 @@ namespace GridRole {
 enum : int {
     PictureOffset = Qt::UserRole,  // QPoint from the cell's top left corner
     TextIndent,                    // the text starts this many pixels in
+    DecimalNumber,                 // true: the cell's text is read as a decimal number
 };
 }
 

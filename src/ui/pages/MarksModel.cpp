@@ -61,6 +61,8 @@ QVariant TMarksModel::data(const QModelIndex &index, int role) const
         return col == CountCol ? FloatToStrBlank(mark->Count()) : QString();
     case Qt::ForegroundRole:
         return mark->IsHidden() ? GreyTextColor : QColor(Qt::black);
+    case GridRole::DecimalNumber:
+        return col == CountCol;
     default:
         return {};
     }

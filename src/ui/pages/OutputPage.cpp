@@ -6,6 +6,7 @@
 #include "ui/dialogs/DialogForm.h"
 #include "ui/dialogs/ReadableSizes.h"
 #include "ui/pages/MainExchangeWindows.h"
+#include "ui/pages/NumberEdits.h"
 #include "ui/pages/PageActions.h"
 #include "ui/pages/PageWidgets.h"
 #include "ui/sheets/ListMakerForm.h"
@@ -107,7 +108,7 @@ void TOutputPage::CreateDrawingOptions()
     layout->addWidget(pcNetParams);
 
     for (QLineEdit *edit : {edDrawingScale, edDrawingMainStampHeight})
-        edit->installEventFilter(keyFilter);
+        keyFilter->Watch(edit);
     connect(edUserLogin, &QLineEdit::textChanged, this, [](const QString &text) { Login = text; });
     connect(edUserPass, &QLineEdit::textChanged, this, [](const QString &text) { Pass = text; });
     connect(actRememberPass, &QAction::toggled, this, [](bool checked) { RememberPass = checked; });

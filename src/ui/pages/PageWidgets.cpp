@@ -3,9 +3,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 QLabel *makeCaptionPanel(const QString &caption, QWidget *parent)
@@ -15,24 +13,6 @@ QLabel *makeCaptionPanel(const QString &caption, QWidget *parent)
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setMinimumHeight(21);
     return panel;
-}
-
-bool TNumberKeyFilter::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const QString typed = static_cast<QKeyEvent *>(event)->text();
-    QString kept;
-    for (const QChar c : typed) {
-        if (!c.isPrint() || c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
-            kept += c;
-        else if (c == QLatin1Char(','))
-            kept += QLatin1Char('.');
-    }
-    if (kept == typed)
-        return false;
-    static_cast<QLineEdit *>(watched)->insert(kept);
-    return true;
 }
 
 QComboBox *comboWith(QWidget *parent, const QStringList &items)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -12,16 +11,6 @@ class QWidget;
 
 // A raised panel that shows one centred caption.
 QLabel *makeCaptionPanel(const QString &caption, QWidget *parent);
-
-// The number edits of the settings take digits and the point; a comma
-// becomes the point. Control keys pass, and pasted text is not filtered.
-class TNumberKeyFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-};
 
 QComboBox *comboWith(QWidget *parent, const QStringList &items);
 

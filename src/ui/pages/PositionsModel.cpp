@@ -65,6 +65,8 @@ QVariant TPositionsModel::data(const QModelIndex &index, int role) const
         if ((col == MassCol || col == SteelCol) && PositionCellText(p, col).isEmpty())
             return EmptyCellColor;
         return {};
+    case GridRole::DecimalNumber:
+        return col == WidthCol || col == LengthCol;
     default:
         return PositionCellData(p, col, role);
     }

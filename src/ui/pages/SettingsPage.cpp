@@ -6,6 +6,7 @@
 #include "model/Specification2.h"
 #include "ui/dialogs/DialogForm.h"
 #include "ui/dialogs/ReadableSizes.h"
+#include "ui/pages/NumberEdits.h"
 #include "ui/pages/PageWidgets.h"
 
 #include <QAction>
@@ -138,7 +139,7 @@ TSettingsPage::TSettingsPage(QTabWidget *pages, TSpecification &document, const 
     layout->addStretch();
 
     for (QLineEdit *edit : {edCommonlWeldRatio, edCommonExpenseRatio, edHeavierRatio})
-        edit->installEventFilter(keyFilter);
+        keyFilter->Watch(edit);
     // Typed ratios are edits of the document; ratios the program shows are not.
     connect(edCommonlWeldRatio, &QLineEdit::textEdited, this, [this](const QString &text) {
         storeWeldRatio(Document(), text);

@@ -58,8 +58,9 @@ constexpr qint64 ConcurrentWaitMs = 60000;
 constexpr qint64 HeavyWaitMs = 180000;
 
 // A request head that announces a body of 47 MB; together the heads
-// announce far more than the service holds at once.
-const QByteArray BigHead = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: 47000000\r\n\r\n";
+// announce far more than the service holds at once, and five of them would
+// leave less room for big requests than the big request takes.
+const QByteArray BigHead = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: 46970000\r\n\r\n";
 
 const QByteArray Instructions = "MyStyle|0|1|0.7|15|0|0|romand.shx|\r\n"
                                 "1|5|0:0;1850:0\r\n"

@@ -225,8 +225,9 @@ private:
     bool FWatching = false;
 };
 
-// A request head that announces a body of 47 MB.
-const QByteArray BigHead = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: 47000000\r\n\r\n";
+// A request head that announces a body of 47 MB: five such requests would
+// leave less room for big requests than a request of 150 KB takes.
+const QByteArray BigHead = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: 46970000\r\n\r\n";
 
 // Clients that each send only a head announcing a big body, then nothing.
 std::vector<int> ConnectHeads(quint16 port, int count)
@@ -597,14 +598,15 @@ private slots:
     }
 
     // Heads that announce far more than the service holds at once, and send
-    // nothing after, hold back no one: a big request is answered as it is
-    // without them; and the service lets them go as soon as their clients do.
-    // (Its first answer starts a thread, which holds a descriptor of its own.)
+    // nothing after, hold back no one: a big request (of about 150 KB, as a
+    // drawing of 3,000 positions) is answered as it is without them; and the
+    // service lets each go as soon as its client does, whatever the others do.
     void announcedLengthsHoldBackNoOne()
     {
         const QByteArray instructions = TableGridInstructions(15000);
         const QByteArray big = ClientRequestBytes(instructions, Header(0, instructions));
         QVERIFY(big.size() > LightRequestSize);
+        // Once alone, which also starts the thread that holds a descriptor.
         QCOMPARE(ReplyLine(RawExchange(service->port, big)).mid(0, 2), (QStringList{QStringLiteral("200"), QString()}));
         QTest::qWait(200);  // its connection is let go
         const int openAlone = service->OpenDescriptors();
@@ -624,9 +626,12 @@ private slots:
         QCOMPARE(ReplyLine(reply).mid(0, 2), (QStringList{QStringLiteral("200"), QString()}));
         QVERIFY2(elapsedMs < 5000, qPrintable(QStringLiteral("answered after %1 ms").arg(elapsedMs)));
 
-        for (const int head : std::exchange(heads, {}))
-            ::close(head);
-        QTRY_COMPARE_WITH_TIMEOUT(service->OpenDescriptors(), openAlone, 5000);
+        // The first ones stay.
+        constexpr int staying = 5;
+        for (size_t i = staying; i < heads.size(); ++i)
+            ::close(heads[i]);
+        heads.resize(staying);
+        QTRY_COMPARE_WITH_TIMEOUT(service->OpenDescriptors(), openAlone + staying, 5000);
     }
 
     // A drawing far too large to send is refused as such while it is still

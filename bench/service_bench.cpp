@@ -41,7 +41,7 @@ constexpr qint64 IdleTargetMs = 1000;
 constexpr int HeadClients = 30;
 constexpr qint64 HeadsTargetMs = 1000;
 // About 150 KB as a request: a big one, read apart from the small ones.
-constexpr int BigRequestLines = 15000;
+constexpr int BigRequestLines = 20000;
 constexpr int ConcurrentClients = 1000;
 constexpr int ConcurrentRounds = 4;
 constexpr qint64 ConcurrentTargetMs = 10000;
@@ -267,7 +267,10 @@ bool HeadsCase(quint16 port, const QByteArray &big)
     };
     out() << "Big request of " << big.size() / 1024 << " KB alone: " << answer(aloneMs) << "; while " << HeadClients
           << " clients hold heads announcing 47 MB each: " << answer(withHeadsMs) << " (target: within "
-          << HeadsTargetMs << " ms; " << QString::number(double(withHeadsMs) / HeadsTargetMs, 'f', 2) << " of it)\n";
+          << HeadsTargetMs << " ms";
+    if (withHeadsMs >= 0)
+        out() << "; " << QString::number(double(withHeadsMs) / HeadsTargetMs, 'f', 2) << " of it";
+    out() << ")\n";
     out().flush();
     return withHeadsMs >= 0 && withHeadsMs <= HeadsTargetMs;
 }

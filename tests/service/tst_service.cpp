@@ -603,7 +603,7 @@ private slots:
     // service lets each go as soon as its client does, whatever the others do.
     void announcedLengthsHoldBackNoOne()
     {
-        const QByteArray instructions = TableGridInstructions(15000);
+        const QByteArray instructions = TableGridInstructions(20000);
         const QByteArray big = ClientRequestBytes(instructions, Header(0, instructions));
         QVERIFY(big.size() > LightRequestSize);
         // Once alone, which also starts the thread that holds a descriptor.

@@ -38,6 +38,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <thread>
@@ -254,8 +256,10 @@ int ClosedWithin(const std::vector<int> &sockets, int timeoutMs)
             continue;
         char byte = 0;
         for (pollfd &entry : open) {
-            const ssize_t got = entry.revents ? ::recv(entry.fd, &byte, 1, MSG_DONTWAIT) : -1;
-            if (got == 0 || (got < 0 && entry.revents && errno != EAGAIN)) {
+            if (!entry.revents)
+                continue;
+            const ssize_t got = ::recv(entry.fd, &byte, 1, MSG_DONTWAIT);
+            if (got == 0 || (got < 0 && errno != EAGAIN)) {
                 ++closed;
                 entry.fd = -1;
             }
@@ -986,7 +990,7 @@ private slots:
             QVERIFY2(strays.filter(onItsWay).size() == strays.size(), qPrintable(strays.join(QLatin1Char(' '))));
             killedOnTheirWay += strays.isEmpty() ? 0 : 1;
         }
-        qInfo("%d of 120 kills left a file on its way", killedOnTheirWay);
+        qInfo("files on their way were there after %d of 120 kills", killedOnTheirWay);
 
         QProcess writer;
         writer.start(QStringLiteral(SERVICE_PROGRAM), arguments);

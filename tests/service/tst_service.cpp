@@ -638,6 +638,24 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(service->OpenDescriptors(), openAlone + staying, 5000);
     }
 
+    // Big requests that together outgrow the room, sent at once and read a
+    // piece of each in turn, never fill it with parts that wait on each
+    // other: every one is read to its end and answered.
+    void bigRequestsBeyondTheRoomAreAllAnswered()
+    {
+        constexpr int bodySize = 46000000;
+        const QByteArray request = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: " + QByteArray::number(bodySize)
+                                   + "\r\n\r\n" + QByteArray(bodySize, 'x');
+        std::vector<QByteArray> replies(5);
+        std::vector<std::thread> clients;
+        for (QByteArray &reply : replies)
+            clients.emplace_back([this, &reply, &request] { reply = RawExchange(service->port, request, 0, 30); });
+        for (std::thread &client : clients)
+            client.join();
+        for (const QByteArray &reply : replies)
+            QCOMPARE(ReplyLine(reply).mid(0, 2), (QStringList{QStringLiteral("101"), Damaged}));
+    }
+
     // A drawing far too large to send is refused as such while it is still
     // being made, as soon as that shows, and is never held whole: the
     // service's memory stays a small part of what the drawing would take.

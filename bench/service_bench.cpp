@@ -1,14 +1,15 @@
 // The stand-in drawing service as a server users share: how long a valid
 // request waits while 50 clients hold idle connections and one more sends a
-// byte a second; the service's memory while four heavy requests (8.9 MB,
+// byte a second; how long a big request (over 64 KiB) waits while 30 clients
+// hold heads that announce 47 MB each and send nothing more; the service's memory while four heavy requests (8.9 MB,
 // 1.2 M drawing lines, a drawing too large to send) are handled at once, and
 // after; how long a one-line request waits while 20 heavy ones are in
 // progress; and whether 1,000 valid requests at once are all answered, in
 // four rounds, with the service's resident memory after each.
 //
 //   service_bench            every case, its figures and targets
-//   service_bench --idle     the idle-connection case only; the exit status
-//                            is 1 when the answer misses its target
+//   service_bench --idle     the idle-connection cases only; the exit status
+//                            is 1 when an answer misses its target
 
 #include "model/Settings.h"
 #include "platform/AnsiCodePage.h"
@@ -37,6 +38,10 @@ namespace {
 
 constexpr int IdleClients = 50;
 constexpr qint64 IdleTargetMs = 1000;
+constexpr int HeadClients = 30;
+constexpr qint64 HeadsTargetMs = 1000;
+// About 150 KB as a request: a big one, read apart from the small ones.
+constexpr int BigRequestLines = 20000;
 constexpr int ConcurrentClients = 1000;
 constexpr int ConcurrentRounds = 4;
 constexpr qint64 ConcurrentTargetMs = 10000;
@@ -51,6 +56,11 @@ constexpr qint64 LightTargetMs = 1000;
 constexpr qint64 IdleWaitMs = 10000;
 constexpr qint64 ConcurrentWaitMs = 60000;
 constexpr qint64 HeavyWaitMs = 180000;
+
+// A request head that announces a body of 47 MB; together the heads
+// announce far more than the service holds at once, and five of them would
+// leave less room for big requests than the big request takes.
+const QByteArray BigHead = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: 46970000\r\n\r\n";
 
 const QByteArray Instructions = "MyStyle|0|1|0.7|15|0|0|romand.shx|\r\n"
                                 "1|5|0:0;1850:0\r\n"
@@ -222,6 +232,49 @@ bool IdleCase(quint16 port, const QByteArray &request)
     return answered && client.doneMs <= IdleTargetMs;
 }
 
+// The time one client takes to get its drawing; -1 when it gets none
+// within the wait.
+qint64 AnsweredMs(quint16 port, const QByteArray &request)
+{
+    std::vector<Client> clients(1);
+    clients[0].socket = ConnectTo(port);
+    RunClients(clients, request, IdleWaitMs);
+    if (clients[0].socket >= 0)
+        ::close(clients[0].socket);
+    return clients[0].done && IsDrawing(clients[0].reply) ? clients[0].doneMs : -1;
+}
+
+// True when the big request is answered within its target while the heads
+// are held.
+bool HeadsCase(quint16 port, const QByteArray &big)
+{
+    const qint64 aloneMs = AnsweredMs(port, big);
+    std::vector<int> heads;
+    for (int i = 0; i < HeadClients; ++i) {
+        heads.push_back(ConnectTo(port));
+        pollfd connected{heads.back(), POLLOUT, 0};
+        if (::poll(&connected, 1, 1000) == 1)
+            ::send(heads.back(), BigHead.constData(), size_t(BigHead.size()), MSG_NOSIGNAL);
+    }
+    QThread::msleep(300);  // every head is in
+    const qint64 withHeadsMs = AnsweredMs(port, big);
+    for (const int socket : heads)
+        ::close(socket);
+
+    const auto answer = [](qint64 ms) {
+        return ms < 0 ? QStringLiteral("not answered within %1 ms").arg(IdleWaitMs)
+                      : QStringLiteral("answered in %1 ms").arg(ms);
+    };
+    out() << "Big request of " << big.size() / 1024 << " KB alone: " << answer(aloneMs) << "; while " << HeadClients
+          << " clients hold heads announcing 47 MB each: " << answer(withHeadsMs) << " (target: within "
+          << HeadsTargetMs << " ms";
+    if (withHeadsMs >= 0)
+        out() << "; " << QString::number(double(withHeadsMs) / HeadsTargetMs, 'f', 2) << " of it";
+    out() << ")\n";
+    out().flush();
+    return withHeadsMs >= 0 && withHeadsMs <= HeadsTargetMs;
+}
+
 QString Mb(double value)
 {
     return QString::number(value, 'f', 0) + QStringLiteral(" MB");
@@ -358,6 +411,8 @@ int main(int argc, char *argv[])
     out() << QThread::idealThreadCount() << " cores; request of " << request.size() << " bytes\n";
 
     bool met = IdleCase(service.port, request);
+    const QByteArray bigInstructions = TableGridInstructions(BigRequestLines);
+    met = HeadsCase(service.port, ClientRequestBytes(bigInstructions, StandInHeader(0, bigInstructions))) && met;
     if (!idleOnly) {
         const QByteArray heavyInstructions = TableGridInstructions(HeavyLines);
         const QByteArray heavy = ClientRequestBytes(heavyInstructions, StandInHeader(0, heavyInstructions));

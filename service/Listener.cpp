@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -33,11 +34,18 @@ constexpr auto ConnectionTime = std::chrono::seconds(30);
 constexpr auto DrainTime = std::chrono::seconds(2);
 // The longest wait, so that a stop request is seen soon.
 constexpr int PollStepMs = 200;
-// Request bytes all connections may hold at once: a request whose length
-// does not fit waits, unread, until others have been answered. Big requests
-// leave the last part to small ones, so that those never wait behind them.
+// Request bytes all connections may hold at once. A small request is read
+// on once its whole length is held; a big one counts the bytes that came, so
+// that a client announcing much and sending little holds back no one. Big
+// requests leave the last part to small ones, so that those never wait
+// behind them, and read on together only while the largest request would
+// still fit beside them: the first big one that must wait then reads to its
+// end, so that requests read in part never fill the room and wait on each
+// other. A request that must wait is not read on until others are answered.
 constexpr qsizetype MaxHeldBytes = qsizetype(256) * 1024 * 1024;
 constexpr qsizetype SmallRequestRoom = qsizetype(32) * 1024 * 1024;
+constexpr qsizetype BigRequestRoom = MaxHeldBytes - SmallRequestRoom;
+constexpr qsizetype SharedBigRequestRoom = BigRequestRoom - MaxRequestSize;
 constexpr int MaxConnections = 4096;
 // Descriptors left for the listening sockets, the wake pipe and the files.
 constexpr int SpareDescriptors = 64;
@@ -52,6 +60,12 @@ struct Connection {
     std::optional<Clock::duration> TimeLeft;
     RequestBytes Request;
     qsizetype Held = 0;  // request bytes counted against MaxHeldBytes
+    // While it waits for room: its client has bytes the service does not
+    // take yet (its time then stands still), or has closed its side after
+    // the whole request.
+    bool BytesWaiting = false;
+    bool PeerDone = false;
+    bool FirstInLine = false;  // a big request that reads to its end
     QByteArray Reply;
     qsizetype Sent = 0;
 };
@@ -124,7 +138,7 @@ public:
                 if (ids[i] == 0 && entries[i].fd != FPool.WakeDescriptor())
                     Accept(entries[i].fd);
                 else if (ids[i] != 0)
-                    Serve(ids[i], FConnections.at(ids[i]));
+                    Serve(ids[i], FConnections.at(ids[i]), entries[i].revents);
             }
         }
         CollectAnswers();
@@ -133,17 +147,22 @@ public:
             if (connection.Socket >= 0 && !connection.TimeLeft && now >= connection.Deadline)
                 Close(connection);
         }
-        HoldWaitingRequests();
+        ShareRoom();
         std::erase_if(FConnections, [](const auto &entry) { return entry.second.Socket < 0; });
     }
 
 private:
-    static short WantedEvents(const Connection &connection)
+    short WantedEvents(const Connection &connection) const
     {
         switch (connection.Step) {
         case Connection::Phase::Reading:
-            // A request waiting for room to be held is not read on.
-            return connection.Request.Wanted < 0 || connection.Held > 0 ? POLLIN : 0;
+            // A request waiting for room is not read on; what is watched
+            // for is that its client has more to send, or is gone.
+            if (ReadAllowance(connection) > 0)
+                return POLLIN;
+            if (connection.PeerDone)
+                return 0;
+            return connection.BytesWaiting ? POLLRDHUP : POLLIN | POLLRDHUP;
         case Connection::Phase::Handling:
             return 0;
         case Connection::Phase::Writing:
@@ -167,11 +186,14 @@ private:
         }
     }
 
-    void Serve(quint64 id, Connection &connection)
+    void Serve(quint64 id, Connection &connection, short events)
     {
         switch (connection.Step) {
         case Connection::Phase::Reading:
-            Read(id, connection);
+            if (ReadAllowance(connection) > 0)
+                Read(id, connection);
+            else
+                Knock(connection, events);
             break;
         case Connection::Phase::Writing:
             Write(connection);
@@ -186,7 +208,8 @@ private:
 
     void Read(quint64 id, Connection &connection)
     {
-        const ssize_t got = ::recv(connection.Socket, FBuffer, sizeof FBuffer, 0);
+        const auto wanted = size_t(std::min<qsizetype>(ReadAllowance(connection), sizeof FBuffer));
+        const ssize_t got = ::recv(connection.Socket, FBuffer, wanted, 0);
         if (got < 0 && (errno == EAGAIN || errno == EINTR))
             return;
         if (got <= 0) {  // gone before the request was whole: no one to answer
@@ -205,32 +228,67 @@ private:
             break;
         case Framing::Incomplete:
         case Framing::Complete:
-            if (connection.Request.Wanted >= 0 && (connection.Held > 0 || Hold(connection)))
-                HandleIfComplete(id, connection);
+            if (connection.Request.Wanted < 0)
+                break;
+            if (!IsSmall(connection))
+                CountBytes(connection);
+            else if (connection.Held == 0 && !Hold(connection))
+                break;
+            HandleIfComplete(id, connection);
             break;
         }
     }
 
     static bool IsSmall(const Connection &connection) { return connection.Request.Wanted <= LightRequestSize; }
 
-    // False when the request must wait for room; its client's time then
-    // stands still.
+    // How many bytes may be read for the connection now; 0 while it waits
+    // for room. A head claims none.
+    qsizetype ReadAllowance(const Connection &connection) const
+    {
+        if (connection.Request.Wanted < 0)
+            return qsizetype(sizeof FBuffer);
+        if (IsSmall(connection))
+            return connection.Held > 0 ? qsizetype(sizeof FBuffer) : 0;
+        const qsizetype room = connection.FirstInLine ? BigRequestRoom : SharedBigRequestRoom;
+        return std::max<qsizetype>(room - FHeldBytes, 0);
+    }
+
+    // A small request's whole length; false when it must wait for room.
     bool Hold(Connection &connection)
     {
         const qsizetype wanted = connection.Request.Wanted;
-        const qsizetype room = IsSmall(connection) ? MaxHeldBytes : MaxHeldBytes - SmallRequestRoom;
-        // One request alone may always be held, however large.
-        if (FHeldBytes > 0 && FHeldBytes + wanted > room) {
-            Pause(connection);
+        if (FHeldBytes + wanted > MaxHeldBytes)
             return false;
-        }
-        Resume(connection);
         connection.Held = wanted;
         FHeldBytes += wanted;
-        // Room for the whole request at once: growing by steps would take
-        // up to twice as much for a while.
-        connection.Request.Bytes.reserve(wanted);
         return true;
+    }
+
+    // A big request's bytes that came.
+    void CountBytes(Connection &connection)
+    {
+        FHeldBytes += connection.Request.Bytes.size() - connection.Held;
+        connection.Held = connection.Request.Bytes.size();
+    }
+
+    // A connection waiting for room turned readable, or its client closed
+    // its side: the client has more to send, or is gone unless its whole
+    // request is already here.
+    void Knock(Connection &connection, short events)
+    {
+        int unread = 0;
+        if ((events & (POLLHUP | POLLERR)) || ::ioctl(connection.Socket, FIONREAD, &unread) != 0) {
+            Close(connection);
+            return;
+        }
+        if (events & POLLRDHUP) {
+            if (connection.Request.Bytes.size() + unread < connection.Request.Wanted) {
+                Close(connection);
+                return;
+            }
+            connection.PeerDone = true;
+        }
+        connection.BytesWaiting = connection.BytesWaiting || unread > 0;
     }
 
     static void Pause(Connection &connection)
@@ -249,6 +307,7 @@ private:
     {
         FHeldBytes -= connection.Held;
         connection.Held = 0;
+        connection.FirstInLine = false;
     }
 
     void HandleIfComplete(quint64 id, Connection &connection)
@@ -260,24 +319,37 @@ private:
         FPool.Submit(id, std::exchange(connection.Request.Bytes, {}));
     }
 
-    // In the order they came, the requests that waited for room; a big one
-    // that still does not fit holds back the big ones after it, not the
-    // small ones.
-    void HoldWaitingRequests()
+    // In the order they came: small requests that wait are held while the
+    // room lasts (one that does not fit holds back the small ones after it);
+    // the first big one that waits with bytes unread reads to its end. A
+    // client's time stands still while the service makes it wait: while its
+    // bytes wait unread, or its whole request does.
+    void ShareRoom()
     {
-        bool bigWait = false;
+        bool firstInLine = std::any_of(FConnections.begin(), FConnections.end(),
+                                       [](const auto &entry) { return entry.second.FirstInLine; });
+        bool smallWait = false;
         for (auto &[id, connection] : FConnections) {
-            if (connection.Socket >= 0 && connection.Step == Connection::Phase::Reading
-                && connection.Request.Wanted >= 0 && connection.Held == 0) {
-                const bool small = IsSmall(connection);
-                if (small || !bigWait) {
-                    if (Hold(connection))
-                        HandleIfComplete(id, connection);
-                    else if (small)
-                        return;
-                    else
-                        bigWait = true;
-                }
+            if (connection.Socket < 0 || connection.Step != Connection::Phase::Reading
+                || connection.Request.Wanted < 0)
+                continue;
+            if (IsSmall(connection) && connection.Held == 0 && !smallWait) {
+                if (Hold(connection))
+                    HandleIfComplete(id, connection);
+                else
+                    smallWait = true;
+            }
+            if (!IsSmall(connection) && !firstInLine && connection.BytesWaiting)
+                connection.FirstInLine = firstInLine = true;
+            if (connection.Step != Connection::Phase::Reading)
+                continue;
+            if (ReadAllowance(connection) > 0) {
+                connection.BytesWaiting = connection.PeerDone = false;
+                Resume(connection);
+            } else if (connection.BytesWaiting || connection.Request.Bytes.size() == connection.Request.Wanted) {
+                Pause(connection);
+            } else {
+                Resume(connection);
             }
         }
     }

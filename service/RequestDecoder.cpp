@@ -141,6 +141,7 @@ bool DecodeRequest(const QByteArray &httpRequest, const ServiceKeys &keys, Decod
     const bool opened = headerOpened && OpenBlock(parts.take("datablock3"), key, iv, dataLimit, request.Data);
     WipeBytes(key);
     WipeBytes(iv);
+    request.HeaderBeyondLimit = unwrapped && !headerOpened && headerText.size() > MaxHeaderSize;
     request.DataBeyondLimit = headerOpened && !opened && request.Data.size() > dataLimit;
     if (!opened) {
         request.Data.clear();

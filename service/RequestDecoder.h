@@ -11,7 +11,9 @@ class ServiceKeys;
 struct DecodedRequest {
     QHash<QString, QString> Header;
     QByteArray Data;
-    // The request was refused only because its data inflate beyond the limit.
+    // The request was refused only because its header or its data inflate
+    // beyond their limit.
+    bool HeaderBeyondLimit = false;
     bool DataBeyondLimit = false;
 };
 

@@ -4,6 +4,7 @@
 
 namespace {
 
+// The head with the blank line that ends it.
 constexpr qsizetype MaxHeadSize = 16 * 1024;
 
 // The length the head names; -1 when absent or no number.
@@ -28,7 +29,10 @@ Framing RequestBytes::Append(const char *data, qsizetype size)
     if (Wanted < 0) {
         const qsizetype headEnd = Bytes.indexOf("\r\n\r\n");
         if (headEnd < 0)
-            return Bytes.size() > MaxHeadSize ? Framing::TooLarge : Framing::Incomplete;
+            return Bytes.size() >= MaxHeadSize ? Framing::TooLarge : Framing::Incomplete;
+        // However the bytes came: the end of a long head may arrive with it.
+        if (headEnd + 4 > MaxHeadSize)
+            return Framing::TooLarge;
         const qsizetype length = ContentLength(Bytes.left(headEnd));
         if (length < 0)
             return Framing::NoLength;

@@ -84,6 +84,10 @@ std::optional<QByteArray> HandleRequest(const QByteArray &httpRequest, const Ser
     if (!DecodeRequest(httpRequest, keys, request, dataLimit)) {
         if (request.DataBeyondLimit && dataLimit < MaxDataSize)
             return std::nullopt;
+        if (request.HeaderBeyondLimit || request.DataBeyondLimit) {
+            outcome = "request too large";
+            return TooLargeReply();
+        }
         outcome = "damaged request";
         return DamagedReply();
     }

@@ -32,7 +32,8 @@ QByteArray DamagedReply();
 // reply, and so does a reply too large to send, found out as soon as its
 // compressed part passes the limit. Data that inflate beyond dataLimit
 // (below MaxDataSize) get no reply: std::nullopt, for a thread that takes
-// bigger work. Outcome: a short line for the service's own log, free of
+// bigger work; beyond MaxDataSize, like a header beyond its limit, they get
+// the reply for a request too large. Outcome: a short line for the service's own log, free of
 // secrets.
 std::optional<QByteArray> HandleRequest(const QByteArray &httpRequest, const ServiceKeys &keys,
                                         const ServiceAccount &account, qsizetype dataLimit, QByteArray &outcome);

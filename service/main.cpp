@@ -1,8 +1,10 @@
 // tervalin-service: the local stand-in for the drawing service.
 
+#include "ClientSettings.h"
 #include "Listener.h"
 #include "RequestDecoder.h"
 #include "RequestHandler.h"
+#include "OwnerOnlyFile.h"
 #include "ServiceAccount.h"
 #include "ServiceKeys.h"
 
@@ -11,13 +13,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
-#include <QSettings>
-#include <QTemporaryFile>
 #include <QThread>
 
 #include <malloc.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
@@ -62,54 +60,6 @@ QString DefaultStateFolder()
     if (!QDir::isAbsolutePath(stateHome))
         stateHome = QDir::homePath() + QStringLiteral("/.local/state");
     return stateHome + QStringLiteral("/Tervalin/service");
-}
-
-// A host as the program's request names it: with the port unless it is
-// HTTP's own, so that an HTTP proxy reaches the service too.
-QString HostWithPort(quint16 port)
-{
-    const QString host = QStringLiteral("127.0.0.1");
-    return port == 80 ? host : host + QLatin1Char(':') + QString::number(port);
-}
-
-// Points the program at the stand-in: the first port is the local-network
-// service, the second (or the first again) the Internet one; the file's other
-// keys stay. The file holds the account password, so it is made for its
-// owner alone from the start: a new file under a temporary name, with the
-// umask narrowed while QSettings writes it, then renamed over the old one.
-bool WriteClientSettings(const QString &path, const QList<quint16> &ports, const ServiceAccount &account,
-                         const ServiceKeys &keys)
-{
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open())
-        return false;
-    file.close();
-    const mode_t previousUmask = ::umask(S_IRWXG | S_IRWXO);
-    const auto restoreUmask = qScopeGuard([previousUmask] { ::umask(previousUmask); });
-    {
-        QSettings settings(file.fileName(), QSettings::IniFormat);
-        // What the deployment set besides (the help addresses) stays.
-        const QSettings old(path, QSettings::IniFormat);
-        for (const QString &key : old.allKeys())
-            settings.setValue(key, old.value(key));
-        const quint16 internetPort = ports.value(1, ports.first());
-        settings.beginGroup(QStringLiteral("Service"));
-        settings.setValue(QStringLiteral("InternetServiceHost"), HostWithPort(internetPort));
-        settings.setValue(QStringLiteral("InternetServicePort"), internetPort);
-        settings.setValue(QStringLiteral("LocalServiceHost"), QStringLiteral("127.0.0.1"));
-        settings.setValue(QStringLiteral("LocalServicePort"), ports.first());
-        settings.setValue(QStringLiteral("LocalServiceLogin"), account.Login);
-        settings.setValue(QStringLiteral("LocalServicePassword"), account.Password);
-        settings.setValue(QStringLiteral("ServicePublicKey"), keys.PublicKeyBlobBase64());
-        settings.endGroup();
-        settings.sync();
-        if (settings.status() != QSettings::NoError)
-            return false;
-    }
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return false;
-    file.setAutoRemove(false);
-    return true;
 }
 
 }  // namespace
@@ -184,6 +134,11 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // What writes of its files left when a kill cut them short.
+    for (const QString &written : {keyPath, configPath, parser.value(clientOption)}) {
+        if (!written.isEmpty())
+            RemoveWriteLeftovers(written);
+    }
     QString error;
     ServiceKeys keys;
     ServiceAccount account;

@@ -155,14 +155,20 @@ void TIniFile::WriteFloat(const QString &section, const QString &key, double val
     WriteString(section, key, FloatToStrDot(value));
 }
 
+QByteArray TIniFile::Text() const
+{
+    QByteArray bytes;
+    for (const QString &line : FLines)
+        bytes += line.toUtf8() + '\n';
+    return bytes;
+}
+
 bool TIniFile::UpdateFile()
 {
     QSaveFile file(FFileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    QByteArray bytes;
-    for (const QString &line : std::as_const(FLines))
-        bytes += line.toUtf8() + '\n';
+    const QByteArray bytes = Text();
     if (file.write(bytes) != bytes.size() || !file.commit())
         return false;
     FFileExists = true;

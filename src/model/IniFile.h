@@ -29,6 +29,8 @@ public:
     void WriteBool(const QString &section, const QString &key, bool value);
     void WriteFloat(const QString &section, const QString &key, double value);
 
+    // The whole text, as UpdateFile writes it.
+    QByteArray Text() const;
     // Writes the whole text to the file at once; false when it fails, and
     // the file then keeps what it held before.
     bool UpdateFile();

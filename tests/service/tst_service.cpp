@@ -2,6 +2,11 @@
 // loopback with its own keys and account, answering real requests of the
 // client for every data kind, and refusing what it must refuse.
 
+#include "HandlerPool.h"
+#include "RequestDecoder.h"
+#include "RequestFraming.h"
+#include "ServiceKeys.h"
+
 #include "model/Common.h"
 #include "model/Settings.h"
 #include "net/NetAgent.h"
@@ -17,18 +22,25 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -81,20 +93,29 @@ int ConnectTo(quint16 port)
     return socket;
 }
 
-void SendAll(int socket, const QByteArray &request)
+// Sends the request at once, or in pieces of the size given, each sent
+// apart a millisecond after the one before.
+void SendAll(int socket, const QByteArray &request, qsizetype pieceSize = 0)
 {
+    const qsizetype piece = pieceSize > 0 ? pieceSize : request.size();
+    const int noDelay = 1;
+    if (pieceSize > 0)
+        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     for (qsizetype sent = 0; sent < request.size();) {
-        const ssize_t taken = ::send(socket, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
+        const qsizetype size = std::min(piece - sent % piece, request.size() - sent);
+        const ssize_t taken = ::send(socket, request.constData() + sent, size_t(size), MSG_NOSIGNAL);
         if (taken <= 0)
             return;
         sent += taken;
+        if (pieceSize > 0 && sent % piece == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
 // Sends the whole request, then reads the reply until the peer closes.
-QByteArray SendAndReceive(int socket, const QByteArray &request)
+QByteArray SendAndReceive(int socket, const QByteArray &request, qsizetype pieceSize = 0)
 {
-    SendAll(socket, request);
+    SendAll(socket, request, pieceSize);
     ::shutdown(socket, SHUT_WR);
     QByteArray reply;
     char buffer[4096];
@@ -104,11 +125,17 @@ QByteArray SendAndReceive(int socket, const QByteArray &request)
     return reply;
 }
 
-// Sends raw bytes to the port and reads the reply until the peer closes.
-QByteArray RawExchange(quint16 port, const QByteArray &request)
+// Sends raw bytes to the port (in pieces of the size given, if any) and
+// reads the reply until the peer closes, or for at most the seconds given.
+QByteArray RawExchange(quint16 port, const QByteArray &request, qsizetype pieceSize = 0, int waitSeconds = 0)
 {
     const int socket = ConnectTo(port);
-    const QByteArray reply = socket >= 0 ? SendAndReceive(socket, request) : QByteArray();
+    if (socket >= 0 && waitSeconds > 0) {
+        const timeval wait{waitSeconds, 0};
+        ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    }
+    const QByteArray reply = socket >= 0 ? SendAndReceive(socket, request, pieceSize) : QByteArray();
     if (socket >= 0)
         ::close(socket);
     return reply;
@@ -172,6 +199,8 @@ public:
     FolderWatch &operator=(const FolderWatch &) = delete;
 
     bool Watching() const { return FWatching; }
+    // Readable when something happened.
+    int Descriptor() const { return FEvents; }
 
     // What happened since the last call, the names matching the wildcard.
     QStringList Happened(const QString &wildcard = QStringLiteral("*"))
@@ -197,6 +226,48 @@ private:
     int FEvents;
     bool FWatching = false;
 };
+
+// A request head that announces a body of 47 MB: five such requests would
+// leave less room for big requests than a request of 150 KB takes.
+const QByteArray BigHead = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: 46970000\r\n\r\n";
+
+// Clients that each send only a head announcing a big body, then nothing.
+std::vector<int> ConnectHeads(quint16 port, int count)
+{
+    std::vector<int> heads;
+    for (int i = 0; i < count; ++i) {
+        heads.push_back(ConnectTo(port));
+        SendAll(heads.back(), BigHead);
+    }
+    return heads;
+}
+
+// How many of the connections the peer closes within the time given.
+int ClosedWithin(const std::vector<int> &sockets, int timeoutMs)
+{
+    std::vector<pollfd> open;
+    for (const int socket : sockets)
+        open.push_back({socket, POLLIN, 0});
+    QElapsedTimer clock;
+    clock.start();
+    int closed = 0;
+    while (!open.empty() && clock.elapsed() < timeoutMs) {
+        if (::poll(open.data(), nfds_t(open.size()), int(timeoutMs - clock.elapsed())) <= 0)
+            continue;
+        char byte = 0;
+        for (pollfd &entry : open) {
+            if (!entry.revents)
+                continue;
+            const ssize_t got = ::recv(entry.fd, &byte, 1, MSG_DONTWAIT);
+            if (got == 0 || (got < 0 && errno != EAGAIN)) {
+                ++closed;
+                entry.fd = -1;
+            }
+        }
+        std::erase_if(open, [](const pollfd &entry) { return entry.fd < 0; });
+    }
+    return closed;
+}
 
 // The decoded message of the single reply line of a raw reply; the code first.
 QStringList ReplyLine(const QByteArray &reply)
@@ -473,6 +544,118 @@ private slots:
         QCOMPARE(ReplyLine(reply).mid(0, 2), expected);
     }
 
+    // Each limit has its own answer however the bytes come, at once or in
+    // many small pieces; a request just within a limit is read on. Requests
+    // without raw bytes are the client's, of an HTML page of the size given.
+    void limitsHaveTheirOwnAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("rawRequest");
+        QTest::addColumn<int>("pageSize");
+        QTest::addColumn<int>("fileNameLength");
+        QTest::addColumn<int>("pieceSize");
+        QTest::addColumn<QStringList>("expected");  // code and message of the reply line
+        const QStringList tooLarge{QStringLiteral("101"), QStringLiteral("Размер запроса превышает допустимый.")};
+        const QByteArray headStart = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: 5\r\nX-Filler: ";
+        const auto requestWithHeadOf = [&headStart](qsizetype size) {
+            return headStart + QByteArray(size - headStart.size() - 4, 'a') + "\r\n\r\nhello";
+        };
+        const struct {
+            const char *name;
+            QByteArray rawRequest;
+            int pageSize;
+            int fileNameLength;
+            QStringList expected;
+        } cases[] = {
+            {"head at its limit", requestWithHeadOf(16 * 1024), 0, 0, {QStringLiteral("101"), Damaged}},
+            {"head beyond its limit", requestWithHeadOf(16 * 1024 + 1), 0, 0, tooLarge},
+            {"length beyond the limit",
+             "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: " + QByteArray::number(MaxRequestSize) + "\r\n\r\nx",
+             0, 0, tooLarge},
+            {"data at their limit once inflated", {}, int(MaxDataSize), 0, {QStringLiteral("202"), QString()}},
+            {"data beyond their limit once inflated", {}, int(MaxDataSize) + 1, 0, tooLarge},
+            {"header beyond its limit once inflated", {}, 3, 70000, tooLarge},
+        };
+        for (const auto &limit : cases) {
+            for (const int pieceSize : {0, 1000}) {
+                QTest::addRow("%s, %s", limit.name, pieceSize > 0 ? "in pieces" : "at once")
+                    << limit.rawRequest << limit.pageSize << limit.fileNameLength << pieceSize << limit.expected;
+            }
+        }
+    }
+
+    void limitsHaveTheirOwnAnswer()
+    {
+        QFETCH(QByteArray, rawRequest);
+        QFETCH(int, pageSize);
+        QFETCH(int, fileNameLength);
+        QFETCH(int, pieceSize);
+        QFETCH(QStringList, expected);
+        QByteArray request = rawRequest;
+        if (request.isEmpty()) {
+            const QByteArray page(pageSize, 'p');
+            TDataHeader header = Header(2, page);
+            if (fileNameLength > 0)
+                header.FileName = QString(fileNameLength, QLatin1Char('a'));
+            request = ClientRequestBytes(page, header);
+        }
+        QCOMPARE(ReplyLine(RawExchange(service->port, request, pieceSize)).mid(0, 2), expected);
+    }
+
+    // Heads that announce far more than the service holds at once, and send
+    // nothing after, hold back no one: a big request (of about 150 KB, as a
+    // drawing of 3,000 positions) is answered as it is without them; and the
+    // service lets each go as soon as its client does, whatever the others do.
+    void announcedLengthsHoldBackNoOne()
+    {
+        const QByteArray instructions = TableGridInstructions(20000);
+        const QByteArray big = ClientRequestBytes(instructions, Header(0, instructions));
+        QVERIFY(big.size() > LightRequestSize);
+        // Once alone, which also starts the thread that holds a descriptor.
+        QCOMPARE(ReplyLine(RawExchange(service->port, big)).mid(0, 2), (QStringList{QStringLiteral("200"), QString()}));
+        QTest::qWait(200);  // its connection is let go
+        const int openAlone = service->OpenDescriptors();
+        constexpr int headCount = 30;
+        std::vector<int> heads = ConnectHeads(service->port, headCount);
+        const auto closeHeads = qScopeGuard([&heads] {
+            for (const int head : heads)
+                ::close(head);
+        });
+        QTRY_COMPARE(service->OpenDescriptors(), openAlone + headCount);
+        QTest::qWait(200);  // every head is read
+
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray reply = RawExchange(service->port, big, 0, 20);
+        const qint64 elapsedMs = clock.elapsed();
+        QCOMPARE(ReplyLine(reply).mid(0, 2), (QStringList{QStringLiteral("200"), QString()}));
+        QVERIFY2(elapsedMs < 5000, qPrintable(QStringLiteral("answered after %1 ms").arg(elapsedMs)));
+
+        // The first ones stay.
+        constexpr int staying = 5;
+        for (size_t i = staying; i < heads.size(); ++i)
+            ::close(heads[i]);
+        heads.resize(staying);
+        QTRY_COMPARE_WITH_TIMEOUT(service->OpenDescriptors(), openAlone + staying, 5000);
+    }
+
+    // Big requests that together outgrow the room, sent at once and read a
+    // piece of each in turn, never fill it with parts that wait on each
+    // other: every one is read to its end and answered.
+    void bigRequestsBeyondTheRoomAreAllAnswered()
+    {
+        constexpr int bodySize = 46000000;
+        const QByteArray request = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: " + QByteArray::number(bodySize)
+                                   + "\r\n\r\n" + QByteArray(bodySize, 'x');
+        std::vector<QByteArray> replies(5);
+        std::vector<std::thread> clients;
+        for (QByteArray &reply : replies)
+            clients.emplace_back([this, &reply, &request] { reply = RawExchange(service->port, request, 0, 30); });
+        for (std::thread &client : clients)
+            client.join();
+        for (const QByteArray &reply : replies)
+            QCOMPARE(ReplyLine(reply).mid(0, 2), (QStringList{QStringLiteral("101"), Damaged}));
+    }
+
     // A drawing far too large to send is refused as such while it is still
     // being made, as soon as that shows, and is never held whole: the
     // service's memory stays a small part of what the drawing would take.
@@ -530,7 +713,8 @@ private slots:
 
     // The 30 s a client has count its own sending and reading, not the time
     // the service takes to answer: a slow answer still reaches its client,
-    // while a client that sends nothing is cut off.
+    // while a client that sends nothing is cut off, also one that sent only
+    // a head announcing more than the service holds at once.
     void slowAnswerStillReachesItsClient()
     {
         service.emplace(QStringList{QStringLiteral("--reply-delay"), QStringLiteral("31000")});
@@ -538,7 +722,12 @@ private slots:
         service->ConfigureClient();
         const int idle = ConnectTo(service->port);
         QVERIFY(idle >= 0);
-        const auto closeIdle = qScopeGuard([idle] { ::close(idle); });
+        const std::vector<int> heads = ConnectHeads(service->port, 30);
+        const auto closeIdle = qScopeGuard([idle, &heads] {
+            ::close(idle);
+            for (const int head : heads)
+                ::close(head);
+        });
         QElapsedTimer clock;
         clock.start();
         qint64 answeredMs = -1;
@@ -550,7 +739,10 @@ private slots:
         char byte = 0;
         const bool idleClosed = ::recv(idle, &byte, 1, 0) == 0;
         const qint64 idleClosedMs = clock.elapsed();
+        // The heads came right after: they are cut off with it.
+        const int headsClosed = ClosedWithin(heads, 5000);
         asking.join();
+        QCOMPARE(headsClosed, int(heads.size()));
         QVERIFY(idleClosed);
         QVERIFY2(idleClosedMs >= 29000 && idleClosedMs < answeredMs,
                  qPrintable(QStringLiteral("idle client cut at %1 ms, answer at %2 ms")
@@ -685,6 +877,145 @@ private slots:
                  (QStringList{QStringLiteral("account.ini"), QStringLiteral("key.pem")}));
         LoadServiceSettings(client.filePath(QStringLiteral("Service.ini")));
         QVERIFY(LocalServicePassword.size() >= 16);
+    }
+
+    // The account reaches the program as the stand-in reads it, whatever
+    // characters it holds.
+    void clientSettingsCarryTheAccountWhole_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("commas and semicolons") << QStringLiteral("a,b;c@localhost") << QStringLiteral("p,a;s=s");
+        QTest::newRow("quotes and backslashes") << QStringLiteral("q\"u\\o") << QStringLiteral("\\\"");
+        QTest::newRow("a leading at sign") << QStringLiteral("@admin") << QStringLiteral("@Variant(x)");
+    }
+
+    void clientSettingsCarryTheAccountWhole()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, password);
+        QTemporaryDir folder;
+        const QString account = folder.filePath(QStringLiteral("account.ini"));
+        {
+            QSettings written(account, QSettings::IniFormat);
+            written.setValue(QStringLiteral("Account/Login"), login);
+            written.setValue(QStringLiteral("Account/Password"), password);
+        }
+        const QString path = folder.filePath(QStringLiteral("Service.ini"));
+        QProcess writer;
+        writer.start(QStringLiteral(SERVICE_PROGRAM),
+                     {QStringLiteral("--state-dir"), service->StateFile(QString()), QStringLiteral("--config"), account,
+                      QStringLiteral("--write-client-settings"), path});
+        QVERIFY(writer.waitForFinished(30000));
+        QCOMPARE(writer.exitCode(), 0);
+        LoadServiceSettings(path);
+        QCOMPARE(LocalServiceLogin, login);
+        QCOMPARE(LocalServicePassword, password);
+    }
+
+    // A kill at any moment while the stand-in writes its key, its account or
+    // the client settings leaves no stray file once it has started again,
+    // and each file in place is whole and for its owner alone.
+    void killsLeaveNoStrayFiles()
+    {
+        QTemporaryDir folder;
+        const QString state = folder.filePath(QStringLiteral("state"));
+        const QString client = folder.filePath(QStringLiteral("client"));
+        QVERIFY(QDir().mkpath(state) && QDir().mkpath(client));
+        const QString key = state + QStringLiteral("/service_key.pem");
+        const QString account = state + QStringLiteral("/service.ini");
+        const QString settings = client + QStringLiteral("/Service.ini");
+        const QStringList arguments{QStringLiteral("--state-dir"), state, QStringLiteral("--port"),
+                                    QStringLiteral("10101"), QStringLiteral("--write-client-settings"), settings};
+        const QStringList stateFiles{QStringLiteral("service.ini"), QStringLiteral("service_key.pem"),
+                                     QStringLiteral("service_public_key.blob.b64")};
+        const QRegularExpression onItsWay(QStringLiteral("^(service.ini|service_key.pem|Service.ini)\\.stand-in-[A-Za-z0-9]{6}$"));
+        FolderWatch stateWatch(state);
+        FolderWatch clientWatch(client);
+        QVERIFY(stateWatch.Watching() && clientWatch.Watching());
+        const auto othersMay = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                               | QFileDevice::WriteOther;
+        // What a kill may leave in place: each file whole, or none.
+        const auto checkFilesInPlace = [&]() -> bool {
+            for (const QString &secret : {key, account, settings}) {
+                if (QFileInfo::exists(secret) && (QFile::permissions(secret) & othersMay))
+                    return false;
+            }
+            QString error;
+            ServiceKeys keys;
+            if (QFileInfo::exists(key) && !keys.LoadOrCreate(key, error))
+                return false;
+            const QSettings accountFile(account, QSettings::IniFormat);
+            if (QFileInfo::exists(account) && accountFile.value(QStringLiteral("Account/Password")).toString().isEmpty())
+                return false;
+            ResetSettings();
+            LoadServiceSettings(settings);
+            return !QFileInfo::exists(settings)
+                   || (!LocalServicePassword.isEmpty()
+                       && QByteArray::fromBase64(ServicePublicKey.toLatin1()).size() == 20 + 256);
+        };
+        const auto strayFiles = [&]() {
+            QStringList strays = QDir(state).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            for (const QString &name : stateFiles)
+                strays.removeOne(name);
+            strays += QDir(client).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            strays.removeOne(QStringLiteral("Service.ini"));
+            return strays;
+        };
+
+        QRandomGenerator random(23);
+        int killedOnTheirWay = 0;
+        for (int round = 0; round < 120; ++round) {
+            // Every fourth start makes its account anew, every twentieth its
+            // key too (which takes long).
+            if (round % 20 == 0)
+                QFile::remove(key);
+            if (round % 4 == 0)
+                QFile::remove(account);
+            stateWatch.Happened();
+            clientWatch.Happened();
+            QProcess writer;
+            writer.start(QStringLiteral(SERVICE_PROGRAM), arguments);
+            QVERIFY(writer.waitForStarted());
+            const pid_t pid = pid_t(writer.processId());
+            QVERIFY(pid > 0);
+            // Killed as the first, second or third name appears in the
+            // folders, or at a moment of its first 40 ms.
+            const int names = random.bounded(4);
+            QElapsedTimer clock;
+            clock.start();
+            const qint64 killAtNs = random.bounded(40000000);
+            for (int seen = 0; !writer.waitForFinished(0) && clock.elapsed() < 10000;) {
+                if (names == 0) {
+                    if (clock.nsecsElapsed() >= killAtNs)
+                        break;
+                    std::this_thread::sleep_for(std::chrono::nanoseconds(killAtNs - clock.nsecsElapsed()));
+                    continue;
+                }
+                pollfd watched[] = {{stateWatch.Descriptor(), POLLIN, 0}, {clientWatch.Descriptor(), POLLIN, 0}};
+                ::poll(watched, 2, 5);
+                seen += int(stateWatch.Happened().size() + clientWatch.Happened().size());
+                if (seen >= names)
+                    break;
+            }
+            // Until it is reaped, the pid is still the writer's.
+            if (writer.state() != QProcess::NotRunning) {
+                ::kill(pid, SIGKILL);
+                QVERIFY(writer.waitForFinished(10000));
+            }
+            QVERIFY2(checkFilesInPlace(), qPrintable(QStringLiteral("round %1").arg(round)));
+            const QStringList strays = strayFiles();
+            QVERIFY2(strays.filter(onItsWay).size() == strays.size(), qPrintable(strays.join(QLatin1Char(' '))));
+            killedOnTheirWay += strays.isEmpty() ? 0 : 1;
+        }
+        qInfo("files on their way were there after %d of 120 kills", killedOnTheirWay);
+
+        QProcess writer;
+        writer.start(QStringLiteral(SERVICE_PROGRAM), arguments);
+        QVERIFY(writer.waitForFinished(60000));
+        QCOMPARE(writer.exitCode(), 0);
+        QCOMPARE(strayFiles(), QStringList());
+        QVERIFY(checkFilesInPlace());
     }
 
     void keysSurviveARestart()

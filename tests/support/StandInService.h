@@ -8,6 +8,7 @@
 #include "net/NetAgent.h"
 #include "platform/AnsiCodePage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -71,6 +72,14 @@ public:
                 return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024;
         }
         return -1;
+    }
+
+    // How many files and connections it holds open.
+    int OpenDescriptors() const
+    {
+        return int(QDir(QStringLiteral("/proc/%1/fd").arg(process.processId()))
+                       .entryList(QDir::Files | QDir::System)
+                       .size());
     }
 
     // From here on the peak of its memory is measured anew.

@@ -102,8 +102,8 @@ void TSpecification::ProcessEnumerationIn(PMark mark)
     const bool hadEnumerated = enumerated();
     Marks_GenerateEnumerationTextInMark(mark);
     // The text takes away the piece items that the mark's weight leaves
-    // out. A mark left with none enumerated lets go of its source now, as
-    // the correction would at the next calculation and reading the file does.
+    // out; a mark left with none enumerated lets go of its source in this
+    // calculation, as reading its saved file would.
     if (hadEnumerated && !enumerated())
         Marks_CorrectEnumerationInMark(mark);
 }

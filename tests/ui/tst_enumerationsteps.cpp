@@ -132,8 +132,8 @@ void EnumerationStepsTest::stepsLeaveWhatReadingTheFileGives_data()
 }
 
 // After each step the document is what reading the file saved from it
-// gives, and stays so: a mark that has given up its last enumerated
-// position has given up its source too.
+// gives: a mark that has given up its last enumerated position has given
+// up its source too.
 void EnumerationStepsTest::stepsLeaveWhatReadingTheFileGives()
 {
     QFETCH(QByteArray, settings);

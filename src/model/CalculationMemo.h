@@ -21,7 +21,6 @@ struct TCalculationMemo {
     std::vector<PPosition> Positions;  // in list order; one removed since is never read
     std::vector<QString> PositionNames;
     TDuplicateIndex Duplicates;        // where the duplicate test found each position
-    std::vector<char> Unsettled;       // marks whose enumeration the next calculation changes again
     std::vector<const TMark *> Marks;
     std::vector<QString> MarkNames;
     std::vector<char> MarkHidden;     // as the takeoff was made

@@ -92,16 +92,20 @@ void TSpecification::Marks_GenerateEnumerationTextInMark(PMark mark)
         mark->SetEnumerationText(QStringLiteral("Поз. ") + names.join(QStringLiteral(", ")) + QStringLiteral(" по ") + sourceName);
 }
 
-bool TSpecification::ProcessEnumerationIn(PMark mark)
+void TSpecification::ProcessEnumerationIn(PMark mark)
 {
     Marks_CorrectEnumerationInMark(mark);
     const auto enumerated = [mark] {
-        return std::count_if(mark->PositionsList().begin(), mark->PositionsList().end(),
-                             [](const auto &markPosition) { return markPosition->IsEnumerated; });
+        return std::any_of(mark->PositionsList().begin(), mark->PositionsList().end(),
+                           [](const auto &markPosition) { return markPosition->IsEnumerated; });
     };
-    const auto before = enumerated();
+    const bool hadEnumerated = enumerated();
     Marks_GenerateEnumerationTextInMark(mark);
-    return enumerated() < before;
+    // The text takes away the piece items that the mark's weight leaves
+    // out; a mark left with none enumerated lets go of its source in this
+    // calculation, as reading its saved file would.
+    if (hadEnumerated && !enumerated())
+        Marks_CorrectEnumerationInMark(mark);
 }
 
 void TSpecification::Marks_ProcessEnumeration()

@@ -234,9 +234,8 @@ private:
     void SumTakeoff();
     // The positions of a mark's mark positions, as the last calculation found them.
     std::span<TPosition *const> MarkPositionsOf(size_t mark) const;
-    // The enumeration of one mark; true when it took flags away that the
-    // correction of the next calculation goes by.
-    bool ProcessEnumerationIn(PMark mark);
+    // The enumeration of one mark, settled: a second one changes nothing.
+    void ProcessEnumerationIn(PMark mark);
     // Lists change: the last calculation no longer describes the document.
     void ForgetCalculation();
     // Positions came, went or were renamed: only the step after a change of
@@ -272,9 +271,7 @@ private:
     // The index (from 0) where the last calculation found the position,
     // under its name; -1 when it is not there.
     int CalculatedIndex(const TPosition *p) const;
-    // The enumeration of the touched marks, and of those that the last
-    // enumeration left for the next calculation to change again; the marks
-    // it processed go into the reach.
+    // The enumeration of the touched marks; they go into the reach.
     void ProcessEnumerationAfterEdit(const std::vector<char> &touched, TCalculationReach &reach);
     // The row made again from every mark position that went to it, in order.
     void RemakeRow(TMetal *row);

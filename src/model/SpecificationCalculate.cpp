@@ -320,9 +320,7 @@ void TSpecification::Calculate(const TCalculationOptions &options)
     SumMarks();
     MakeTakeoff();
     CountReferences(memo.MarkPositions);
-    memo.Unsettled.resize(FMarks.size());
-    for (size_t m = 0; m < FMarks.size(); ++m)
-        memo.Unsettled[m] = ProcessEnumerationIn(FMarks[m].get());
+    Marks_ProcessEnumeration();
     SumTakeoff();
 }
 

@@ -126,10 +126,9 @@ void TSpecification::RemakeRows(const std::vector<size_t> &markPositions, TCalcu
 
 void TSpecification::ProcessEnumerationAfterEdit(const std::vector<char> &touched, TCalculationReach &reach)
 {
-    TCalculationMemo &memo = *FMemo;
     for (size_t m = 0; m < FMarks.size(); ++m) {
-        if (touched[m] || memo.Unsettled[m]) {
-            memo.Unsettled[m] = ProcessEnumerationIn(FMarks[m].get());
+        if (touched[m]) {
+            ProcessEnumerationIn(FMarks[m].get());
             reach.Marks.push_back(int(m) + 1);
         }
     }

@@ -2,8 +2,7 @@
 // rest is: even, XML text that is compressed here first (so that the input
 // reaches the reader past the zlib checksum); odd, the file as it is.
 // A load must end in a document or in one error box with an empty document;
-// a loaded document must save and load again, and soon reach a file that
-// saving and loading no longer change.
+// a loaded document must save and load again to the file it saved.
 
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
@@ -41,6 +40,20 @@ void check(bool condition, const char *what)
     }
 }
 
+bool WriterTrimsNames(const TSpecification &document)
+{
+    for (int i = 1; i <= document.Marks_GetCount(); ++i) {
+        const TMark *mark = document.Marks_GetMarkByIndex(i);
+        if (TrimControls(mark->Name) != mark->Name)
+            return true;
+        for (const auto &markPosition : mark->PositionsList()) {
+            if (TrimControls(markPosition->Name) != markPosition->Name)
+                return true;
+        }
+    }
+    return false;
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -76,17 +89,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     check(harness.errorBoxes == 0, "no box for a good load");
-    // Two rounds settle what the calculation after a load still changes;
-    // the third must change nothing.
+    // The writer trims the names of marks and mark positions, which reading
+    // keeps as they are: read again, such names may name other records, and
+    // only the file saved after that reads back to itself.
+    const bool namesTrimmed = WriterTrimsNames(harness.document);
     const QString saved = harness.path("saved.tvk");
-    QByteArray previous;
-    for (int round = 1; round <= 3; ++round) {
+    const auto saveAndLoad = [&saved] {
         check(harness.document.SaveToFile(saved), "loaded document saves");
+        const QByteArray bytes = readAll(saved);
         check(harness.document.LoadFromFile(saved, TCalculationOptions()) && harness.errorBoxes == 0,
               "saved document loads");
-        const QByteArray bytes = readAll(saved);
-        check(round < 3 || bytes == previous, "saving and loading settle");
-        previous = bytes;
-    }
+        return bytes;
+    };
+    QByteArray file = saveAndLoad();
+    if (namesTrimmed)
+        file = saveAndLoad();
+    check(saveAndLoad() == file, "a saved document reads back to the file it was saved to");
     return 0;
 }

@@ -231,7 +231,7 @@ private slots:
     void editStepsGiveWhatCalculateGives();
     void otherChangesAreCalculatedWhole_data();
     void otherChangesAreCalculatedWhole();
-    void enumerationThatTheNextCalculationChanges();
+    void enumeratedFastenerDropsTheSourceAtOnce();
 };
 
 void EditStepTest::editStepsGiveWhatCalculateGives_data()
@@ -319,17 +319,18 @@ void EditStepTest::otherChangesAreCalculatedWhole()
     }
 }
 
-// A mark that enumerates only a fastener, which its enumeration drops while
-// fasteners do not count in marks: the next calculation then drops its
-// source too, and so does the next edit step, whatever it edits.
-void EditStepTest::enumerationThatTheNextCalculationChanges()
+// A mark that enumerates only a position that an edit makes a fastener,
+// which its enumeration drops while fasteners do not count in marks: the
+// edit step drops its source too, as the whole calculation does, so that
+// nothing is left for a later calculation to change.
+void EditStepTest::enumeratedFastenerDropsTheSourceAtOnce()
 {
     TCalculationOptions options;
     options.ConsiderMetizInMark = false;
     const auto make = [&options] {
         auto document = NewDocument(options);
         AddCalculated(*document, MakeUsual(QStringLiteral("1"), 1, 3.77, 1000));
-        AddCalculated(*document, MakeUsual(QStringLiteral("2"), ProfileKind::PieceItem, 0.131, 0, 0, QStringLiteral("Болт М16")));
+        AddCalculated(*document, MakeUsual(QStringLiteral("2"), 1, 4.81, 2000, 0, QStringLiteral("L63x5")));
         NewMark(*document, QStringLiteral("К1"), 1, {{QStringLiteral("1"), 1, 0, 0, false}, {QStringLiteral("2"), 4, 0, 0, false}});
         PMark mark = NewMark(*document, QStringLiteral("Б1"), 1, {{QStringLiteral("2"), 4, 0, 0, false}});
         mark->SetEnumerationMarkName(QStringLiteral("К1"));
@@ -340,11 +341,19 @@ void EditStepTest::enumerationThatTheNextCalculationChanges()
     auto stepped = make();
     auto whole = make();
     QCOMPARE(stepped->Marks_GetMarkByName(QStringLiteral("Б1"))->EnumerationMarkName(), QStringLiteral("К1"));
-    for (TSpecification *document : {stepped.get(), whole.get()})
-        document->FindGlobalPosition(QStringLiteral("1"))->Length = 1500;
-    stepped->CalculateAfterPositionEdit(stepped->FindGlobalPosition(QStringLiteral("1")), options);
+    for (TSpecification *document : {stepped.get(), whole.get()}) {
+        TUsual &section = document->FindGlobalPosition(QStringLiteral("2"))->Profile.Usual;
+        section.Kind = ProfileKind::PieceItem;
+        section.Name = QStringLiteral("Болт М16");
+        section.Weight = 0.131;
+    }
+    stepped->CalculateAfterPositionEdit(stepped->FindGlobalPosition(QStringLiteral("2")), options);
     whole->Calculate(options);
-    QCOMPARE(whole->Marks_GetMarkByName(QStringLiteral("Б1"))->EnumerationMarkName(), QString());
+    for (TSpecification *document : {stepped.get(), whole.get()}) {
+        const TMark *mark = document->Marks_GetMarkByName(QStringLiteral("Б1"));
+        QCOMPARE(mark->EnumerationMarkName(), QString());
+        QVERIFY(!mark->GetMarkPosition(1)->IsEnumerated);
+    }
     QCOMPARE(EveryValue(*stepped), EveryValue(*whole));
 }
 

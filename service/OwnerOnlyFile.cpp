@@ -1,5 +1,7 @@
 #include "OwnerOnlyFile.h"
 
+#include "platform/UnnamedFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 #include <QRegularExpression>
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -22,20 +23,6 @@ const QByteArray LeftoverMark = ".stand-in-";
 const char SuffixLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr int SuffixLength = 6;
 
-bool WriteAll(int fd, const QByteArray &bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t taken = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (taken < 0 && errno == EINTR)
-            continue;
-        if (taken <= 0)
-            return false;
-        written += taken;
-    }
-    return true;
-}
-
 // An unnamed file's mode, which the umask may have narrowed, made 0600;
 // no one can open the file yet.
 bool OwnerReadsAndWrites(int fd)
@@ -45,25 +32,17 @@ bool OwnerReadsAndWrites(int fd)
     return ::fstat(fd, &made) == 0 && ((made.st_mode & 07777) == ownerOnly || ::fchmod(fd, ownerOnly) == 0);
 }
 
-// The temporary file takes the name unless the name is already taken.
-bool NameWithoutReplacing(const char *temporary, const char *path)
-{
-    if (::renameat2(AT_FDCWD, temporary, AT_FDCWD, path, RENAME_NOREPLACE) == 0)
-        return true;
-    // A file system that cannot rename so still links without replacing.
-    return (errno == EINVAL || errno == ENOSYS) && ::link(temporary, path) == 0;
-}
-
 // Gives the unnamed file a name of the leftover form beside the target.
-QByteArray LinkUnderTemporaryName(const QByteArray &unnamed, const QByteArray &target)
+QByteArray LinkUnderTemporaryName(int unnamed, const QByteArray &target)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         QByteArray temporary = target + LeftoverMark;
         for (int i = 0; i < SuffixLength; ++i)
             temporary += SuffixLetters[QRandomGenerator::global()->bounded(int(sizeof SuffixLetters) - 1)];
-        if (::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) == 0)
+        const int error = platform::nameUnnamedFile(unnamed, temporary);
+        if (error == 0)
             return temporary;
-        if (errno != EEXIST)
+        if (error != EEXIST)
             break;
     }
     return {};
@@ -72,9 +51,8 @@ QByteArray LinkUnderTemporaryName(const QByteArray &unnamed, const QByteArray &t
 bool Write(const QString &path, const QByteArray &bytes, bool replace)
 {
     const QByteArray target = QFile::encodeName(path);
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     QByteArray temporary;
-    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    int fd = platform::openUnnamedFile(QFileInfo(path).absolutePath(), S_IRUSR | S_IWUSR);
     const bool unnamed = fd >= 0;
     // Only where the file system cannot make unnamed files, one with a name
     // that a kill may leave.
@@ -85,23 +63,22 @@ bool Write(const QString &path, const QByteArray &bytes, bool replace)
     if (fd < 0)
         return false;
     // Held until the file has its name, so that no leftover sweep takes it.
-    bool named = ::flock(fd, LOCK_EX) == 0 && (!unnamed || OwnerReadsAndWrites(fd)) && WriteAll(fd, bytes)
-                 && ::fdatasync(fd) == 0;
+    bool named = ::flock(fd, LOCK_EX) == 0 && (!unnamed || OwnerReadsAndWrites(fd))
+                 && platform::writeAllAndSync(fd, bytes) == 0;
     if (named && unnamed) {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
         if (replace) {
             // A link cannot replace: a name on the way, then renamed.
-            temporary = LinkUnderTemporaryName(self, target);
+            temporary = LinkUnderTemporaryName(fd, target);
             named = !temporary.isEmpty();
         } else {
-            named = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0;
+            named = platform::nameUnnamedFile(fd, target) == 0;
         }
     }
     if (named && !temporary.isEmpty()) {
         named = replace ? ::rename(temporary.constData(), target.constData()) == 0
-                        : NameWithoutReplacing(temporary.constData(), target.constData());
+                        : platform::renameWithoutReplacing(temporary, target) == 0;
     }
-    if (!temporary.isEmpty())
+    if (!named && !temporary.isEmpty())
         ::unlink(temporary.constData());
     return ::close(fd) == 0 && named;
 }

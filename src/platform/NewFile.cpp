@@ -1,39 +1,18 @@
 #include "platform/NewFile.h"
 
+#include "platform/UnnamedFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace platform {
 namespace {
-
-// The error of a failed call, 0 when it succeeded.
-int errorOf(bool succeeded)
-{
-    return succeeded ? 0 : errno;
-}
-
-int writeAndSync(int fd, const QByteArray &bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t taken = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (taken < 0 && errno == EINTR)
-            continue;
-        if (taken < 0)
-            return errno;
-        if (taken == 0)
-            return ENOSPC;
-        written += taken;
-    }
-    return errorOf(::fdatasync(fd) == 0);
-}
 
 // Tries the names in turn with `name`, which gives EEXIST for a name a file
 // holds; the name taken, or an empty one and the error.
@@ -55,19 +34,15 @@ QString takeFreeName(const std::function<QString(int)> &nameAt, int names,
 QString writeUnnamed(const QString &folder, const std::function<QString(int)> &nameAt, int names,
                      const QByteArray &bytes, int &error)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = openUnnamedFile(folder, 0666);
     if (fd < 0) {
         error = errno;
         return {};
     }
     QString taken;
-    error = writeAndSync(fd, bytes);
-    if (error == 0) {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        taken = takeFreeName(nameAt, names, [&self](const QByteArray &path) {
-            return errorOf(::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0);
-        }, error);
-    }
+    error = writeAllAndSync(fd, bytes);
+    if (error == 0)
+        taken = takeFreeName(nameAt, names, [fd](const QByteArray &path) { return nameUnnamedFile(fd, path); }, error);
     ::close(fd);
     return taken;
 }
@@ -90,24 +65,16 @@ QString writeNamed(const std::function<QString(int)> &nameAt, int names, const Q
         error = EEXIST;
         return {};
     }
-    error = writeAndSync(fd, bytes);
+    error = writeAllAndSync(fd, bytes);
     if (::close(fd) != 0 && error == 0)
         error = errno;
     QString taken;
-    bool renamed = false;
     if (error == 0) {
-        taken = takeFreeName(nameAt, names, [&temporary, &renamed](const QByteArray &path) {
-            if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) == 0) {
-                renamed = true;
-                return 0;
-            }
-            // A file system that cannot rename without replacing may still link.
-            if (errno != EINVAL && errno != ENOSYS)
-                return errno;
-            return errorOf(::link(temporary.constData(), path.constData()) == 0);
+        taken = takeFreeName(nameAt, names, [&temporary](const QByteArray &path) {
+            return renameWithoutReplacing(temporary, path);
         }, error);
     }
-    if (!renamed)
+    if (taken.isEmpty())
         ::unlink(temporary.constData());
     return taken;
 }

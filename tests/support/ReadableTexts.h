@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
@@ -223,15 +224,17 @@ public:
 }  // namespace readable
 
 // The cells of a list's column whose text the list cuts, in every row, shown
-// or scrolled away: the style draws a cell's text in its text rectangle less
-// a margin on each side, and elides what is wider.
-inline QStringList CutCells(const QAbstractItemView *view, int column)
+// or scrolled away, and in every branch of a tree (expanded first: a
+// collapsed branch has no place to measure): the style draws a cell's text
+// in its text rectangle less a margin on each side, and elides what is
+// wider.
+inline void CutCells(const QAbstractItemView *view, int column, const QModelIndex &parent, QStringList &cut)
 {
-    QStringList cut;
     const QAbstractItemModel *model = view->model();
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex index = model->index(row, column);
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, column, parent);
+        CutCells(view, column, model->index(row, 0, parent), cut);
         const QStyleOptionViewItem option = readable::CellOption::of(view, index);
         if (option.text.isEmpty())
             continue;
@@ -240,7 +243,29 @@ inline QStringList CutCells(const QAbstractItemView *view, int column)
         if (needs > room.width() - 2 * margin)
             cut << readable::shortfall(QStringLiteral("cell"), option.text, needs, room.width() - 2 * margin);
     }
+}
+
+inline QStringList CutCells(const QAbstractItemView *view, int column)
+{
+    QStringList cut;
+    CutCells(view, column, QModelIndex(), cut);
     return cut;
+}
+
+// The edit's text when it does not show whole: the edit keeps two pixels
+// between its frame and the text on each side, and a pixel for the cursor.
+inline QStringList CutEditText(const QLineEdit *edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(edit->textMargins());
+    const int room = contents.width() - 2 * 2 - 1;
+    const int needs = edit->fontMetrics().horizontalAdvance(edit->text());
+    if (needs > room)
+        return {readable::shortfall(QStringLiteral("edit"), edit->text(), needs, room)};
+    return {};
 }
 
 inline QStringList CutTexts(QWidget *window)

@@ -254,9 +254,10 @@ private slots:
         QCOMPARE(s.document().FindGlobalPosition("1")->Profile.Usual.Kind, quint8(4));
     }
 
-    // Every size of every shipped standard reads whole in the size list, and
-    // the widest of each standard in the favourites, with the platform's
-    // font and with the larger one that desktops set.
+    // Every size of every shipped standard reads whole in the size list, the
+    // widest of each standard in the favourites and the name of every group
+    // and standard in the catalogue tree, with the platform's font and with
+    // the larger one that desktops set.
     void everyShippedSizeReadsWhole_data()
     {
         QTest::addColumn<int>("pointSize");
@@ -285,6 +286,9 @@ private slots:
             auto *tree = ShippedFixture::control<QTreeWidget>("tvSortaments");
             auto *sizes = ShippedFixture::control<QTableWidget>("lvSections");
             pages->setCurrentIndex(0);
+            tree->expandAll();
+            for (const QString &text : CutCells(tree, 0))
+                cut << QStringLiteral("catalogue tree: ") + text;
             for (int g = 0; g < tree->topLevelItemCount(); ++g) {
                 for (int i = 0; i < tree->topLevelItem(g)->childCount(); ++i) {
                     QTreeWidgetItem *standard = tree->topLevelItem(g)->child(i);

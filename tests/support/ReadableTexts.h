@@ -252,6 +252,21 @@ inline QStringList CutCells(const QAbstractItemView *view, int column)
     return cut;
 }
 
+// The entries of a one-column list, such as a drop-down's, wider than the
+// list's visible width: the list lays each out as wide as it needs.
+inline QStringList CutListEntries(const QAbstractItemView *view)
+{
+    QStringList cut;
+    const int room = view->viewport()->width();
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex index = view->model()->index(row, 0);
+        const int needs = view->sizeHintForIndex(index).width();
+        if (needs > room)
+            cut << readable::shortfall(QStringLiteral("list entry"), index.data().toString(), needs, room);
+    }
+    return cut;
+}
+
 // The edit's text when it does not show whole: the edit keeps two pixels
 // between its frame and the text on each side, and a pixel for the cursor.
 inline QStringList CutEditText(const QLineEdit *edit)

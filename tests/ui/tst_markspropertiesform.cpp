@@ -334,7 +334,7 @@ private slots:
             cut << CutTexts(&shipped);
             combo->showPopup();
             QVERIFY(QTest::qWaitForWindowExposed(combo->view()->window()));
-            for (const QString &text : CutCells(combo->view(), 0))
+            for (const QString &text : CutListEntries(combo->view()))
                 cut << QStringLiteral("drop-down: ") + text;
             combo->hidePopup();
             combo->setFocus();

@@ -288,6 +288,11 @@ inline QStringList CutTexts(QWidget *window)
     // Texts changed a moment ago are laid out first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QStringList cut;
+    // A window smaller than its layout needs lays its controls over each other.
+    const QSize needs = window->minimumSizeHint();
+    if (window->layout() && (window->width() < needs.width() || window->height() < needs.height()))
+        cut << readable::shortfall(QStringLiteral("window"), window->windowTitle(), needs.width(), window->width())
+                   + QStringLiteral(" x %1, gets %2").arg(needs.height()).arg(window->height());
     QList<QWidget *> widgets = window->findChildren<QWidget *>();
     widgets.prepend(window);
     for (QWidget *widget : std::as_const(widgets)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QTest>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -313,6 +315,34 @@ inline QStringList CutTexts(QWidget *window)
     }
     return cut;
 }
+
+// The rows of a test at the two fonts texts are checked at: the platform's
+// own and the larger one that the common desktops set (column "pointSize",
+// 0 for the platform's).
+inline void AddFontRows()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("platform font") << 0;
+    QTest::newRow("desktop font of 11 points") << 11;
+}
+
+// The program's font at a point size (0: the platform's) while it lives.
+class ScopedFontSize {
+public:
+    explicit ScopedFontSize(int pointSize) : FPlatformFont(QApplication::font())
+    {
+        QFont font = FPlatformFont;
+        if (pointSize > 0)
+            font.setPointSize(pointSize);
+        QApplication::setFont(font);
+    }
+    ~ScopedFontSize() { QApplication::setFont(FPlatformFont); }
+    ScopedFontSize(const ScopedFontSize &) = delete;
+    ScopedFontSize &operator=(const ScopedFontSize &) = delete;
+
+private:
+    QFont FPlatformFont;
+};
 
 // Fails the test with the texts that are cut.
 #define QVERIFY_READABLE(window)                                                                                  \

@@ -302,24 +302,15 @@ private slots:
     // the platform's font and with the larger one that desktops set.
     void shippedDescriptionsReadWhole_data()
     {
-        QTest::addColumn<int>("pointSize");
-        QTest::newRow("platform font") << 0;
-        QTest::newRow("desktop font of 11 points") << 11;
+        AddFontRows();
     }
 
     void shippedDescriptionsReadWhole()
     {
         QFETCH(int, pointSize);
-        const QFont platformFont = QApplication::font();
-        QFont font = platformFont;
-        if (pointSize > 0)
-            font.setPointSize(pointSize);
-        QApplication::setFont(font);
+        const ScopedFontSize font(pointSize);
         TempXdg otherUser;
-        const auto restore = qScopeGuard([&] {
-            QApplication::setFont(platformFont);
-            InitFolders(xdg.path() + "/program");
-        });
+        const auto restore = qScopeGuard([&] { InitFolders(xdg.path() + "/program"); });
         InitFolders(otherUser.path() + "/program");
         QVERIFY(QDir().mkpath(DataFolder));
         QVERIFY(QFile::copy(QStringLiteral(TESTS_SOURCE_DIR "/../data/MarksDescriptions.txt"),

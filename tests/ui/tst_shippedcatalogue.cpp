@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -260,20 +259,13 @@ private slots:
     // the larger one that desktops set.
     void everyShippedSizeReadsWhole_data()
     {
-        QTest::addColumn<int>("pointSize");
-        QTest::newRow("platform font") << 0;
-        QTest::newRow("desktop font of 11 points") << 11;
+        AddFontRows();
     }
 
     void everyShippedSizeReadsWhole()
     {
         QFETCH(int, pointSize);
-        const QFont platformFont = QApplication::font();
-        QFont font = platformFont;
-        if (pointSize > 0)
-            font.setPointSize(pointSize);
-        QApplication::setFont(font);
-        const auto restoreFont = qScopeGuard([&] { QApplication::setFont(platformFont); });
+        const ScopedFontSize font(pointSize);
         ShippedFixture s;
         QVERIFY(s.active);
         s.add(MakeUsual("1", 0, 0, 1000, 0, QString()));

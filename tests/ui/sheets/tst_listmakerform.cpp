@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextCursor>
@@ -193,20 +192,13 @@ private slots:
     // sideways.
     void everyColumnShowsItsTextsWhole_data()
     {
-        QTest::addColumn<int>("pointSize");
-        QTest::newRow("platform font") << 0;
-        QTest::newRow("desktop font of 11 points") << 11;
+        AddFontRows();
     }
 
     void everyColumnShowsItsTextsWhole()
     {
         QFETCH(int, pointSize);
-        const QFont platformFont = QApplication::font();
-        QFont font = platformFont;
-        if (pointSize > 0)
-            font.setPointSize(pointSize);
-        QApplication::setFont(font);
-        const auto restoreFont = qScopeGuard([&] { QApplication::setFont(platformFont); });
+        const ScopedFontSize font(pointSize);
         TfrmListMaker lists(&mainWindow);
         const QStringList metizesDesigned = Headers(lists.lvMetizes);
         lists.resize(lists.minimumSizeHint());

@@ -338,7 +338,8 @@ void TfrmListMaker::FitColumns(QTableWidget *list, const QList<QStringList> &row
         for (const QStringList &row : rows)
             if (column < row.size())
                 widest.Add(row.at(column));
-        const int needs = widest.Text().isEmpty() ? 0 : ColumnWidthForText(list, widest.Text(), withPicture && column == 0);
+        const int needs =
+            widest.Text().isEmpty() ? 0 : ColumnWidthForText(list, widest.Text(), withPicture && column == 0);
         list->setColumnWidth(column, qMax(designed.at(column), needs));
     }
 }

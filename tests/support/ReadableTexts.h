@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
@@ -17,6 +19,7 @@
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTabBar>
+#include <QTest>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -223,15 +226,17 @@ public:
 }  // namespace readable
 
 // The cells of a list's column whose text the list cuts, in every row, shown
-// or scrolled away: the style draws a cell's text in its text rectangle less
-// a margin on each side, and elides what is wider.
-inline QStringList CutCells(const QAbstractItemView *view, int column)
+// or scrolled away, and in every branch of a tree (expanded first: a
+// collapsed branch has no place to measure): the style draws a cell's text
+// in its text rectangle less a margin on each side, and elides what is
+// wider.
+inline void CutCells(const QAbstractItemView *view, int column, const QModelIndex &parent, QStringList &cut)
 {
-    QStringList cut;
     const QAbstractItemModel *model = view->model();
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex index = model->index(row, column);
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, column, parent);
+        CutCells(view, column, model->index(row, 0, parent), cut);
         const QStyleOptionViewItem option = readable::CellOption::of(view, index);
         if (option.text.isEmpty())
             continue;
@@ -240,7 +245,44 @@ inline QStringList CutCells(const QAbstractItemView *view, int column)
         if (needs > room.width() - 2 * margin)
             cut << readable::shortfall(QStringLiteral("cell"), option.text, needs, room.width() - 2 * margin);
     }
+}
+
+inline QStringList CutCells(const QAbstractItemView *view, int column)
+{
+    QStringList cut;
+    CutCells(view, column, QModelIndex(), cut);
     return cut;
+}
+
+// The entries of a one-column list, such as a drop-down's, wider than the
+// list's visible width: the list lays each out as wide as it needs.
+inline QStringList CutListEntries(const QAbstractItemView *view)
+{
+    QStringList cut;
+    const int room = view->viewport()->width();
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex index = view->model()->index(row, 0);
+        const int needs = view->sizeHintForIndex(index).width();
+        if (needs > room)
+            cut << readable::shortfall(QStringLiteral("list entry"), index.data().toString(), needs, room);
+    }
+    return cut;
+}
+
+// The edit's text when it does not show whole: the edit keeps two pixels
+// between its frame and the text on each side, and a pixel for the cursor.
+inline QStringList CutEditText(const QLineEdit *edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                               .marginsRemoved(edit->textMargins());
+    const int room = contents.width() - 2 * 2 - 1;
+    const int needs = edit->fontMetrics().horizontalAdvance(edit->text());
+    if (needs > room)
+        return {readable::shortfall(QStringLiteral("edit"), edit->text(), needs, room)};
+    return {};
 }
 
 inline QStringList CutTexts(QWidget *window)
@@ -248,6 +290,11 @@ inline QStringList CutTexts(QWidget *window)
     // Texts changed a moment ago are laid out first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QStringList cut;
+    // A window smaller than its layout needs lays its controls over each other.
+    const QSize needs = window->minimumSizeHint();
+    if (window->layout() && (window->width() < needs.width() || window->height() < needs.height()))
+        cut << readable::shortfall(QStringLiteral("window"), window->windowTitle(), needs.width(), window->width())
+                   + QStringLiteral(" x %1, gets %2").arg(needs.height()).arg(window->height());
     QList<QWidget *> widgets = window->findChildren<QWidget *>();
     widgets.prepend(window);
     for (QWidget *widget : std::as_const(widgets)) {
@@ -268,6 +315,34 @@ inline QStringList CutTexts(QWidget *window)
     }
     return cut;
 }
+
+// The rows of a test at the two fonts texts are checked at: the platform's
+// own and the larger one that the common desktops set (column "pointSize",
+// 0 for the platform's).
+inline void AddFontRows()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("platform font") << 0;
+    QTest::newRow("desktop font of 11 points") << 11;
+}
+
+// The program's font at a point size (0: the platform's) while it lives.
+class ScopedFontSize {
+public:
+    explicit ScopedFontSize(int pointSize) : FPlatformFont(QApplication::font())
+    {
+        QFont font = FPlatformFont;
+        if (pointSize > 0)
+            font.setPointSize(pointSize);
+        QApplication::setFont(font);
+    }
+    ~ScopedFontSize() { QApplication::setFont(FPlatformFont); }
+    ScopedFontSize(const ScopedFontSize &) = delete;
+    ScopedFontSize &operator=(const ScopedFontSize &) = delete;
+
+private:
+    QFont FPlatformFont;
+};
 
 // Fails the test with the texts that are cut.
 #define QVERIFY_READABLE(window)                                                                                  \

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -294,6 +295,53 @@ private slots:
         QCOMPARE(comboEntries(description()), expected);
         QCOMPARE(ReadFile(userList()), QByteArray("\xD1\xF2\xEE\xE9\xEA\xE0\r\n\xC1\xE0\xEB\xEA\xE0\r\n"
                                                   "\xCE\xEF\xEE\xF0\xE0\r\n\xD4\xE5\xF0\xEC\xE0\r\n"));
+    }
+
+    // With the descriptions the program ships, every entry reads whole in the
+    // drop-down, and the chosen one in the box and in the marks' list, with
+    // the platform's font and with the larger one that desktops set.
+    void shippedDescriptionsReadWhole_data()
+    {
+        AddFontRows();
+    }
+
+    void shippedDescriptionsReadWhole()
+    {
+        QFETCH(int, pointSize);
+        const ScopedFontSize font(pointSize);
+        TempXdg otherUser;
+        const auto restore = qScopeGuard([&] { InitFolders(xdg.path() + "/program"); });
+        InitFolders(otherUser.path() + "/program");
+        QVERIFY(QDir().mkpath(DataFolder));
+        QVERIFY(QFile::copy(QStringLiteral(TESTS_SOURCE_DIR "/../data/MarksDescriptions.txt"),
+                            DataFolder + "/MarksDescriptions.txt"));
+        TfrmMarksPoperties shipped(&mainWindow, document.get());
+        auto *combo = shipped.findChild<QComboBox *>("cbMarkDescription");
+        auto *list = shipped.findChild<QTreeWidget *>("lvMarks");
+
+        QStringList cut;
+        QStringList chosen;
+        WhenDialogShown(&shipped, [&] {
+            cut << CutTexts(&shipped);
+            combo->showPopup();
+            QVERIFY(QTest::qWaitForWindowExposed(combo->view()->window()));
+            for (const QString &text : CutListEntries(combo->view()))
+                cut << QStringLiteral("drop-down: ") + text;
+            combo->hidePopup();
+            combo->setFocus();
+            for (int entry = 1; entry < combo->count(); ++entry) {
+                QTest::keyClick(combo, Qt::Key_Down);
+                chosen << list->topLevelItem(0)->text(1);
+                for (const QString &text : CutEditText(combo->lineEdit()) + CutCells(list, 1))
+                    cut << QStringLiteral("chosen: ") + text;
+            }
+            shipped.close();
+        });
+        shipped.EditProperties();
+        QCOMPARE(combo->count(), 30);
+        QCOMPARE(chosen.size(), 29);
+        QCOMPARE(chosen.last(), QStringLiteral("Ферма стропильная"));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 
     void documentWithoutMarksOffersTheDrawingFieldsOnly()

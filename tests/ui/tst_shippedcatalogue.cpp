@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -254,25 +253,19 @@ private slots:
         QCOMPARE(s.document().FindGlobalPosition("1")->Profile.Usual.Kind, quint8(4));
     }
 
-    // Every size of every shipped standard reads whole in the size list, and
-    // the widest of each standard in the favourites, with the platform's
-    // font and with the larger one that desktops set.
+    // Every size of every shipped standard reads whole in the size list, the
+    // widest of each standard in the favourites and the name of every group
+    // and standard in the catalogue tree, with the platform's font and with
+    // the larger one that desktops set.
     void everyShippedSizeReadsWhole_data()
     {
-        QTest::addColumn<int>("pointSize");
-        QTest::newRow("platform font") << 0;
-        QTest::newRow("desktop font of 11 points") << 11;
+        AddFontRows();
     }
 
     void everyShippedSizeReadsWhole()
     {
         QFETCH(int, pointSize);
-        const QFont platformFont = QApplication::font();
-        QFont font = platformFont;
-        if (pointSize > 0)
-            font.setPointSize(pointSize);
-        QApplication::setFont(font);
-        const auto restoreFont = qScopeGuard([&] { QApplication::setFont(platformFont); });
+        const ScopedFontSize font(pointSize);
         ShippedFixture s;
         QVERIFY(s.active);
         s.add(MakeUsual("1", 0, 0, 1000, 0, QString()));
@@ -285,6 +278,9 @@ private slots:
             auto *tree = ShippedFixture::control<QTreeWidget>("tvSortaments");
             auto *sizes = ShippedFixture::control<QTableWidget>("lvSections");
             pages->setCurrentIndex(0);
+            tree->expandAll();
+            for (const QString &text : CutCells(tree, 0))
+                cut << QStringLiteral("catalogue tree: ") + text;
             for (int g = 0; g < tree->topLevelItemCount(); ++g) {
                 for (int i = 0; i < tree->topLevelItem(g)->childCount(); ++i) {
                     QTreeWidgetItem *standard = tree->topLevelItem(g)->child(i);

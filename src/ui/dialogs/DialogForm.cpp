@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 
@@ -31,6 +32,16 @@ void TDialogForm::CenterOverMainWindow()
 void TDialogForm::SetDesignedSize(const QSize &designed, const QString &caption)
 {
     ensurePolished();
+    // What the controls need now, also when they changed since the layouts
+    // last measured them: the inner layouts first, as showing would.
+    const QList<QWidget *> widgets = findChildren<QWidget *>();
+    for (auto widget = widgets.crbegin(); widget != widgets.crend(); ++widget)
+        if (QLayout *inner = (*widget)->layout())
+            inner->activate();
+    if (layout()) {
+        layout()->invalidate();
+        layout()->activate();
+    }
     QSize size = designed.expandedTo(minimumSizeHint());
     if (!caption.isEmpty()) {
         // The window system draws the caption, commonly in a bold font of the

@@ -22,7 +22,8 @@ protected:
     QWidget *MainWindow() const { return FMainWindow; }
     void CenterOverMainWindow();
     // Fixes the window's size at the designed one, grown where its layout
-    // needs more with the fonts in use, or where the caption needs more.
+    // needs more with the fonts in use, or where the caption needs more. Run
+    // again when what its controls show grows.
     void SetDesignedSize(const QSize &designed, const QString &caption = QString());
     // The apply action closes the dialog accepted, the cancel action rejected.
     void CloseOnApplyOrCancel(QAction *apply, QAction *cancel);

@@ -29,6 +29,7 @@ namespace {
 enum MarkColumn { NameColumn, DescriptionColumn, NoteColumn };
 
 const QString DescriptionsFileName = QStringLiteral("/MarksDescriptions.txt");
+const QSize DesignedSize(554, 359);
 
 PMark rowMark(const QTreeWidgetItem *row)
 {
@@ -61,7 +62,7 @@ TfrmMarksPoperties::TfrmMarksPoperties(QWidget *mainWindow, TSpecification *spec
     for (int column = NameColumn; column <= NoteColumn; ++column)
         lvMarks->setColumnWidth(column, 90);
     WidenColumnsToCaptions(lvMarks->header());
-    KeepColumnsInView(lvMarks, lvMarks->header());
+    FDescriptionColumnWidth = lvMarks->columnWidth(DescriptionColumn);
     lvMarks->setRootIsDecorated(false);
     lvMarks->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lvMarks->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -80,8 +81,6 @@ TfrmMarksPoperties::TfrmMarksPoperties(QWidget *mainWindow, TSpecification *spec
     cbMarkDescription->setEditable(true);
     cbMarkDescription->setInsertPolicy(QComboBox::NoInsert);
     cbMarkDescription->setMaxVisibleItems(24);
-    SetDescriptions({QStringLiteral("Балка"), QStringLiteral("Колонна"), QStringLiteral("Лестница"),
-                     QStringLiteral("Настил"), QStringLiteral("Связь"), QStringLiteral("Ферма")});
     btEdit = new QPushButton(QStringLiteral("..."), gbMark);
     btEdit->setObjectName(QStringLiteral("btEdit"));
     btEdit->setToolTip(QStringLiteral("Изменить список описаний..."));
@@ -106,7 +105,6 @@ TfrmMarksPoperties::TfrmMarksPoperties(QWidget *mainWindow, TSpecification *spec
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(lvMarks, 1);
     layout->addLayout(right, 1);
-    SetDesignedSize(QSize(554, 359));
 
     // Only what the user types or chooses is an edit; filling is not.
     connect(edDrawingNumber, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -122,6 +120,8 @@ TfrmMarksPoperties::TfrmMarksPoperties(QWidget *mainWindow, TSpecification *spec
     connect(cbMarkDescription, &QComboBox::textActivated, this, &TfrmMarksPoperties::cbMarkDescriptionChange);
     connect(btEdit, &QPushButton::clicked, this, &TfrmMarksPoperties::btEditClick);
 
+    SetDescriptions({QStringLiteral("Балка"), QStringLiteral("Колонна"), QStringLiteral("Лестница"),
+                     QStringLiteral("Настил"), QStringLiteral("Связь"), QStringLiteral("Ферма")});
     LoadMarksDescriptions();
 }
 
@@ -153,6 +153,23 @@ void TfrmMarksPoperties::SetDescriptions(QStringList descriptions)
     });
     cbMarkDescription->clear();
     cbMarkDescription->addItems(descriptions);
+    // Each entry reads whole in the drop-down, the box and the list, which
+    // the dialog grows to show.
+    FitComboToEntries(cbMarkDescription);
+    FitDescriptionColumn();
+    KeepColumnsInView(lvMarks, lvMarks->header());
+    SetDesignedSize(DesignedSize);
+}
+
+void TfrmMarksPoperties::FitDescriptionColumn()
+{
+    TWidestText widest(lvMarks->fontMetrics());
+    for (int index = 0; index < cbMarkDescription->count(); ++index)
+        widest.Add(cbMarkDescription->itemText(index));
+    for (int index = 0; index < lvMarks->topLevelItemCount(); ++index)
+        widest.Add(lvMarks->topLevelItem(index)->text(DescriptionColumn));
+    lvMarks->setColumnWidth(DescriptionColumn,
+                            qMax(FDescriptionColumnWidth, ColumnWidthForText(lvMarks, widest.Text(), false)));
 }
 
 void TfrmMarksPoperties::FormActivate()
@@ -172,6 +189,7 @@ void TfrmMarksPoperties::ShowMarksProperties()
     edMarkNote->setEnabled(count > 0);
     edMarkNote->setText(QString());  // unlike clear(), not a user edit
     if (count == 0) {
+        FitDescriptionColumn();
         lvMarksClick();
         return;
     }
@@ -184,6 +202,7 @@ void TfrmMarksPoperties::ShowMarksProperties()
         rows.append(row);
     }
     lvMarks->addTopLevelItems(rows);
+    FitDescriptionColumn();
     lvMarks->setUpdatesEnabled(true);
     lvMarks->setCurrentItem(rows.first());
 }
@@ -233,6 +252,7 @@ void TfrmMarksPoperties::WriteSelectedMarks(int column, const QString &text)
 void TfrmMarksPoperties::cbMarkDescriptionChange()
 {
     WriteSelectedMarks(DescriptionColumn, cbMarkDescription->currentText());
+    FitDescriptionColumn();
 }
 
 void TfrmMarksPoperties::edMarkNoteKeyUp()

@@ -32,6 +32,10 @@ protected:
 private:
     void LoadMarksDescriptions();
     void SetDescriptions(QStringList descriptions);
+    // The description column shows every entry of the list and every
+    // description of the marks shown whole; the list scrolls sideways for
+    // descriptions longer than the entries.
+    void FitDescriptionColumn();
     void ShowMarksProperties();
     void lvMarksClick();
     void cbMarkDescriptionChange();
@@ -51,6 +55,7 @@ private:
     QPushButton *btEdit;
     QLabel *lblMarkNote;
     QLineEdit *edMarkNote;
+    int FDescriptionColumnWidth = 0;  // designed, or as wide as its caption
     bool IsDataChange = false;
 };
 

@@ -92,7 +92,8 @@ private:
 
     // The catalogue.
     void LoadSortament();
-    // The size list and the favourites show every name of the catalogue whole.
+    // The catalogue tree, the size list and the favourites show every name of
+    // the catalogue whole.
     void FitListsToCatalogue();
     void tvSortamentsChange();
     void lvSectionsClick();

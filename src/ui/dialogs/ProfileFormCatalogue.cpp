@@ -29,7 +29,6 @@ void TfrmProfile::LoadSortament()
     for (qsizetype g = 0; g < FSortament.size(); ++g) {
         const TSortamentGroup &group = FSortament.at(g);
         auto *groupNode = new QTreeWidgetItem(tvSortaments, {group.Name});
-        // A long name is cut to the tree's width; its hint shows it whole.
         groupNode->setToolTip(0, group.Name);
         for (qsizetype i = 0; i < group.Items.size(); ++i) {
             const TSortamentItem &item = group.Items.at(i);
@@ -75,6 +74,17 @@ void TfrmProfile::FitListsToCatalogue()
     FFavoriteWidths = {widen(lvFavorites, 0, name.Text(), true), widen(lvFavorites, 1, standard.Text(), false),
                        widen(lvFavorites, 2, weight.Text(), false)};
     KeepColumnsInView(lvFavorites, lvFavorites->horizontalHeader());
+
+    // The tree is as wide as the longest name of a group or standard needs
+    // beside the branches in front of it: the dialog grows to show it.
+    const int indent = tvSortaments->indentation();
+    int names = 0;
+    for (const TSortamentGroup &group : std::as_const(FSortament)) {
+        names = qMax(names, indent + ColumnWidthForText(tvSortaments, group.Name, false));
+        for (const TSortamentItem &item : group.Items)
+            names = qMax(names, 2 * indent + ColumnWidthForText(tvSortaments, item.Name, true));
+    }
+    tvSortaments->setMinimumWidth(ViewWidthForColumns(tvSortaments, names));
 }
 
 const TSortamentItem *TfrmProfile::SelectedSortamentItem() const

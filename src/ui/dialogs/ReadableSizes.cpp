@@ -1,10 +1,12 @@
 #include "ui/dialogs/ReadableSizes.h"
 
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -20,12 +22,46 @@ int WidenColumnsToCaptions(QHeaderView *header)
     return header->length() - before;
 }
 
-void KeepColumnsInView(QAbstractScrollArea *view, const QHeaderView *header)
+int ViewWidthForColumns(const QAbstractScrollArea *view, int columnsWidth)
 {
-    int width = header->length() + 2 * view->frameWidth();
+    int width = columnsWidth + 2 * view->frameWidth();
     if (view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
         width += view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
-    view->setMinimumWidth(width);
+    return width;
+}
+
+void KeepColumnsInView(QAbstractScrollArea *view, const QHeaderView *header)
+{
+    view->setMinimumWidth(ViewWidthForColumns(view, header->length()));
+}
+
+void FitComboToEntries(QComboBox *combo)
+{
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i) {
+        int width = combo->fontMetrics().horizontalAdvance(combo->itemText(i));
+        if (!combo->itemIcon(i).isNull())
+            width += combo->iconSize().width() + 4;
+        widest = qMax(widest, width);
+    }
+    if (const QLineEdit *edit = combo->lineEdit()) {
+        // The edit keeps two pixels between its frame and the text on each
+        // side, and one for the cursor.
+        const QMargins margins = edit->textMargins();
+        widest += 2 * 2 + 1 + margins.left() + margins.right();
+    }
+    // The box's frame and arrow beside its field take the same room at any width.
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    option.subControls = QStyle::SC_All;
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                                       combo);
+    combo->setMinimumWidth(widest + option.rect.width() - field.width());
+    // An editable box's drop-down is otherwise only as wide as the box.
+    QAbstractItemView *list = combo->view();
+    list->setMinimumWidth(ViewWidthForColumns(list, list->sizeHintForColumn(0)));
 }
 
 void FitEditToDigits(QLineEdit *edit, int digits)
@@ -54,7 +90,9 @@ int ColumnWidthForText(const QAbstractItemView *view, const QString &text, bool 
     option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     if (withPicture) {
         option.features |= QStyleOptionViewItem::HasDecoration;
-        option.decorationSize = view->iconSize();
+        // A view without an icon size of its own draws small icons.
+        const int small = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+        option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(small, small);
         option.decorationPosition = QStyleOptionViewItem::Left;
     }
     const int cell = view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view).width();

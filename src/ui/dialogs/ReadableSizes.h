@@ -6,6 +6,7 @@
 
 class QAbstractItemView;
 class QAbstractScrollArea;
+class QComboBox;
 class QHeaderView;
 class QLineEdit;
 
@@ -16,9 +17,17 @@ class QLineEdit;
 // width 0 is one its owner hides, and stays so. Gives the width added.
 int WidenColumnsToCaptions(QHeaderView *header);
 
+// The width of the view that shows columns of this total width beside its
+// vertical scroll bar.
+int ViewWidthForColumns(const QAbstractScrollArea *view, int columnsWidth);
+
 // The view is never narrower than its columns beside its vertical scroll
 // bar: none hides behind the bar or needs a horizontal one.
 void KeepColumnsInView(QAbstractScrollArea *view, const QHeaderView *header);
+
+// The box's drop-down is as wide as its longest entry and the box shows the
+// chosen one whole. Run again when the entries change.
+void FitComboToEntries(QComboBox *combo);
 
 // An edit for one number is as wide as that many digits, not as its row.
 void FitEditToDigits(QLineEdit *edit, int digits);

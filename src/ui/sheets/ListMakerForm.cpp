@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
@@ -160,6 +161,10 @@ QTableWidget *TfrmListMaker::CreateList(QWidget *page, const QList<QPair<QString
     list->horizontalHeader()->setStretchLastSection(false);
     WidenColumnsToCaptions(list->horizontalHeader());
     KeepColumnsInView(list, list->horizontalHeader());
+    QList<int> designed;
+    for (int column = 0; column < list->columnCount(); ++column)
+        designed.append(list->columnWidth(column));
+    list->setProperty("designedWidths", QVariant::fromValue(designed));
     list->setShowGrid(true);
     list->setWordWrap(false);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -298,6 +303,7 @@ void TfrmListMaker::ShowSheets(const QByteArray &Data)
     actGetDrawingsList->trigger();
     actGetMetals->trigger();
     actGetMetizes->trigger();
+    FitColumnsToData();
 
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -322,6 +328,54 @@ void TfrmListMaker::ClearViews()
     Memo->clear();
     setWindowTitle(WindowCaption);
     UpdateActions();
+}
+
+void TfrmListMaker::FitColumns(QTableWidget *list, const QList<QStringList> &rows, bool withPicture)
+{
+    const QList<int> designed = list->property("designedWidths").value<QList<int>>();
+    for (int column = 0; column < list->columnCount(); ++column) {
+        TWidestText widest(list->fontMetrics());
+        for (const QStringList &row : rows)
+            if (column < row.size())
+                widest.Add(row.at(column));
+        const int needs =
+            widest.Text().isEmpty() ? 0 : ColumnWidthForText(list, widest.Text(), withPicture && column == 0);
+        list->setColumnWidth(column, qMax(designed.at(column), needs));
+    }
+}
+
+void TfrmListMaker::FitColumnsToData()
+{
+    // The lower lists are measured for the marks of every drawing and index,
+    // so that their columns stay as they are whichever one is chosen.
+    QList<QStringList> drawingMarks;
+    for (const auto &drawing : FSheets->Drawings())
+        for (const Sheets::TMarkSample *mark : drawing->MarksList)
+            drawingMarks.append(MarkListRow(*mark));
+    QList<QStringList> sheetMarks;
+    for (const auto &sheet : FSheets->Sheets())
+        for (const Sheets::TMarkSample *mark : sheet->MarksList)
+            sheetMarks.append(MarkListRow(*mark));
+    FitColumns(lvDrawings, listRows(lvDrawings), false);
+    FitColumns(lvDrawing, drawingMarks, false);
+    FitColumns(lvSheets, listRows(lvSheets), false);
+    FitColumns(lvSheet, sheetMarks, false);
+    FitColumns(lvMetals, listRows(lvMetals), true);
+    FitColumns(lvMetizes, listRows(lvMetizes), true);
+
+    // The window grows to show the widest list's columns, within its screen;
+    // made narrower, its lists scroll sideways.
+    int wanted = 0;
+    int kept = 0;
+    for (const QTableWidget *list : {lvDrawings, lvDrawing, lvSheets, lvSheet, lvMetals, lvMetizes}) {
+        wanted = qMax(wanted, ViewWidthForColumns(list, list->horizontalHeader()->length()));
+        kept = qMax(kept, list->minimumWidth());
+    }
+    const QRect screenArea = screen()->availableGeometry();
+    const int frame = frameGeometry().width() - width();
+    const int fitting = qMin(minimumSizeHint().width() + wanted - kept, screenArea.width() - frame);
+    if (fitting > width())
+        resize(fitting, height());
 }
 
 void TfrmListMaker::actGetSheetsListExecute()

@@ -75,6 +75,10 @@ private:
     void CreateActions();
     QTableWidget *CreateList(QWidget *page, const QList<QPair<QString, int>> &columns, const QList<int> &centred);
     void AppendRow(QTableWidget *list, const QStringList &texts, int pictureKind = 0);
+    // Each column as wide as the widest of its texts in the rows, never
+    // narrower than designed; a picture before the first column's texts.
+    static void FitColumns(QTableWidget *list, const QList<QStringList> &rows, bool withPicture);
+    void FitColumnsToData();
     // The marks of the group found into a lower list; false after a warning
     // when no group was found or it has no marks.
     bool FillMarksList(QTableWidget *list, const Sheets::TMarkList *marks, const QString &notFoundText,

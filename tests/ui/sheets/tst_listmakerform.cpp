@@ -56,6 +56,33 @@ QByteArray FullReply()
         {MetalLine("6", "10", "3"), MetalLine("1", "50x5", "2.5")}, {MetizLine("Болт М16", "4", "0.25")}));
 }
 
+// Drawings, marks, metal and fasteners with the long names of real drawings.
+QByteArray LongNamesReply()
+{
+    const auto mark = [](const char *name, const char *count, const char *description, const char *note,
+                         const char *drawing) {
+        return SheetsLine({QString::fromUtf8(name), QString::fromUtf8(count), QString::fromUtf8(description),
+                           QStringLiteral("1234.567"), QStringLiteral("24691.34"), QString::fromUtf8(note),
+                           QString::fromUtf8(drawing), QStringLiteral("Каркас склада")});
+    };
+    const auto metal = [](const char *kind, const char *profile, const char *gost, const char *steel) {
+        return SheetsLine({QString::fromUtf8(kind), QString::fromUtf8(profile), QString::fromUtf8(gost),
+                           QStringLiteral("123456.789"), QString::fromUtf8(steel), QStringLiteral("ГОСТ 27772-2015")});
+    };
+    const auto metiz = [](const char *name, const char *gost, const char *steel, const char *steelGost) {
+        return SheetsLine({QString::fromUtf8(name), QString::fromUtf8(gost), QStringLiteral("1248"),
+                           QStringLiteral("0.1234"), QString::fromUtf8(steel), QString::fromUtf8(steelGost)});
+    };
+    return CompressedReply(SheetsText(
+        {mark("ФП10", "12", "Ферма подстропильная", "с накладками", "1024"),
+         mark("БП12", "148", "Балка перекрытия", "оцинкованная", "1024"),
+         mark("СГ11", "36", "Связь горизонтальная", "по оси А", "1025")},
+        {metal("4", "1020x12", "ГОСТ 10704-91", "С345-4"), metal("5", "140x140x5", "ГОСТ 30245-2003", "С255")},
+        {metiz("Болт М16x50", "ГОСТ 7798-70", "8.8", "ГОСТ ISO 898-1-2014"),
+         metiz("Болт М16x60", "ГОСТ 7798-70", "8.8", "ГОСТ ISO 898-1-2014"),
+         metiz("Гайка М16", "ГОСТ 5915-70", "8", "ГОСТ ISO 898-2-2015")}));
+}
+
 }  // namespace
 
 class ListMakerFormTest : public QObject {
@@ -155,6 +182,56 @@ private slots:
             form->pcMain->setCurrentIndex(page);
             QVERIFY_READABLE(form);
         }
+    }
+
+    // Every column shows its texts whole on every page, the lower lists for
+    // each drawing and index chosen, with the platform's font and with the
+    // larger one that desktops set; shorter texts leave the designed widths.
+    // The window, made as narrow as it may be, grows to show the columns; as
+    // wide as its screen (this platform's is 800 pixels), it lets them scroll
+    // sideways.
+    void everyColumnShowsItsTextsWhole_data()
+    {
+        AddFontRows();
+    }
+
+    void everyColumnShowsItsTextsWhole()
+    {
+        QFETCH(int, pointSize);
+        const ScopedFontSize font(pointSize);
+        TfrmListMaker lists(&mainWindow);
+        const QStringList metizesDesigned = Headers(lists.lvMetizes);
+        lists.resize(lists.minimumSizeHint());
+        MessageRecorder recorder;
+        lists.ShowSheets(LongNamesReply());
+        QVERIFY(QTest::qWaitForWindowExposed(&lists));
+        QCOMPARE(lists.lvMetizes->item(0, 0)->text(), QStringLiteral("Болт М16x50"));
+
+        QStringList cut;
+        const auto checkPage = [&](const QString &where) {
+            QStringList here = CutTexts(&lists);
+            if (lists.frameGeometry().width() >= lists.screen()->availableGeometry().width())
+                here.removeIf([](const QString &text) { return text.startsWith(QStringLiteral("column ")); });
+            for (QTableWidget *list : lists.pcMain->currentWidget()->findChildren<QTableWidget *>())
+                for (int column = 0; column < list->columnCount(); ++column)
+                    here << CutCells(list, column);
+            for (const QString &text : std::as_const(here))
+                cut << where + QStringLiteral(": ") + text;
+        };
+        for (int page = 0; page < lists.pcMain->count(); ++page) {
+            lists.pcMain->setCurrentIndex(page);
+            QTableWidget *upper = page == 0 ? lists.lvDrawings : page == 1 ? lists.lvSheets : nullptr;
+            for (int row = 0; row < (upper ? upper->rowCount() : 1); ++row) {
+                if (upper)
+                    Select(upper, row);
+                checkPage(lists.pcMain->tabText(page) + QStringLiteral(" ") + QString::number(row + 1));
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        QVERIFY(recorder.messages.isEmpty());
+
+        lists.ShowSheets(FullReply());
+        QCOMPARE(Headers(lists.lvMetizes), metizesDesigned);
     }
 
     void replyWithoutFastenersLeavesTheirListEmpty()

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace {
 
 // The head with the blank line that ends it.
@@ -25,6 +27,12 @@ qsizetype ContentLength(const QByteArray &head)
 
 Framing RequestBytes::Append(const char *data, qsizetype size)
 {
+    // Once the length is known, the buffer grows by doubling up to it
+    // through reserve, which remaps a block of megabytes where append's own
+    // growth would copy it: reading a big request then costs about its own
+    // bytes, and the memory a client claims follows the bytes it sent.
+    if (Wanted >= 0 && Bytes.size() + size > Bytes.capacity())
+        Bytes.reserve(std::max(std::min(Wanted, 2 * Bytes.capacity()), Bytes.size() + size));
     Bytes.append(data, size);
     if (Wanted < 0) {
         const qsizetype headEnd = Bytes.indexOf("\r\n\r\n");

@@ -348,18 +348,17 @@ void TfrmListMaker::FitColumnsToData()
 {
     // The lower lists are measured for the marks of every drawing and index,
     // so that their columns stay as they are whichever one is chosen.
-    QList<QStringList> drawingMarks;
-    for (const auto &drawing : FSheets->Drawings())
-        for (const Sheets::TMarkSample *mark : drawing->MarksList)
-            drawingMarks.append(MarkListRow(*mark));
-    QList<QStringList> sheetMarks;
-    for (const auto &sheet : FSheets->Sheets())
-        for (const Sheets::TMarkSample *mark : sheet->MarksList)
-            sheetMarks.append(MarkListRow(*mark));
+    const auto marksRows = [](const auto &groups) {
+        QList<QStringList> rows;
+        for (const auto &group : groups)
+            for (const Sheets::TMarkSample *mark : group->MarksList)
+                rows.append(MarkListRow(*mark));
+        return rows;
+    };
     FitColumns(lvDrawings, listRows(lvDrawings), false);
-    FitColumns(lvDrawing, drawingMarks, false);
+    FitColumns(lvDrawing, marksRows(FSheets->Drawings()), false);
     FitColumns(lvSheets, listRows(lvSheets), false);
-    FitColumns(lvSheet, sheetMarks, false);
+    FitColumns(lvSheet, marksRows(FSheets->Sheets()), false);
     FitColumns(lvMetals, listRows(lvMetals), true);
     FitColumns(lvMetizes, listRows(lvMetizes), true);
 

@@ -5,6 +5,7 @@
 #include "support/ReadableTexts.h"
 #include "support/TempXdg.h"
 #include "support/TypeText.h"
+#include "ui/dialogs/ElidedGroupBox.h"
 #include "ui/dialogs/MarksPropertiesForm.h"
 #include "ui/dialogs/TextEditorForm.h"
 
@@ -14,7 +15,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTreeWidget>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyledItemDelegate>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace fixtures;
@@ -31,6 +36,39 @@ QStringList comboEntries(const QComboBox *combo)
         entries << combo->itemText(i);
     return entries;
 }
+
+QString cellText(const QTreeView *list, int row, int column)
+{
+    return list->model()->index(row, column).data().toString();
+}
+
+void clickListRow(QTreeView *list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QRect r = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, r.center());
+}
+
+// Types the description into the box, over what it shows, key by key.
+void typeDescription(QComboBox *combo, const QString &text)
+{
+    combo->lineEdit()->setFocus();
+    combo->lineEdit()->selectAll();
+    TypeText(combo->lineEdit(), text);
+}
+
+// Counts the rows that a list measures: each measure of a row asks its
+// delegate for the size of each of its cells.
+class CountingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    mutable int Cells = 0;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        ++Cells;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+};
 
 }  // namespace
 
@@ -51,21 +89,19 @@ private:
     {
         return form->findChild<T *>(QLatin1String(name));
     }
-    QTreeWidget *marks() const { return child<QTreeWidget>("lvMarks"); }
+    QTreeView *marks() const { return child<QTreeView>("lvMarks"); }
     QComboBox *description() const { return child<QComboBox>("cbMarkDescription"); }
     QLineEdit *markNote() const { return child<QLineEdit>("edMarkNote"); }
     QGroupBox *markGroup() const { return child<QGroupBox>("gbMark"); }
 
     QStringList row(int index) const
     {
-        const QTreeWidgetItem *item = marks()->topLevelItem(index);
-        return {item->text(0), item->text(1), item->text(2)};
+        return {cellText(marks(), index, 0), cellText(marks(), index, 1), cellText(marks(), index, 2)};
     }
 
     void clickRow(int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
-        const QRect r = marks()->visualItemRect(marks()->topLevelItem(index));
-        QTest::mouseClick(marks()->viewport(), Qt::LeftButton, modifiers, r.center());
+        clickListRow(marks(), index, modifiers);
     }
 
     // Chooses an entry of the description list with the arrow keys.
@@ -78,6 +114,53 @@ private:
             QTest::keyClick(description(), Qt::Key_Up);
         while (description()->currentIndex() < target)
             QTest::keyClick(description(), Qt::Key_Down);
+    }
+
+    // The caption of the selected marks' group is far too long for it: it
+    // shows its beginning, ending in "…", inside the box.
+    void checkShownCaption() const
+    {
+        const auto *group = qobject_cast<const TElidedGroupBox *>(markGroup());
+        QVERIFY(group);
+        const QString shown = group->ShownTitle();
+        QVERIFY2(shown.endsWith(QChar(0x2026)) && group->title().startsWith(shown.chopped(1)), qPrintable(shown));
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = shown;
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect title =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        const QString place = QStringLiteral("from %1, %2 wide, in %3").arg(title.left()).arg(title.width());
+        QVERIFY2(group->rect().contains(title), qPrintable(place.arg(group->width())));
+    }
+
+    // Types the description of the second mark into a dialog of its own and
+    // gives what the dialog then does not show: texts cut, columns out of
+    // view, a list to scroll sideways, and with wholeText also the typed text
+    // cut in the box or in its column. The dialog's frame goes into frame.
+    QStringList typeSecondMarksDescription(const QString &typed, bool wholeText, QRect &frame)
+    {
+        TfrmMarksPoperties dialog(&mainWindow, document.get());
+        auto *combo = dialog.findChild<QComboBox *>("cbMarkDescription");
+        auto *list = dialog.findChild<QTreeView *>("lvMarks");
+        QStringList cut;
+        WhenDialogShown(&dialog, [&] {
+            clickListRow(list, 1);
+            typeDescription(combo, typed);
+            if (cellText(list, 1, 1) != typed)
+                cut << QStringLiteral("the row shows ") + cellText(list, 1, 1);
+            cut << CutTexts(&dialog);
+            if (wholeText)
+                cut << CutEditText(combo->lineEdit()) << CutCells(list, 1);
+            QCoreApplication::processEvents();
+            if (list->horizontalScrollBar()->maximum() > 0)
+                cut << QStringLiteral("the list scrolls sideways");
+            frame = dialog.frameGeometry();
+            dialog.close();
+        });
+        if (!dialog.EditProperties())
+            cut << QStringLiteral("no edit reported");
+        return cut;
     }
 
     void fillDocument()
@@ -158,9 +241,9 @@ private slots:
             QCOMPARE(form->windowTitle(), QStringLiteral("Дополнительные свойства марок"));
             QCOMPARE(child<QLineEdit>("edDrawingNumber")->text(), QStringLiteral("КМД-12"));
             QCOMPARE(child<QLineEdit>("edDrawingNote")->text(), QStringLiteral("лист 3"));
-            QCOMPARE(marks()->topLevelItemCount(), 3);
+            QCOMPARE(marks()->model()->rowCount(), 3);
             QCOMPARE(row(2), (QStringList{QStringLiteral("Б3"), QStringLiteral("Балка"), QStringLiteral("прим. Б3")}));
-            QCOMPARE(marks()->headerItem()->text(2), QStringLiteral("Примечание"));
+            QCOMPARE(marks()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Примечание"));
             // The first mark is shown.
             QVERIFY(markGroup()->isVisible());
             QCOMPARE(markGroup()->title(), QStringLiteral("Б1"));
@@ -317,7 +400,7 @@ private slots:
                             DataFolder + "/MarksDescriptions.txt"));
         TfrmMarksPoperties shipped(&mainWindow, document.get());
         auto *combo = shipped.findChild<QComboBox *>("cbMarkDescription");
-        auto *list = shipped.findChild<QTreeWidget *>("lvMarks");
+        auto *list = shipped.findChild<QTreeView *>("lvMarks");
 
         QStringList cut;
         QStringList chosen;
@@ -331,7 +414,7 @@ private slots:
             combo->setFocus();
             for (int entry = 1; entry < combo->count(); ++entry) {
                 QTest::keyClick(combo, Qt::Key_Down);
-                chosen << list->topLevelItem(0)->text(1);
+                chosen << cellText(list, 0, 1);
                 for (const QString &text : CutEditText(combo->lineEdit()) + CutCells(list, 1))
                     cut << QStringLiteral("chosen: ") + text;
             }
@@ -344,11 +427,106 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 
+    // A description typed longer than every entry reads whole in the box and
+    // in its column, the dialog grown within its screen to show every column
+    // of the list, with the platform's font and with the larger one that
+    // desktops set.
+    void typedLongDescriptionReadsWhole_data()
+    {
+        AddFontRows();
+    }
+
+    void typedLongDescriptionReadsWhole()
+    {
+        QFETCH(int, pointSize);
+        const ScopedFontSize font(pointSize);
+        QVERIFY2(mainWindow.screen()->availableGeometry().width() >= 1280,
+                 "the screen is narrower than a desktop's: ctest gives the test one (tests/ui/wide_screen.json)");
+        const QString typed = QStringLiteral("Балка подкрановая сварная с поперечными рёбрами");
+        QRect frame;
+        const QStringList cut = typeSecondMarksDescription(typed, true, frame);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        QVERIFY2(mainWindow.screen()->availableGeometry().contains(frame), "the dialog lies beyond its screen");
+        QCOMPARE(document->Marks_GetMarkByName(QStringLiteral("Б2"))->Description, typed);
+    }
+
+    // A description wider than the screen leaves the dialog within its
+    // screen, as wide as it can be there, and every column of the list in
+    // view: the description column elides what it cannot show.
+    void descriptionWiderThanTheScreenKeepsTheDialogWithinIt()
+    {
+        const QRect area = mainWindow.screen()->availableGeometry();
+        QString typed;
+        while (mainWindow.fontMetrics().horizontalAdvance(typed) < area.width() * 3 / 2)
+            typed += QStringLiteral("Балка подкрановая ");
+        QRect frame;
+        const QStringList cut = typeSecondMarksDescription(typed, false, frame);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        QVERIFY2(area.contains(frame), "the dialog lies beyond its screen");
+        QVERIFY2(frame.width() > area.width() * 9 / 10, qPrintable(QString::number(frame.width())));
+        QCOMPARE(document->Marks_GetMarkByName(QStringLiteral("Б2"))->Description, typed);
+    }
+
+    // Choosing a description or typing a key of the note for every mark
+    // costs the list what it costs for one mark: it is told of the change
+    // once and measures no more rows, however many marks are selected. The
+    // caption that names them all shows what fits, and keeps the dialog's
+    // size.
+    void editOfEveryMarkCostsTheListWhatOneMarkDoes()
+    {
+        for (int index = 1; index <= 300; ++index)
+            document->Marks_Add(QStringLiteral("К%1").arg(index));
+        const int count = document->Marks_GetCount();
+        CountingDelegate measures;
+        QAbstractItemDelegate *delegate = marks()->itemDelegate();
+        const auto restore = qScopeGuard([&] { marks()->setItemDelegate(delegate); });
+        // Rows measured and changes told of for a chosen description and for
+        // a typed note, with the first mark selected and with every mark.
+        QList<QList<int>> costs;
+        WhenDialogShown(form, [&] {
+            marks()->setItemDelegate(&measures);
+            QSignalSpy changes(marks()->model(), &QAbstractItemModel::dataChanged);
+            for (const bool every : {false, true}) {
+                clickRow(0);
+                if (every)
+                    QTest::keyClick(marks(), Qt::Key_A, Qt::ControlModifier);
+                QCOMPARE(marks()->selectionModel()->selectedRows().size(), every ? count : 1);
+                if (every)
+                    checkShownCaption();
+                description()->setCurrentIndex(0);
+                QCoreApplication::processEvents();
+                QList<int> cost;
+                const auto edit = [&](const std::function<void()> &keys) {
+                    measures.Cells = 0;
+                    changes.clear();
+                    keys();
+                    cost << measures.Cells << int(changes.count());
+                };
+                edit([&] { QTest::keyClick(description(), Qt::Key_Down); });
+                edit([&] {
+                    markNote()->setFocus();
+                    TypeText(markNote(), every ? QStringLiteral("в") : QStringLiteral("о"));
+                });
+                costs << cost;
+            }
+            form->close();
+        });
+        QVERIFY(form->EditProperties());
+        QCOMPARE(form->size(), QSize(554, 359));
+        QCOMPARE(costs.size(), 2);
+        QCOMPARE(costs[1], costs[0]);
+        for (int index = 1; index <= count; ++index) {
+            const TMark *mark = document->Marks_GetMarkByIndex(index);
+            QCOMPARE(mark->Description, QStringLiteral("Опора"));
+            QCOMPARE(mark->Note, QStringLiteral("в"));
+        }
+    }
+
     void documentWithoutMarksOffersTheDrawingFieldsOnly()
     {
         document->Marks_Clear();
         WhenDialogShown(form, [&] {
-            QCOMPARE(marks()->topLevelItemCount(), 0);
+            QCOMPARE(marks()->model()->rowCount(), 0);
             QVERIFY(!markGroup()->isVisible());
             QVERIFY(!description()->isEnabled());
             QVERIFY(!markNote()->isEnabled());

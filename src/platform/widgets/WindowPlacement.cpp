@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -48,6 +49,22 @@ void CenterFormOver(const QWidget *owner, QWidget *form)
     const QRect o = owner->frameGeometry();
     const QRect f = form->frameGeometry();
     form->move(o.left() + o.width() / 2 - f.width() / 2, o.top() + o.height() / 2 - f.height() / 2);
+}
+
+int WidthWithinScreen(const QWidget *window)
+{
+    return window->screen()->availableGeometry().width() - (window->frameGeometry().width() - window->width());
+}
+
+void KeepFormOnScreen(QWidget *form)
+{
+    const QRect area = form->screen()->availableGeometry();
+    const QRect frame = form->frameGeometry();
+    // The left and top edges stay in view where the form is larger than the area.
+    const int left = qMax(area.left(), qMin(frame.left(), area.right() + 1 - frame.width()));
+    const int top = qMax(area.top(), qMin(frame.top(), area.bottom() + 1 - frame.height()));
+    if (left != frame.left() || top != frame.top())
+        form->move(left, top);
 }
 
 void SetWindowTopmost(QWidget *window, bool topmost)

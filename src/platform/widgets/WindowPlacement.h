@@ -5,6 +5,14 @@ class QWidget;
 // Places the form so that its centre lies on the owner's centre.
 void CenterFormOver(const QWidget *owner, QWidget *form);
 
+// The widest the window may be within its screen's free area, its frame
+// left out.
+int WidthWithinScreen(const QWidget *window);
+
+// Moves the form, where it reaches past its screen's free area, back into it
+// as far as it fits.
+void KeepFormOnScreen(QWidget *form);
+
 // Puts a window into or out of the topmost band.
 void SetWindowTopmost(QWidget *window, bool topmost);
 

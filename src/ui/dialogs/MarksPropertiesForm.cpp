@@ -5,7 +5,9 @@
 #include "model/Mark.h"
 #include "model/Specification2.h"
 #include "model/TextListFile.h"
-#include "ui/dialogs/ReadableSizes.h"
+#include "platform/widgets/WindowPlacement.h"
+#include "ui/dialogs/ElidedGroupBox.h"
+#include "ui/dialogs/MarkRowsModel.h"
 #include "ui/dialogs/TextEditorForm.h"
 
 #include <QComboBox>
@@ -13,11 +15,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -26,15 +29,12 @@ TfrmMarksPoperties *frmMarksPoperties = nullptr;
 
 namespace {
 
-enum MarkColumn { NameColumn, DescriptionColumn, NoteColumn };
+constexpr int NameColumn = TMarkRowsModel::NameColumn;
+constexpr int DescriptionColumn = TMarkRowsModel::DescriptionColumn;
+constexpr int NoteColumn = TMarkRowsModel::NoteColumn;
 
 const QString DescriptionsFileName = QStringLiteral("/MarksDescriptions.txt");
 const QSize DesignedSize(554, 359);
-
-PMark rowMark(const QTreeWidgetItem *row)
-{
-    return reinterpret_cast<PMark>(row->data(NameColumn, Qt::UserRole).value<quintptr>());
-}
 
 }  // namespace
 
@@ -56,13 +56,17 @@ TfrmMarksPoperties::TfrmMarksPoperties(QWidget *mainWindow, TSpecification *spec
     drawingLayout->addWidget(new QLabel(QStringLiteral("Примечание:"), gbDrawing), 1, 0);
     drawingLayout->addWidget(edDrawingNote, 1, 1);
 
-    lvMarks = new QTreeWidget(this);
+    FMarkRows = new TMarkRowsModel(this);
+    lvMarks = new QTreeView(this);
     lvMarks->setObjectName(QStringLiteral("lvMarks"));
-    lvMarks->setHeaderLabels({QStringLiteral("Марка"), QStringLiteral("Описание"), QStringLiteral("Примечание")});
+    lvMarks->setModel(FMarkRows);
+    // Every row is one line high: a change of many rows measures none of them.
+    lvMarks->setUniformRowHeights(true);
     for (int column = NameColumn; column <= NoteColumn; ++column)
         lvMarks->setColumnWidth(column, 90);
     WidenColumnsToCaptions(lvMarks->header());
     FDescriptionColumnWidth = lvMarks->columnWidth(DescriptionColumn);
+    FNoteColumnWidth = lvMarks->columnWidth(NoteColumn);
     lvMarks->setRootIsDecorated(false);
     lvMarks->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lvMarks->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -74,8 +78,13 @@ TfrmMarksPoperties::TfrmMarksPoperties(QWidget *mainWindow, TSpecification *spec
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     lvMarks->setPalette(palette);
 
-    gbMark = new QGroupBox(this);
+    // Its caption names every selected mark, however many.
+    gbMark = new TElidedGroupBox(this);
     gbMark->setObjectName(QStringLiteral("gbMark"));
+    // Hidden while no mark is selected, it keeps its room in the dialog.
+    QSizePolicy markPolicy = gbMark->sizePolicy();
+    markPolicy.setRetainSizeWhenHidden(true);
+    gbMark->setSizePolicy(markPolicy);
     cbMarkDescription = new QComboBox(gbMark);
     cbMarkDescription->setObjectName(QStringLiteral("cbMarkDescription"));
     cbMarkDescription->setEditable(true);
@@ -115,7 +124,8 @@ TfrmMarksPoperties::TfrmMarksPoperties(QWidget *mainWindow, TSpecification *spec
         FSpecification->SetDrawingNote(text);
         IsDataChange = true;
     });
-    connect(lvMarks, &QTreeWidget::itemSelectionChanged, this, &TfrmMarksPoperties::lvMarksClick);
+    connect(lvMarks->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TfrmMarksPoperties::lvMarksClick);
     connect(cbMarkDescription->lineEdit(), &QLineEdit::textEdited, this, &TfrmMarksPoperties::cbMarkDescriptionChange);
     connect(cbMarkDescription, &QComboBox::textActivated, this, &TfrmMarksPoperties::cbMarkDescriptionChange);
     connect(btEdit, &QPushButton::clicked, this, &TfrmMarksPoperties::btEditClick);
@@ -128,8 +138,12 @@ TfrmMarksPoperties::TfrmMarksPoperties(QWidget *mainWindow, TSpecification *spec
 bool TfrmMarksPoperties::EditProperties()
 {
     IsDataChange = false;
+    // Filled before it is placed, at the size that the marks' descriptions need.
+    ShowMarksProperties();
     CenterOverMainWindow();
     exec();
+    // The list reads the marks, which may go once the dialog is closed.
+    FMarkRows->Clear();
     return IsDataChange;
 }
 
@@ -156,20 +170,46 @@ void TfrmMarksPoperties::SetDescriptions(QStringList descriptions)
     // Each entry reads whole in the drop-down, the box and the list, which
     // the dialog grows to show.
     FitComboToEntries(cbMarkDescription);
-    FitDescriptionColumn();
-    KeepColumnsInView(lvMarks, lvMarks->header());
-    SetDesignedSize(DesignedSize);
+    MeasureDescriptions();
 }
 
-void TfrmMarksPoperties::FitDescriptionColumn()
+void TfrmMarksPoperties::MeasureDescriptions()
 {
-    TWidestText widest(lvMarks->fontMetrics());
+    FWidestDescription.emplace(lvMarks->fontMetrics());
     for (int index = 0; index < cbMarkDescription->count(); ++index)
-        widest.Add(cbMarkDescription->itemText(index));
-    for (int index = 0; index < lvMarks->topLevelItemCount(); ++index)
-        widest.Add(lvMarks->topLevelItem(index)->text(DescriptionColumn));
-    lvMarks->setColumnWidth(DescriptionColumn,
-                            qMax(FDescriptionColumnWidth, ColumnWidthForText(lvMarks, widest.Text(), false)));
+        FWidestDescription->Add(cbMarkDescription->itemText(index));
+    for (int row = 0; row < FMarkRows->rowCount(); ++row)
+        FWidestDescription->Add(FMarkRows->Mark(row)->Description);
+    ShowWidestDescription();
+}
+
+void TfrmMarksPoperties::ShowWidestDescription()
+{
+    ensurePolished();
+    const QString &widest = FWidestDescription->Text();
+    const int textWidth = lvMarks->fontMetrics().horizontalAdvance(widest);
+    const int cellMargins = ColumnWidthForText(lvMarks, widest, false) - textWidth;
+    const int room = WidthWithinScreen(this);
+    // The width of text that the column and the box show. Where the screen
+    // is too narrow for the dialog, both give up as much until it fits; once
+    // one has nothing more to give up, the other gives up the rest.
+    int shown = textWidth;
+    for (int sharing = 2;; sharing = 1) {
+        const int column = qMax(FDescriptionColumnWidth, cellMargins + shown);
+        lvMarks->setColumnWidth(DescriptionColumn, column);
+        // The last column stretches over the list's free width; the list is
+        // as wide as the columns at their own widths.
+        lvMarks->setMinimumWidth(
+            ViewWidthForColumns(lvMarks, lvMarks->columnWidth(NameColumn) + column + FNoteColumnWidth));
+        cbMarkDescription->setMinimumWidth(ComboWidthForTextWidth(cbMarkDescription, shown));
+        SetDesignedSize(DesignedSize);
+        const int excess = width() - room;
+        if (excess <= 0 || shown == 0)
+            break;
+        shown = qMax(0, shown - (excess + sharing - 1) / sharing);
+    }
+    if (isVisible())
+        KeepFormOnScreen(this);
 }
 
 void TfrmMarksPoperties::FormActivate()
@@ -182,55 +222,50 @@ void TfrmMarksPoperties::ShowMarksProperties()
     gbMark->setTitle(QString());
     edDrawingNumber->setText(FSpecification->DrawingNumber());
     edDrawingNote->setText(FSpecification->DrawingNote());
-    lvMarks->clear();
+    FMarkRows->ShowMarks(*FSpecification);
     cbMarkDescription->setCurrentIndex(0);
-    const int count = FSpecification->Marks_GetCount();
+    const int count = FMarkRows->rowCount();
     cbMarkDescription->setEnabled(count > 0);
     edMarkNote->setEnabled(count > 0);
     edMarkNote->setText(QString());  // unlike clear(), not a user edit
-    if (count == 0) {
-        FitDescriptionColumn();
+    MeasureDescriptions();
+    if (count == 0)
         lvMarksClick();
-        return;
-    }
-    lvMarks->setUpdatesEnabled(false);
-    QList<QTreeWidgetItem *> rows;
-    for (int index = 1; index <= count; ++index) {
-        const PMark mark = FSpecification->Marks_GetMarkByIndex(index);
-        auto *row = new QTreeWidgetItem(QStringList{mark->Name, mark->Description, mark->Note});
-        row->setData(NameColumn, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(mark)));
-        rows.append(row);
-    }
-    lvMarks->addTopLevelItems(rows);
-    FitDescriptionColumn();
-    lvMarks->setUpdatesEnabled(true);
-    lvMarks->setCurrentItem(rows.first());
+    else
+        lvMarks->setCurrentIndex(FMarkRows->index(0, NameColumn));
 }
 
-QList<QTreeWidgetItem *> TfrmMarksPoperties::SelectedRows() const
+QList<int> TfrmMarksPoperties::SelectedRows() const
 {
-    QList<QTreeWidgetItem *> rows;
-    for (int index = 0; index < lvMarks->topLevelItemCount(); ++index)
-        if (lvMarks->topLevelItem(index)->isSelected())
-            rows.append(lvMarks->topLevelItem(index));
+    // Whole rows are selected; the ranges of a selection may overlap.
+    QList<int> rows;
+    for (const QItemSelectionRange &range : lvMarks->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
 void TfrmMarksPoperties::lvMarksClick()
 {
-    const QList<QTreeWidgetItem *> rows = SelectedRows();
+    const QList<int> rows = SelectedRows();
     gbMark->setVisible(!rows.isEmpty());
     if (rows.isEmpty())
         return;
     if (rows.size() == 1) {
-        gbMark->setTitle(rows.first()->text(NameColumn));
-        cbMarkDescription->setEditText(rows.first()->text(DescriptionColumn));
-        edMarkNote->setText(rows.first()->text(NoteColumn));
+        const TMark *mark = FMarkRows->Mark(rows.first());
+        gbMark->setTitle(mark->Name);
+        cbMarkDescription->setEditText(mark->Description);
+        // A description longer than the box shows its beginning.
+        cbMarkDescription->lineEdit()->home(false);
+        edMarkNote->setText(mark->Note);
         return;
     }
     QStringList names;
-    for (const QTreeWidgetItem *row : rows)
-        names.append(row->text(NameColumn));
+    names.reserve(rows.size());
+    for (const int row : rows)
+        names.append(FMarkRows->Mark(row)->Name);
     gbMark->setTitle(names.join(QStringLiteral(", ")));
     cbMarkDescription->setEditText(QString());
     edMarkNote->setText(QString());  // unlike clear(), not a user edit
@@ -238,21 +273,26 @@ void TfrmMarksPoperties::lvMarksClick()
 
 void TfrmMarksPoperties::WriteSelectedMarks(int column, const QString &text)
 {
-    for (QTreeWidgetItem *row : SelectedRows()) {
-        const PMark mark = rowMark(row);
-        if (column == DescriptionColumn)
-            mark->Description = text;
-        else
-            mark->Note = text;
-        row->setText(column, text);
-        IsDataChange = true;
+    const QList<int> rows = SelectedRows();
+    if (rows.isEmpty())
+        return;
+    for (const int row : rows) {
+        const PMark mark = FMarkRows->Mark(row);
+        (column == DescriptionColumn ? mark->Description : mark->Note) = text;
     }
+    FMarkRows->ColumnWritten(column, rows.first(), rows.last());
+    IsDataChange = true;
 }
 
 void TfrmMarksPoperties::cbMarkDescriptionChange()
 {
-    WriteSelectedMarks(DescriptionColumn, cbMarkDescription->currentText());
-    FitDescriptionColumn();
+    const QString text = cbMarkDescription->currentText();
+    WriteSelectedMarks(DescriptionColumn, text);
+    // Only the text written can be wider than the descriptions measured.
+    const QString widest = FWidestDescription->Text();
+    FWidestDescription->Add(text);
+    if (FWidestDescription->Text() != widest)
+        ShowWidestDescription();
 }
 
 void TfrmMarksPoperties::edMarkNoteKeyUp()

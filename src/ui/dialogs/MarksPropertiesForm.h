@@ -1,16 +1,20 @@
 #pragma once
 
 #include "ui/dialogs/DialogForm.h"
+#include "ui/dialogs/ReadableSizes.h"
 
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 class QComboBox;
 class QGroupBox;
+class TElidedGroupBox;
 class QLabel;
 class QLineEdit;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
+class TMarkRowsModel;
 class TSpecification;
 
 // The drawing number and note of the document and the descriptions and
@@ -32,30 +36,41 @@ protected:
 private:
     void LoadMarksDescriptions();
     void SetDescriptions(QStringList descriptions);
-    // The description column shows every entry of the list and every
-    // description of the marks shown whole; the list scrolls sideways for
-    // descriptions longer than the entries.
-    void FitDescriptionColumn();
+    // The widest of the list's entries and the marks' descriptions, measured
+    // anew, shown whole.
+    void MeasureDescriptions();
+    // The description column and the box show the widest description whole,
+    // the dialog grown to show them and the other columns. Where its screen
+    // is too narrow for that, they share what room there is: the column then
+    // elides and the box scrolls.
+    void ShowWidestDescription();
     void ShowMarksProperties();
     void lvMarksClick();
     void cbMarkDescriptionChange();
     void edMarkNoteKeyUp();
     void btEditClick();
-    QList<QTreeWidgetItem *> SelectedRows() const;
-    // Writes the text into every selected mark and into the row's column.
+    // The selected rows, in row order.
+    QList<int> SelectedRows() const;
+    // Writes the text into every selected mark, and shows it in their rows.
     void WriteSelectedMarks(int column, const QString &text);
 
     TSpecification *FSpecification;
+    TMarkRowsModel *FMarkRows;
     QGroupBox *gbDrawing;
     QLineEdit *edDrawingNumber;
     QLineEdit *edDrawingNote;
-    QTreeWidget *lvMarks;
-    QGroupBox *gbMark;
+    QTreeView *lvMarks;
+    TElidedGroupBox *gbMark;
     QComboBox *cbMarkDescription;
     QPushButton *btEdit;
     QLabel *lblMarkNote;
     QLineEdit *edMarkNote;
-    int FDescriptionColumnWidth = 0;  // designed, or as wide as its caption
+    // Designed, or as wide as their captions.
+    int FDescriptionColumnWidth = 0;
+    int FNoteColumnWidth = 0;
+    // Of the entries and the marks' descriptions when the dialog was filled,
+    // and of every description written since.
+    std::optional<TWidestText> FWidestDescription;
     bool IsDataChange = false;
 };
 

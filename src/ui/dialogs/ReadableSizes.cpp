@@ -44,11 +44,20 @@ void FitComboToEntries(QComboBox *combo)
             width += combo->iconSize().width() + 4;
         widest = qMax(widest, width);
     }
+    combo->setMinimumWidth(ComboWidthForTextWidth(combo, widest));
+    // An editable box's drop-down is otherwise only as wide as the box.
+    QAbstractItemView *list = combo->view();
+    list->setMinimumWidth(ViewWidthForColumns(list, list->sizeHintForColumn(0)));
+}
+
+int ComboWidthForTextWidth(const QComboBox *combo, int textWidth)
+{
+    int width = textWidth;
     if (const QLineEdit *edit = combo->lineEdit()) {
         // The edit keeps two pixels between its frame and the text on each
         // side, and one for the cursor.
         const QMargins margins = edit->textMargins();
-        widest += 2 * 2 + 1 + margins.left() + margins.right();
+        width += 2 * 2 + 1 + margins.left() + margins.right();
     }
     // The box's frame and arrow beside its field take the same room at any width.
     QStyleOptionComboBox option;
@@ -58,10 +67,7 @@ void FitComboToEntries(QComboBox *combo)
     option.subControls = QStyle::SC_All;
     const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
                                                        combo);
-    combo->setMinimumWidth(widest + option.rect.width() - field.width());
-    // An editable box's drop-down is otherwise only as wide as the box.
-    QAbstractItemView *list = combo->view();
-    list->setMinimumWidth(ViewWidthForColumns(list, list->sizeHintForColumn(0)));
+    return width + option.rect.width() - field.width();
 }
 
 void FitEditToDigits(QLineEdit *edit, int digits)

@@ -29,6 +29,9 @@ void KeepColumnsInView(QAbstractScrollArea *view, const QHeaderView *header);
 // chosen one whole. Run again when the entries change.
 void FitComboToEntries(QComboBox *combo);
 
+// The width of the box whose field shows a text of this width whole.
+int ComboWidthForTextWidth(const QComboBox *combo, int textWidth);
+
 // An edit for one number is as wide as that many digits, not as its row.
 void FitEditToDigits(QLineEdit *edit, int digits);
 

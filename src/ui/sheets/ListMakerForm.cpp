@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
@@ -370,9 +369,7 @@ void TfrmListMaker::FitColumnsToData()
         wanted = qMax(wanted, ViewWidthForColumns(list, list->horizontalHeader()->length()));
         kept = qMax(kept, list->minimumWidth());
     }
-    const QRect screenArea = screen()->availableGeometry();
-    const int frame = frameGeometry().width() - width();
-    const int fitting = qMin(minimumSizeHint().width() + wanted - kept, screenArea.width() - frame);
+    const int fitting = qMin(minimumSizeHint().width() + wanted - kept, WidthWithinScreen(this));
     if (fitting > width())
         resize(fitting, height());
 }

@@ -3,13 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
-// Files that only their owner may read, written whole or not at all: the
-// bytes go to an unnamed file in the target's folder, made with that mode
-// (never wider, then narrowed), which is given its name once complete and
-// on the disk. A kill on the way leaves nothing, or at most a file of the
-// target's name with ".stand-in-" and six letters or digits, which
-// RemoveWriteLeftovers removes. The bytes go straight to the file, through
-// no buffer that would keep a copy.
+// Files that only their owner may read (mode 0600 from the start), written
+// whole or not at all as platform/WholeFile.h says. A kill on the way leaves
+// nothing, or at most a file of the target's name with ".stand-in-" and six
+// letters or digits, which RemoveWriteLeftovers removes.
 
 // Makes a new file; an existing one is never replaced.
 bool WriteOwnerOnlyFile(const QString &path, const QByteArray &bytes);

@@ -44,7 +44,9 @@ enum class TDamagedFileOutcome {
 // it so, so that a good copy another start put in place stays. The damaged
 // bytes are kept beside it under a name no earlier kept copy has
 // ("Sortament.dat.damaged", "...damaged-2", ...; `keptPath`), and the shipped
-// file then takes the copy's name at once: the name never goes missing. Not
+// file then takes the copy's name at once: the name never goes missing.
+// Each is written whole before it takes its name, and a new copy that a
+// start killed on its way to the name left is removed by the next. Not
 // replaced when a step fails or the user has no folder of his own (the
 // shipped file is then the one that is damaged).
 TDamagedFileOutcome ReplaceDamagedUserDataFile(const QString &fileName,

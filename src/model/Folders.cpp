@@ -1,13 +1,14 @@
 #include "model/Common.h"
 
+#include "platform/FileLock.h"
+#include "platform/NewFile.h"
 #include "platform/OsName.h"
 #include "platform/SystemPaths.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSaveFile>
 
 QString ProgramFolder;
 QString DataFolder;
@@ -20,6 +21,18 @@ QString LogFileName;
 namespace {
 
 const QString applicationFolderName = QStringLiteral("/Tervalin");
+
+// How long a start waits for another to finish replacing a damaged copy,
+// which takes a few file operations.
+constexpr int ReplacingWaitMilliseconds = 10000;
+
+// How many damaged copies of one data file are kept at the most.
+constexpr int MaxKeptCopies = 1000;
+
+// A new copy of a user's data file: writable by the user, readable by all,
+// as makeWritable leaves a copied one. One that a kill left on its way to
+// the name is known by the mark after the name.
+const platform::WholeFileForm UserCopyForm{0644, ".tervalin-"};
 
 // The per-user folder below an XDG base, or the folder beside the program
 // when the base is unknown.
@@ -59,25 +72,13 @@ bool readWholeFile(const QString &path, QByteArray &bytes)
 // a name taken is never written over. Empty when they cannot be written.
 QString keepDamagedBytes(const QString &userPath, const QByteArray &bytes)
 {
-    for (int number = 1;; ++number) {
-        QString keptPath = userPath + QStringLiteral(".damaged");
-        if (number > 1)
-            keptPath += QLatin1Char('-') + QString::number(number);
-        QFile kept(keptPath);
-        if (kept.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (kept.write(bytes) == bytes.size() && kept.flush())
-                return keptPath;
-            kept.remove();
-            return {};
-        }
-        if (!QFileInfo::exists(keptPath) && !QFileInfo(keptPath).isSymLink())
-            return {};
-    }
+    const auto keptPath = [&userPath](int number) {
+        const QString kept = userPath + QStringLiteral(".damaged");
+        return number > 1 ? kept + QLatin1Char('-') + QString::number(number) : kept;
+    };
+    QString reason;
+    return platform::writeNewFile(keptPath, MaxKeptCopies, bytes, reason);
 }
-
-// How long a start waits for another to finish replacing a damaged copy,
-// which takes a few file operations.
-constexpr int ReplacingWaitMilliseconds = 10000;
 
 }  // namespace
 
@@ -117,9 +118,10 @@ TDamagedFileOutcome ReplaceDamagedUserDataFile(const QString &fileName,
     QByteArray shipped;
     if (UserDataFolder == DataFolder || !readWholeFile(DataFolder + fileName, shipped))
         return TDamagedFileOutcome::NotReplaced;
-    QLockFile replacing(userPath + QStringLiteral(".lock"));
+    platform::FileLock replacing(userPath + QStringLiteral(".lock"));
     if (!replacing.tryLock(ReplacingWaitMilliseconds))
         return TDamagedFileOutcome::NotReplaced;
+    platform::removeWriteLeftovers(userPath, UserCopyForm.leftoverMark);
     QByteArray damaged;
     if (!readWholeFile(userPath, damaged))
         return TDamagedFileOutcome::NotReplaced;
@@ -130,13 +132,11 @@ TDamagedFileOutcome ReplaceDamagedUserDataFile(const QString &fileName,
         return TDamagedFileOutcome::NotReplaced;
     // Renamed over the damaged copy once whole: whoever reads the name
     // meanwhile reads one file or the other.
-    QSaveFile copy(userPath);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(shipped) != shipped.size() || !copy.commit()) {
+    if (!platform::replaceWholeFile(userPath, shipped, UserCopyForm)) {
         QFile::remove(keptPath);
         keptPath.clear();
         return TDamagedFileOutcome::NotReplaced;
     }
-    makeWritable(userPath);
     return TDamagedFileOutcome::Replaced;
 }
 

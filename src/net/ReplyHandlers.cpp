@@ -10,10 +10,10 @@
 #include "model/Settings.h"
 #include "net/ExchangeTexts.h"
 #include "platform/AnsiCodePage.h"
+#include "platform/NewFile.h"
 #include "platform/OpenExternal.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringConverter>
 #include <QUrl>
 
@@ -57,25 +57,23 @@ QByteArray WithCrLfLineEnds(const QByteArray &bytes)
     return replaceEnds(bytes, QByteArray("\r\n"), QByteArray("\r"), QByteArray("\n"));
 }
 
-// Saves a received file in the drawings folder under a name of ours; never
-// overwrites a file. The path, or an empty text after an error box.
+// Saves a received file in the drawings folder under the first free name of
+// ours; a name another program holds is passed over, and nothing is
+// written over. The path, or an empty text after an error box.
 QString SaveReceivedFile(const QByteArray &bytes, const QString &extension)
 {
     const QString base = DXFFolder + QLatin1Char('/') + TNetAgent::MakeFileNameFromNow();
-    for (int number = 1; number <= MaxNameSuffix; ++number) {
-        const QString path = base + (number > 1 ? QLatin1Char('_') + QString::number(number) : QString()) + extension;
-        QFile file(path);
-        if (file.exists())
-            continue;
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(bytes) == bytes.size() && file.flush())
-            return path;
-        file.close();
-        file.remove();
-        break;
+    const auto nameAt = [&base, &extension](int number) {
+        return base + (number > 1 ? QLatin1Char('_') + QString::number(number) : QString()) + extension;
+    };
+    QString reason;
+    const QString path = platform::writeNewFile(nameAt, MaxNameSuffix, bytes, reason);
+    if (path.isEmpty()) {
+        WriteLog(QStringLiteral("Полученный файл не сохранен в папке %1: %2").arg(QDir::toNativeSeparators(DXFFolder), reason));
+        ShowError(QStringLiteral("Не удалось сохранить полученный файл в папке \"") + QDir::toNativeSeparators(DXFFolder)
+                  + QStringLiteral("\"!") + StopLine);
     }
-    ShowError(QStringLiteral("Не удалось сохранить полученный файл в папке \"") + QDir::toNativeSeparators(DXFFolder)
-              + QStringLiteral("\"!") + StopLine);
-    return {};
+    return path;
 }
 
 // Only web addresses may be opened on the service's word.

@@ -1,6 +1,8 @@
 #include "platform/UserDataProtection.h"
 
+#include "platform/FileLock.h"
 #include "platform/SystemPaths.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,10 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
 
 namespace platform {
@@ -19,6 +25,10 @@ const QString ProtectedMarker = QStringLiteral("protected:");
 constexpr int KeySize = 32;
 constexpr int NonceSize = 12;
 constexpr int TagSize = 16;
+// Readable and writable by the user alone from the start.
+const WholeFileForm KeyFileForm{S_IRUSR | S_IWUSR, ".tervalin-"};
+// How long a use waits for another that is making the key.
+constexpr int KeyMakingWaitMilliseconds = 10000;
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
@@ -47,27 +57,53 @@ bool readKey(const QString &path, QByteArray &key)
     return key.size() == KeySize;
 }
 
-// The user's key, made when there is none yet. A key file that exists but
-// cannot be read is never replaced: what it protects would be lost.
+// What the key file's name holds. A key takes the name only once whole, so a
+// file of another size never was one.
+enum class KeyFileState {
+    Missing,
+    NoKey,
+    MayBeKey,  // read to know: a file of a key's size, a link, one that cannot be looked at
+};
+
+KeyFileState keyFileState(const QString &path)
+{
+    struct stat named {};
+    if (::lstat(QFile::encodeName(path).constData(), &named) != 0)
+        return errno == ENOENT ? KeyFileState::Missing : KeyFileState::MayBeKey;
+    return S_ISREG(named.st_mode) && named.st_size != KeySize ? KeyFileState::NoKey : KeyFileState::MayBeKey;
+}
+
+// The user's key, made when there is none yet. A key file that may hold a
+// key but cannot be read is never replaced: what it protects would be lost.
 bool userKey(bool create, QByteArray &key)
 {
     const QString path = keyFilePath();
     if (path.isEmpty())
         return false;
-    if (QFile::exists(path) || !create)
+    if (!create || keyFileState(path) == KeyFileState::MayBeKey)
         return readKey(path, key);
+    QDir().mkpath(QFileInfo(path).path());
+    // One use at a time makes the key, so that a file found holding no key
+    // is still that file when it is removed.
+    FileLock making(path + QStringLiteral(".lock"));
+    if (!making.tryLock(KeyMakingWaitMilliseconds))
+        return false;
+    removeWriteLeftovers(path, KeyFileForm.leftoverMark);
+    switch (keyFileState(path)) {
+    case KeyFileState::MayBeKey:
+        return readKey(path, key);  // made by another use meanwhile
+    case KeyFileState::NoKey:
+        if (::unlink(QFile::encodeName(path).constData()) != 0)
+            return false;
+        break;
+    case KeyFileState::Missing:
+        break;
+    }
     key.resize(KeySize);
     if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), KeySize) != 1)
         return false;
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
-        return readKey(path, key);  // made by another instance meanwhile
-    if (file.write(key) != KeySize || !file.flush()) {
-        file.remove();
-        return false;
-    }
-    return true;
+    // A program that takes no lock may have made one meanwhile.
+    return writeWholeFile(path, key, KeyFileForm) || readKey(path, key);
 }
 
 const unsigned char *bytesOf(const QByteArray &bytes)

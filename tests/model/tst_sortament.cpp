@@ -1,10 +1,17 @@
 #include "model/Sortament.h"
 #include "platform/Registry.h"
+#include "support/FileSizeLimit.h"
 #include "support/MessageRecorder.h"
 #include "support/ReferenceFiles.h"
 
 #include <QtTest>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -14,6 +21,39 @@ namespace {
 // Names the program folder of a start of the program that the test runs in a
 // process of its own.
 const char StartVariable[] = "TERVALIN_TEST_CATALOGUE_START";
+
+// Where such a start is killed while it reads the catalogue: at the first
+// write that takes a file past so many bytes ("write:N"), or as it renames a
+// file ("rename"). Unset: it is not.
+const char DeathVariable[] = "TERVALIN_TEST_CATALOGUE_DEATH";
+// The exit status of a start that cannot be killed where it was asked.
+constexpr int CannotDie = 3;
+
+// The process ends at its first rename, as a kill at that moment would end it.
+bool dieAtRename()
+{
+    std::vector<sock_filter> program{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    for (const long call : {
+#ifdef SYS_rename
+             long(SYS_rename),
+#endif
+             long(SYS_renameat), long(SYS_renameat2)}) {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(call), 0, 1));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+bool prepareDeath(const QString &death)
+{
+    if (death.startsWith(QLatin1String("write:"))) {
+        FileSizeLimit::killAt(death.mid(6).toULongLong());
+        return true;
+    }
+    return death.isEmpty() || (death == QLatin1String("rename") && dieAtRename());
+}
 
 // A start of the program as far as its catalogue, in the program folder that
 // StartVariable names. It says it is ready, then waits for the file "go", so
@@ -27,11 +67,39 @@ int startOnce(const QString &programFolder)
     fixtures::WriteFile(programFolder + "/ready-" + QString::number(QCoreApplication::applicationPid()), {});
     while (!QFileInfo::exists(programFolder + "/go"))
         QThread::usleep(100);
+    if (!prepareDeath(qEnvironmentVariable(DeathVariable)))
+        return CannotDie;
     const qsizetype groups = LoadSortamentFile().size();
     for (const QString &box : std::as_const(boxes))
         std::fprintf(stderr, "box: %s\n", qPrintable(box));
     return groups == 2 && boxes.isEmpty() ? 0 : 1;
 }
+
+// A user's damaged catalogue and a good shipped one, for the swaps cut
+// short: sizes apart, so that a file size can let the one through and not
+// the other.
+struct SwapFolders : ReferenceFolders {
+    static constexpr qsizetype DamagedSize = 2000;
+    const QByteArray damaged = QByteArray(DamagedSize, 'x');
+    const QByteArray shipped = shippedCatalogue();
+
+    static QByteArray shippedCatalogue()
+    {
+        QByteArray noise(3 * DamagedSize, Qt::Uninitialized);
+        for (char &byte : noise)
+            byte = char(QRandomGenerator::global()->bounded(256));
+        QByteArray xml = sampleCatalogue();
+        xml.replace("<!-- comments", "<!-- " + noise.toHex() + " comments");
+        return packed(xml);
+    }
+
+    bool written() const
+    {
+        return shipped.size() > damaged.size() && writeShipped("Sortament.dat", shipped)
+            && writeUser("Sortament.dat", damaged)
+            && platform::writeRegistryInteger("SortamentVersion", CurrentSortamentVersion);
+    }
+};
 
 }  // namespace
 
@@ -54,6 +122,11 @@ class SortamentTest : public QObject {
     static QString logText()
     {
         return QString::fromUtf8(fixtures::ReadFile(LogFileName));
+    }
+
+    static QStringList userFiles()
+    {
+        return QDir(UserDataFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
 private slots:
@@ -247,6 +320,84 @@ private slots:
                      QStringList({"Sortament.dat", "Sortament.dat.damaged"}));
             QCOMPARE(folders.readUser("Sortament.dat.damaged"), damaged);
         }
+    }
+
+    // A start killed in the middle of the swap leaves nothing in the way: no
+    // file half-written, no copy on its way to its name, no lock that holds
+    // the next start back. The next start puts the shipped catalogue in place
+    // at once, and every file kept beside it holds the damaged bytes.
+    void startKilledInTheSwapLeavesNothingInTheWay_data()
+    {
+        QTest::addColumn<QString>("death");
+        QTest::newRow("at its first write") << "write:0";
+        QTest::newRow("as the damaged bytes are kept") << "write:512";
+        QTest::newRow("as the new copy is written") << "write:" + QString::number(SwapFolders::DamagedSize);
+        QTest::newRow("as the new copy takes the name") << "rename";
+    }
+    void startKilledInTheSwapLeavesNothingInTheWay()
+    {
+        QFETCH(QString, death);
+        SwapFolders folders;
+        MessageRecorder recorder;
+        QVERIFY(folders.written());
+        QVERIFY(fixtures::WriteFile(ProgramFolder + "/go", {}));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(StartVariable, ProgramFolder);
+        environment.insert(DeathVariable, death);
+        QProcess start;
+        start.setProcessEnvironment(environment);
+        start.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        start.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(start.waitForFinished(60000));
+        if (start.exitStatus() == QProcess::NormalExit && start.exitCode() == CannotDie)
+            QSKIP("this system cannot end a process at a system call");
+        QCOMPARE(start.exitStatus(), QProcess::CrashExit);
+
+        QElapsedTimer took;
+        took.start();
+        QCOMPARE(LoadSortamentFile().size(), 2);
+        QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed()) + " ms"));
+        QVERIFY(recorder.messages.isEmpty());
+        QCOMPARE(folders.readUser("Sortament.dat"), folders.shipped);
+        const QStringList left = userFiles();
+        QVERIFY2(left.contains("Sortament.dat.damaged"), qPrintable(left.join(' ')));
+        const QRegularExpression kept("^Sortament\\.dat\\.damaged(-[0-9]+)?$");
+        for (const QString &name : left) {
+            if (name == "Sortament.dat")
+                continue;
+            QVERIFY2(kept.match(name).hasMatch(), qPrintable(left.join(' ')));
+            QCOMPARE(folders.readUser(name), folders.damaged);
+        }
+    }
+
+    // A disk that fills up during the swap: the damaged copy stays as it is
+    // with nothing beside it, and the next start with room replaces it.
+    void fullDiskLeavesTheDamagedCopyAlone_data()
+    {
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("no room") << qint64(0);
+        QTest::newRow("room for a small file") << qint64(512);
+        QTest::newRow("room for the kept bytes") << qint64(SwapFolders::DamagedSize);
+    }
+    void fullDiskLeavesTheDamagedCopyAlone()
+    {
+        QFETCH(qint64, room);
+        SwapFolders folders;
+        MessageRecorder recorder;
+        QVERIFY(folders.written());
+        {
+            const FileSizeLimit full{rlim_t(room)};
+            QCOMPARE(LoadSortamentFile().size(), 2);
+        }
+        QVERIFY(recorder.messages.isEmpty());
+        QCOMPARE(userFiles(), QStringList{"Sortament.dat"});
+        QCOMPARE(folders.readUser("Sortament.dat"), folders.damaged);
+
+        QCOMPARE(LoadSortamentFile().size(), 2);
+        QCOMPARE(userFiles(), QStringList({"Sortament.dat", "Sortament.dat.damaged"}));
+        QCOMPARE(folders.readUser("Sortament.dat"), folders.shipped);
+        QCOMPARE(folders.readUser("Sortament.dat.damaged"), folders.damaged);
     }
 
     // Where the shipped catalogue cannot stand in, the damaged copy stays as

@@ -8,6 +8,7 @@
 #include "support/ExchangeFakes.h"
 #include "support/FixedClock.h"
 #include "support/MessageRecorder.h"
+#include "support/NamesTakenMeanwhile.h"
 #include "support/RealProxies.h"
 
 #include <QDir>
@@ -254,6 +255,43 @@ private slots:
         QCOMPARE(Shown(), (Messages{{MessageKind::Error, expected}, {MessageKind::Info, Prefix + "next"}}));
         QVERIFY(SavedFiles().isEmpty());
         QVERIFY(opener->calls.isEmpty());
+    }
+
+    // Another program's files under the names a drawing would take are
+    // passed over and stay as they are: one that was there before, and one
+    // that another program makes the moment this one takes the name.
+    void namesOfAnotherProgramArePassedOver_data()
+    {
+        QTest::addColumn<bool>("takenMeanwhile");
+        QTest::newRow("drawing there before") << false;
+        QTest::newRow("name taken as the drawing takes it") << true;
+    }
+    void namesOfAnotherProgramArePassedOver()
+    {
+        QFETCH(bool, takenMeanwhile);
+        const QString taken = drawings->path() + QStringLiteral("/2021-03-23_14-05-09-7.dxf");
+        const auto takeName = [&taken] {
+            QFile other(taken);
+            if (other.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                other.write("another program's drawing");
+        };
+        LoopbackServer service;
+        ServeReply(service, HttpReply(ReplyLine("200", "", Compressed("A"))));
+        const auto exchange = [&] { Exchange(Direct(service.port())); };
+        if (!takenMeanwhile) {
+            takeName();
+            exchange();
+        } else if (!RunWithNamesTakenMeanwhile(exchange, takeName)) {
+            QSKIP("this system cannot stop a thread at its system calls");
+        }
+        service.finish();
+        QCOMPARE(SavedFile(QStringLiteral("2021-03-23_14-05-09-7.dxf")), QByteArray("another program's drawing"));
+        QVERIFY(recorder->messages.isEmpty());
+        const QString path = drawings->path() + QStringLiteral("/2021-03-23_14-05-09-7_2.dxf");
+        QCOMPARE(SavedFiles(), (QStringList{QStringLiteral("2021-03-23_14-05-09-7.dxf"),
+                                            QStringLiteral("2021-03-23_14-05-09-7_2.dxf")}));
+        QCOMPARE(SavedFile(QStringLiteral("2021-03-23_14-05-09-7_2.dxf")), QByteArray("A\r\n"));
+        QCOMPARE(opener->asked, QStringList{path});
     }
 
     void unwritableFolderEndsTheExchange()

@@ -1,10 +1,13 @@
 #include "platform/AnsiCodePage.h"
+#include "platform/FileLock.h"
 #include "platform/FileTypeRegistration.h"
 #include "platform/NewFile.h"
 #include "platform/OpenExternal.h"
 #include "platform/OsName.h"
 #include "platform/ProcessorLoad.h"
 #include "platform/Registry.h"
+#include "platform/UserDataProtection.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempXdg.h"
 
@@ -27,6 +30,11 @@ class PlatformTest : public QObject {
     {
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    }
+
+    static QStringList allEntries(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
 private slots:
@@ -250,6 +258,117 @@ private slots:
             QVERIFY(!reason.isEmpty());
             QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), writers + 1);
         }
+    }
+
+    // One holder at a time; a lock file that a killed holder left holds no
+    // one back, and a holder that lets go leaves no file.
+    void fileLockHoldsOneAtATime()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.path() + "/data.lock";
+        QVERIFY(writeFile(path, {}));
+        {
+            platform::FileLock first(path);
+            QElapsedTimer took;
+            took.start();
+            QVERIFY(first.tryLock(10000));
+            QVERIFY(took.elapsed() < 1000);
+            platform::FileLock second(path);
+            QVERIFY(!second.tryLock(200));
+            QVERIFY(took.elapsed() >= 200);
+        }
+        QVERIFY(!QFileInfo::exists(path));
+        platform::FileLock third(path);
+        QVERIFY(third.tryLock(0));
+    }
+
+    // The key of the user's protection: a file that holds no whole key was
+    // never one and is made anew, however many uses find it at once; each
+    // stored text reads back with the one key they agree on.
+    void userKeyFileWithoutAWholeKeyIsMadeAnew_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("none yet") << false << QByteArray();
+        QTest::newRow("empty") << true << QByteArray();
+        QTest::newRow("cut short") << true << QByteArray(31, 'k');
+        QTest::newRow("too long") << true << QByteArray(33, 'k');
+    }
+    void userKeyFileWithoutAWholeKeyIsMadeAnew()
+    {
+        QFETCH(bool, present);
+        QFETCH(QByteArray, content);
+        constexpr int uses = 6;
+        for (int round = 0; round < 10; ++round) {
+            TempXdg xdg;
+            const QString folder = xdg.configHome() + "/Tervalin";
+            QVERIFY(QDir().mkpath(folder));
+            if (present)
+                QVERIFY(writeFile(folder + "/user.key", content));
+            std::vector<QString> stored(uses);
+            std::latch start(uses);
+            std::vector<std::thread> threads;
+            for (int use = 0; use < uses; ++use)
+                threads.emplace_back([&, use] {
+                    start.arrive_and_wait();
+                    stored[use] = platform::protectForUser("secret " + QString::number(use));
+                });
+            for (std::thread &thread : threads)
+                thread.join();
+
+            for (int use = 0; use < uses; ++use) {
+                QString secret;
+                QVERIFY2(platform::unprotectForUser(stored[use], secret), qPrintable(QString::number(use)));
+                QCOMPARE(secret, "secret " + QString::number(use));
+            }
+            QCOMPARE(QFileInfo(folder + "/user.key").size(), 32);
+            QCOMPARE(QFile::permissions(folder + "/user.key"),
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+            QCOMPARE(allEntries(folder), QStringList{"user.key"});
+        }
+    }
+
+    // A disk that is full as the key is first made: no key file is left to
+    // be taken for one, and the key is made at the next use.
+    void userKeyIsInPlaceOnlyWhenWhole()
+    {
+        TempXdg xdg;
+        const QString folder = xdg.configHome() + "/Tervalin";
+        QVERIFY(QDir().mkpath(folder));
+        {
+            const FileSizeLimit full(0);
+            QCOMPARE(platform::protectForUser("secret"), QString());
+        }
+        QCOMPARE(allEntries(folder), QStringList());
+
+        const QString stored = platform::protectForUser("secret");
+        QString secret;
+        QVERIFY(platform::unprotectForUser(stored, secret));
+        QCOMPARE(secret, QStringLiteral("secret"));
+        QCOMPARE(QFileInfo(folder + "/user.key").size(), 32);
+    }
+
+    // A key file that may hold a key but cannot be read (a link to a drive
+    // that is not there, a folder) is never replaced: what it protects
+    // would be lost.
+    void userKeyThatCannotBeReadStays_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("link to a missing drive") << true;
+        QTest::newRow("folder") << false;
+    }
+    void userKeyThatCannotBeReadStays()
+    {
+        QFETCH(bool, link);
+        TempXdg xdg;
+        const QString folder = xdg.configHome() + "/Tervalin";
+        QVERIFY(QDir().mkpath(folder));
+        const QString key = folder + "/user.key";
+        QVERIFY(link ? QFile::link(xdg.path() + "/unmounted/user.key", key) : QDir().mkdir(key));
+        QCOMPARE(platform::protectForUser("secret"), QString());
+        QCOMPARE(QFileInfo(key).isSymLink(), link);
+        QCOMPARE(QFileInfo(key).isDir(), !link);
+        QCOMPARE(allEntries(folder), QStringList{"user.key"});
     }
 
     void osName_data()

@@ -34,6 +34,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -230,6 +231,9 @@ private:
 // A request head that announces a body of 47 MB: five such requests would
 // leave less room for big requests than a request of 150 KB takes.
 const QByteArray BigHead = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: 46970000\r\n\r\n";
+// A head that announces a small request of 64 KiB, the largest there is:
+// 3,600 such requests held whole would take all the room for big requests.
+const QByteArray SmallHead = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: 65479\r\n\r\n";
 
 // Clients that each send only a head announcing a big body, then nothing.
 std::vector<int> ConnectHeads(quint16 port, int count)
@@ -240,6 +244,19 @@ std::vector<int> ConnectHeads(quint16 port, int count)
         SendAll(heads.back(), BigHead);
     }
     return heads;
+}
+
+// As many descriptors as the system lets this process have: the soft limit
+// raised to the hard one, as the service does.
+rlim_t RaiseDescriptorLimit()
+{
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return 0;
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    return files.rlim_cur;
 }
 
 // How many of the connections the peer closes within the time given.
@@ -636,6 +653,61 @@ private slots:
             ::close(heads[i]);
         heads.resize(staying);
         QTRY_COMPARE_WITH_TIMEOUT(service->OpenDescriptors(), openAlone + staying, 5000);
+    }
+
+    // Thousands of clients that each send only a head and nothing more hold
+    // back no one, whatever their heads announce: a big request (of about
+    // 150 KB) and a one-line one are answered as they are without them, and
+    // the heads are still there after.
+    void idleHeadsOfEveryKindHoldBackNoOne_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("heads");  // sent in turn
+        QTest::newRow("small heads") << QList<QByteArray>{SmallHead};
+        QTest::newRow("small and big heads") << QList<QByteArray>{SmallHead, BigHead};
+    }
+
+    void idleHeadsOfEveryKindHoldBackNoOne()
+    {
+        QFETCH(QList<QByteArray>, heads);
+        constexpr int headCount = 4000;
+        // The heads, the service's own descriptors, and a few to spare.
+        if (RaiseDescriptorLimit() < rlim_t(headCount + 256))
+            QSKIP("too few descriptors for the heads");
+        const QByteArray instructions = TableGridInstructions(20000);
+        const QByteArray big = ClientRequestBytes(instructions, Header(0, instructions));
+        const QByteArray light = ClientRequestBytes(Instructions, Header(0, Instructions));
+        QVERIFY(big.size() > LightRequestSize && light.size() <= LightRequestSize);
+        const QStringList drawn{QStringLiteral("200"), QString()};
+        // Once alone, which also starts the threads that hold descriptors.
+        for (const QByteArray &request : {big, light})
+            QCOMPARE(ReplyLine(RawExchange(service->port, request)).mid(0, 2), drawn);
+        QTest::qWait(200);  // their connections are let go
+        const int openAlone = service->OpenDescriptors();
+        std::vector<int> held;
+        const auto closeHeads = qScopeGuard([&held] {
+            for (const int head : held)
+                ::close(head);
+        });
+        for (int i = 0; i < headCount; ++i) {
+            held.push_back(ConnectTo(service->port));
+            QVERIFY(held.back() >= 0);
+            SendAll(held.back(), heads.at(i % heads.size()));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(service->OpenDescriptors(), openAlone + headCount, 10000);
+        QTest::qWait(500);  // every head is read
+
+        for (const QByteArray &request : {big, light}) {
+            QElapsedTimer clock;
+            clock.start();
+            const QByteArray reply = RawExchange(service->port, request, 0, 20);
+            const qint64 elapsedMs = clock.elapsed();
+            QCOMPARE(ReplyLine(reply).mid(0, 2), drawn);
+            const qint64 targetMs = request == big ? 5000 : 1000;
+            QVERIFY2(elapsedMs < targetMs, qPrintable(QStringLiteral("a request of %1 bytes answered after %2 ms")
+                                                          .arg(request.size())
+                                                          .arg(elapsedMs)));
+        }
+        QTRY_COMPARE(service->OpenDescriptors(), openAlone + headCount);
     }
 
     // Big requests that together outgrow the room, sent at once and read a

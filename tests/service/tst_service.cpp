@@ -18,6 +18,7 @@
 #include "support/RealProxies.h"
 #include "support/StandInService.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -656,9 +657,9 @@ private slots:
     }
 
     // Thousands of clients that each send only a head and nothing more hold
-    // back no one, whatever their heads announce: a big request (of about
-    // 150 KB) and a one-line one are answered as they are without them, and
-    // the heads are still there after.
+    // back no one, whatever their heads announce: the program gets a drawing
+    // of a big request (of about 150 KB) and of a one-line one as it does
+    // without them, and the heads are still there after.
     void idleHeadsOfEveryKindHoldBackNoOne_data()
     {
         QTest::addColumn<QList<QByteArray>>("heads");  // sent in turn
@@ -696,18 +697,66 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(service->OpenDescriptors(), openAlone + headCount, 10000);
         QTest::qWait(500);  // every head is read
 
-        for (const QByteArray &request : {big, light}) {
+        qsizetype opened = 0;
+        for (const QByteArray &data : {instructions, Instructions}) {
             QElapsedTimer clock;
             clock.start();
-            const QByteArray reply = RawExchange(service->port, request, 0, 20);
+            Exchange(data, Header(0, data));
             const qint64 elapsedMs = clock.elapsed();
-            QCOMPARE(ReplyLine(reply).mid(0, 2), drawn);
-            const qint64 targetMs = request == big ? 5000 : 1000;
-            QVERIFY2(elapsedMs < targetMs, qPrintable(QStringLiteral("a request of %1 bytes answered after %2 ms")
-                                                          .arg(request.size())
+            QCOMPARE(Shown(), QStringList());
+            QCOMPARE(opener->calls.size(), ++opened);
+            const qint64 targetMs = data == instructions ? 5000 : 1000;
+            QVERIFY2(elapsedMs < targetMs, qPrintable(QStringLiteral("%1 bytes of instructions drawn after %2 ms")
+                                                          .arg(data.size())
                                                           .arg(elapsedMs)));
         }
         QTRY_COMPARE(service->OpenDescriptors(), openAlone + headCount);
+    }
+
+    // Small requests that together outgrow the room kept for them, each sent
+    // in two parts and every first part in before any second, never fill it
+    // with parts that wait on each other: every one is read to its end and
+    // answered.
+    void smallRequestsBeyondTheirRoomAreAllAnswered()
+    {
+        constexpr int clientCount = 1000;
+        constexpr int bodySize = 60000;
+        constexpr int firstBodyPart = 40000;  // a thousand of them outgrow the room
+        if (RaiseDescriptorLimit() < rlim_t(clientCount + 256))
+            QSKIP("too few descriptors for the clients");
+        const QByteArray request = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: " + QByteArray::number(bodySize)
+                                   + "\r\n\r\n" + QByteArray(bodySize, 'x');
+        const qsizetype secondPartAt = request.size() - bodySize + firstBodyPart;
+        QVERIFY(request.size() <= LightRequestSize);
+        std::vector<int> clients;
+        const auto closeClients = qScopeGuard([&clients] {
+            for (const int client : clients)
+                ::close(client);
+        });
+        // Every client waits 20 s at most, all of them together.
+        QDeadlineTimer deadline(20000);
+        const auto waitAtMost = [&deadline](int socket) {
+            const qint64 leftMs = std::max<qint64>(deadline.remainingTime(), 1);
+            const timeval wait{leftMs / 1000, leftMs % 1000 * 1000};
+            ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        };
+        for (int i = 0; i < clientCount; ++i) {
+            clients.push_back(ConnectTo(service->port));
+            QVERIFY(clients.back() >= 0);
+            waitAtMost(clients.back());
+            SendAll(clients.back(), request.left(secondPartAt));
+        }
+        QTest::qWait(500);  // the room is full of first parts
+        for (const int client : clients)
+            SendAll(client, request.mid(secondPartAt));
+        int answered = 0;
+        for (const int client : clients) {
+            waitAtMost(client);
+            const QByteArray reply = SendAndReceive(client, {});
+            answered += ReplyLine(reply).mid(0, 2) == QStringList{QStringLiteral("101"), Damaged} ? 1 : 0;
+        }
+        QCOMPARE(answered, clientCount);
     }
 
     // Big requests that together outgrow the room, sent at once and read a

@@ -1,7 +1,9 @@
 // The stand-in drawing service as a server users share: how long a valid
 // request waits while 50 clients hold idle connections and one more sends a
 // byte a second; how long a big request (over 64 KiB) waits while 30 clients
-// hold heads that announce 47 MB each and send nothing more; the service's memory while four heavy requests (8.9 MB,
+// hold heads that announce 47 MB each and send nothing more, and a big and a
+// one-line request while 4,000 clients hold heads that announce 64 KiB
+// each; the service's memory while four heavy requests (8.9 MB,
 // 1.2 M drawing lines, a drawing too large to send) are handled at once, and
 // after; how long a one-line request waits while 20 heavy ones are in
 // progress; and whether 1,000 valid requests at once are all answered, in
@@ -10,6 +12,9 @@
 //   service_bench            every case, its figures and targets
 //   service_bench --idle     the idle-connection cases only; the exit status
 //                            is 1 when an answer misses its target
+
+#include "BenchFigures.h"
+#include "MachineLoad.h"
 
 #include "model/Settings.h"
 #include "platform/AnsiCodePage.h"
@@ -28,6 +33,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <thread>
@@ -40,6 +46,9 @@ constexpr int IdleClients = 50;
 constexpr qint64 IdleTargetMs = 1000;
 constexpr int HeadClients = 30;
 constexpr qint64 HeadsTargetMs = 1000;
+constexpr int SmallHeadClients = 4000;
+// Each time of the head cases is the median of as many runs.
+constexpr int AnswerRuns = 5;
 // About 150 KB as a request: a big one, read apart from the small ones.
 constexpr int BigRequestLines = 20000;
 constexpr int ConcurrentClients = 1000;
@@ -61,6 +70,9 @@ constexpr qint64 HeavyWaitMs = 180000;
 // announce far more than the service holds at once, and five of them would
 // leave less room for big requests than the big request takes.
 const QByteArray BigHead = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: 46970000\r\n\r\n";
+// A head that announces a small request of 64 KiB, the largest there is:
+// 3,600 such requests held whole would take all the room for big requests.
+const QByteArray SmallHead = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: 65479\r\n\r\n";
 
 const QByteArray Instructions = "MyStyle|0|1|0.7|15|0|0|romand.shx|\r\n"
                                 "1|5|0:0;1850:0\r\n"
@@ -203,6 +215,21 @@ private:
     std::thread worker;
 };
 
+QString Answer(qint64 ms)
+{
+    return ms < 0 ? QStringLiteral("not answered within %1 ms").arg(IdleWaitMs)
+                  : QStringLiteral("answered in %1 ms").arg(ms);
+}
+
+// The answer against its target: the target, and the share of it taken.
+QString Target(qint64 ms, qint64 targetMs)
+{
+    QString text = QStringLiteral("target: within %1 ms").arg(targetMs);
+    if (ms >= 0)
+        text += QStringLiteral("; %1 of it").arg(double(ms) / double(targetMs), 0, 'f', 2);
+    return text;
+}
+
 // True when the valid request was answered within its target.
 bool IdleCase(quint16 port, const QByteArray &request)
 {
@@ -222,57 +249,96 @@ bool IdleCase(quint16 port, const QByteArray &request)
 
     const Client &client = clients[0];
     const bool answered = client.done && IsDrawing(client.reply);
-    out() << "Valid request with " << IdleClients << " idle connections and one client sending a byte a second: ";
-    if (answered)
-        out() << "answered in " << client.doneMs << " ms";
-    else
-        out() << "not answered within " << IdleWaitMs << " ms";
-    out() << " (target: within " << IdleTargetMs << " ms)\n";
+    out() << "Valid request with " << IdleClients << " idle connections and one client sending a byte a second: "
+          << Answer(answered ? client.doneMs : -1) << " (target: within " << IdleTargetMs << " ms)\n";
     out().flush();
     return answered && client.doneMs <= IdleTargetMs;
 }
 
-// The time one client takes to get its drawing; -1 when it gets none
-// within the wait.
+// The median time one client takes to get its drawing, over AnswerRuns
+// clients in turn; -1 when one of them gets none within the wait.
 qint64 AnsweredMs(quint16 port, const QByteArray &request)
 {
-    std::vector<Client> clients(1);
-    clients[0].socket = ConnectTo(port);
-    RunClients(clients, request, IdleWaitMs);
-    if (clients[0].socket >= 0)
-        ::close(clients[0].socket);
-    return clients[0].done && IsDrawing(clients[0].reply) ? clients[0].doneMs : -1;
+    std::vector<double> runs;
+    for (int run = 0; run < AnswerRuns; ++run) {
+        std::vector<Client> clients(1);
+        clients[0].socket = ConnectTo(port);
+        RunClients(clients, request, IdleWaitMs);
+        if (clients[0].socket >= 0)
+            ::close(clients[0].socket);
+        if (!clients[0].done || !IsDrawing(clients[0].reply))
+            return -1;
+        runs.push_back(double(clients[0].doneMs));
+    }
+    return qint64(bench::Median(std::move(runs)));
+}
+
+// Clients that each send only the head, then nothing; once the service
+// holds all of them (or after 10 s), their sockets.
+std::vector<int> HoldHeads(const StandIn &service, int count, const QByteArray &head)
+{
+    const int openBefore = service.OpenDescriptors();
+    std::vector<int> heads;
+    for (int i = 0; i < count; ++i) {
+        heads.push_back(ConnectTo(service.port));
+        pollfd connected{heads.back(), POLLOUT, 0};
+        if (::poll(&connected, 1, 1000) == 1)
+            ::send(heads.back(), head.constData(), size_t(head.size()), MSG_NOSIGNAL);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (service.OpenDescriptors() < openBefore + count && clock.elapsed() < IdleWaitMs)
+        QThread::msleep(50);
+    QThread::msleep(300);  // every head is read
+    return heads;
+}
+
+void CloseAll(const std::vector<int> &sockets)
+{
+    for (const int socket : sockets)
+        ::close(socket);
 }
 
 // True when the big request is answered within its target while the heads
 // are held.
-bool HeadsCase(quint16 port, const QByteArray &big)
+bool HeadsCase(const StandIn &service, const QByteArray &big)
 {
-    const qint64 aloneMs = AnsweredMs(port, big);
-    std::vector<int> heads;
-    for (int i = 0; i < HeadClients; ++i) {
-        heads.push_back(ConnectTo(port));
-        pollfd connected{heads.back(), POLLOUT, 0};
-        if (::poll(&connected, 1, 1000) == 1)
-            ::send(heads.back(), BigHead.constData(), size_t(BigHead.size()), MSG_NOSIGNAL);
-    }
-    QThread::msleep(300);  // every head is in
-    const qint64 withHeadsMs = AnsweredMs(port, big);
-    for (const int socket : heads)
-        ::close(socket);
+    const qint64 aloneMs = AnsweredMs(service.port, big);
+    const std::vector<int> heads = HoldHeads(service, HeadClients, BigHead);
+    const qint64 withHeadsMs = AnsweredMs(service.port, big);
+    CloseAll(heads);
 
-    const auto answer = [](qint64 ms) {
-        return ms < 0 ? QStringLiteral("not answered within %1 ms").arg(IdleWaitMs)
-                      : QStringLiteral("answered in %1 ms").arg(ms);
-    };
-    out() << "Big request of " << big.size() / 1024 << " KB alone: " << answer(aloneMs) << "; while " << HeadClients
-          << " clients hold heads announcing 47 MB each: " << answer(withHeadsMs) << " (target: within "
-          << HeadsTargetMs << " ms";
-    if (withHeadsMs >= 0)
-        out() << "; " << QString::number(double(withHeadsMs) / HeadsTargetMs, 'f', 2) << " of it";
-    out() << ")\n";
+    out() << "Big request of " << big.size() / 1024 << " KB alone: " << Answer(aloneMs) << "; while " << HeadClients
+          << " clients hold heads announcing 47 MB each: " << Answer(withHeadsMs) << " ("
+          << Target(withHeadsMs, HeadsTargetMs) << ")\n";
     out().flush();
     return withHeadsMs >= 0 && withHeadsMs <= HeadsTargetMs;
+}
+
+// True when the big and the one-line request are each answered within
+// their targets while thousands of small heads are held (as many as the
+// descriptors allow).
+bool SmallHeadsCase(const StandIn &service, const QByteArray &big, const QByteArray &light)
+{
+    // The heads, and descriptors to spare for the other clients.
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    const int headCount = int(std::min<rlim_t>(SmallHeadClients, files.rlim_cur > 256 ? files.rlim_cur - 256 : 0));
+    const qint64 bigAloneMs = AnsweredMs(service.port, big);
+    const qint64 lightAloneMs = AnsweredMs(service.port, light);
+    const std::vector<int> heads = HoldHeads(service, headCount, SmallHead);
+    const qint64 bigWithHeadsMs = AnsweredMs(service.port, big);
+    const qint64 lightWithHeadsMs = AnsweredMs(service.port, light);
+    CloseAll(heads);
+
+    out() << "While " << headCount << " clients hold heads announcing 64 KiB each:\n"
+          << "  big request of " << big.size() / 1024 << " KB alone: " << Answer(bigAloneMs) << "; with the heads: "
+          << Answer(bigWithHeadsMs) << " (" << Target(bigWithHeadsMs, HeadsTargetMs) << ")\n"
+          << "  one-line request alone: " << Answer(lightAloneMs) << "; with the heads: " << Answer(lightWithHeadsMs)
+          << " (" << Target(lightWithHeadsMs, LightTargetMs) << ")\n";
+    out().flush();
+    return headCount == SmallHeadClients && bigWithHeadsMs >= 0 && bigWithHeadsMs <= HeadsTargetMs
+           && lightWithHeadsMs >= 0 && lightWithHeadsMs <= LightTargetMs;
 }
 
 QString Mb(double value)
@@ -375,13 +441,9 @@ bool LightCase(const StandIn &service, const QByteArray &heavy, const QByteArray
             lastHeavyMs = qMax(lastHeavyMs, client.doneMs);
         }
     }
-    out() << "One-line request while " << inProgress << " of " << HeavyClients << " heavy requests were in progress: ";
-    if (answered)
-        out() << "answered in " << lightClient.doneMs << " ms";
-    else
-        out() << "not answered within " << IdleWaitMs << " ms";
-    out() << " (target: within " << LightTargetMs << " ms; "
-          << QString::number(double(lightClient.doneMs) / LightTargetMs, 'f', 2) << " of it)\n"
+    out() << "One-line request while " << inProgress << " of " << HeavyClients
+          << " heavy requests were in progress: " << Answer(answered ? lightClient.doneMs : -1) << " ("
+          << Target(lightClient.doneMs, LightTargetMs) << ")\n"
           << "  the heavy ones: " << heavyAnswered << " refused as too large, the last after " << lastHeavyMs
           << " ms; service memory peak " << Mb(service.MemoryMb("VmHWM:")) << '\n';
     out().flush();
@@ -394,7 +456,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     const bool idleOnly = QCoreApplication::arguments().contains(QStringLiteral("--idle"));
-    // A thousand clients need more descriptors than the usual soft limit.
+    // Thousands of clients need more descriptors than the usual soft limit.
     rlimit files{};
     if (::getrlimit(RLIMIT_NOFILE, &files) == 0) {
         files.rlim_cur = files.rlim_max;
@@ -408,11 +470,14 @@ int main(int argc, char *argv[])
     }
     service.ConfigureClient();
     const QByteArray request = ClientRequestBytes(Instructions, StandInHeader(0, Instructions));
-    out() << QThread::idealThreadCount() << " cores; request of " << request.size() << " bytes\n";
+    out() << QThread::idealThreadCount() << " cores, load average " << LoadAverage() << "; request of "
+          << request.size() << " bytes\n";
 
     bool met = IdleCase(service.port, request);
     const QByteArray bigInstructions = TableGridInstructions(BigRequestLines);
-    met = HeadsCase(service.port, ClientRequestBytes(bigInstructions, StandInHeader(0, bigInstructions))) && met;
+    const QByteArray big = ClientRequestBytes(bigInstructions, StandInHeader(0, bigInstructions));
+    met = HeadsCase(service, big) && met;
+    met = SmallHeadsCase(service, big, request) && met;
     if (!idleOnly) {
         const QByteArray heavyInstructions = TableGridInstructions(HeavyLines);
         const QByteArray heavy = ClientRequestBytes(heavyInstructions, StandInHeader(0, heavyInstructions));

@@ -34,18 +34,17 @@ constexpr auto ConnectionTime = std::chrono::seconds(30);
 constexpr auto DrainTime = std::chrono::seconds(2);
 // The longest wait, so that a stop request is seen soon.
 constexpr int PollStepMs = 200;
-// Request bytes all connections may hold at once. A small request is read
-// on once its whole length is held; a big one counts the bytes that came, so
-// that a client announcing much and sending little holds back no one. Big
-// requests leave the last part to small ones, so that those never wait
-// behind them, and read on together only while the largest request would
-// still fit beside them: the first big one that must wait then reads to its
-// end, so that requests read in part never fill the room and wait on each
-// other. A request that must wait is not read on until others are answered.
+// Request bodies all connections may hold at once, counted as their bytes
+// come, so that a client announcing much and sending little holds back no
+// one: a head is read to its end and no further, and holds nothing. Small
+// requests have a room of their own, so that neither kind waits behind the
+// other. In each room requests read on together only while the largest
+// request of their kind would still fit beside them: the first that must
+// wait then reads to its end, so that requests read in part never fill the
+// room and wait on each other. A request that must wait is not read on until
+// others are answered.
 constexpr qsizetype MaxHeldBytes = qsizetype(256) * 1024 * 1024;
 constexpr qsizetype SmallRequestRoom = qsizetype(32) * 1024 * 1024;
-constexpr qsizetype BigRequestRoom = MaxHeldBytes - SmallRequestRoom;
-constexpr qsizetype SharedBigRequestRoom = BigRequestRoom - MaxRequestSize;
 constexpr int MaxConnections = 4096;
 // Descriptors left for the listening sockets, the wake pipe and the files.
 constexpr int SpareDescriptors = 64;
@@ -59,15 +58,23 @@ struct Connection {
     // While the service makes the client wait, its time is kept here.
     std::optional<Clock::duration> TimeLeft;
     RequestBytes Request;
-    qsizetype Held = 0;  // request bytes counted against MaxHeldBytes
+    qsizetype Held = 0;  // body bytes counted against its room
     // While it waits for room: its client has bytes the service does not
     // take yet (its time then stands still), or has closed its side after
     // the whole request.
     bool BytesWaiting = false;
     bool PeerDone = false;
-    bool FirstInLine = false;  // a big request that reads to its end
     QByteArray Reply;
     qsizetype Sent = 0;
+};
+
+// The bodies of one kind of request held at once.
+struct Room {
+    qsizetype Size = 0;
+    qsizetype Largest = 0;  // the largest request of its kind
+    qsizetype Held = 0;
+    // The request that reads to its end; none while all read together.
+    const Connection *FirstInLine = nullptr;
 };
 
 // As many connections as the descriptors allow: the soft limit is raised to
@@ -208,7 +215,14 @@ private:
 
     void Read(quint64 id, Connection &connection)
     {
-        const auto wanted = size_t(std::min<qsizetype>(ReadAllowance(connection), sizeof FBuffer));
+        auto wanted = size_t(std::min<qsizetype>(ReadAllowance(connection), sizeof FBuffer));
+        const bool head = connection.Request.Wanted < 0;
+        // A head is read to its end and no further: its body waits for room.
+        if (head) {
+            const ssize_t seen = ::recv(connection.Socket, FBuffer, wanted, MSG_PEEK);
+            if (seen > 0)
+                wanted = size_t(connection.Request.HeadPart(FBuffer, seen));
+        }
         const ssize_t got = ::recv(connection.Socket, FBuffer, wanted, 0);
         if (got < 0 && (errno == EAGAIN || errno == EINTR))
             return;
@@ -230,45 +244,42 @@ private:
         case Framing::Complete:
             if (connection.Request.Wanted < 0)
                 break;
-            if (!IsSmall(connection))
-                CountBytes(connection);
-            else if (connection.Held == 0 && !Hold(connection))
-                break;
+            CountBytes(connection);
             HandleIfComplete(id, connection);
+            // A body sent with its head is read on at once where there is room.
+            if (head && connection.Step == Connection::Phase::Reading && ReadAllowance(connection) > 0)
+                Read(id, connection);
             break;
         }
     }
 
-    static bool IsSmall(const Connection &connection) { return connection.Request.Wanted <= LightRequestSize; }
+    // The room of the request, once its head is in.
+    Room &RoomOf(const Connection &connection)
+    {
+        return connection.Request.Wanted <= LightRequestSize ? FSmallRoom : FBigRoom;
+    }
+    const Room &RoomOf(const Connection &connection) const
+    {
+        return connection.Request.Wanted <= LightRequestSize ? FSmallRoom : FBigRoom;
+    }
 
     // How many bytes may be read for the connection now; 0 while it waits
-    // for room. A head claims none.
+    // for room. A head may take no more than its limit.
     qsizetype ReadAllowance(const Connection &connection) const
     {
         if (connection.Request.Wanted < 0)
-            return qsizetype(sizeof FBuffer);
-        if (IsSmall(connection))
-            return connection.Held > 0 ? qsizetype(sizeof FBuffer) : 0;
-        const qsizetype room = connection.FirstInLine ? BigRequestRoom : SharedBigRequestRoom;
-        return std::max<qsizetype>(room - FHeldBytes, 0);
+            return MaxHeadSize - connection.Request.Bytes.size();
+        const Room &room = RoomOf(connection);
+        const qsizetype size = room.FirstInLine == &connection ? room.Size : room.Size - room.Largest;
+        return std::max<qsizetype>(size - room.Held, 0);
     }
 
-    // A small request's whole length; false when it must wait for room.
-    bool Hold(Connection &connection)
-    {
-        const qsizetype wanted = connection.Request.Wanted;
-        if (FHeldBytes + wanted > MaxHeldBytes)
-            return false;
-        connection.Held = wanted;
-        FHeldBytes += wanted;
-        return true;
-    }
-
-    // A big request's bytes that came.
+    // The body bytes that came.
     void CountBytes(Connection &connection)
     {
-        FHeldBytes += connection.Request.Bytes.size() - connection.Held;
-        connection.Held = connection.Request.Bytes.size();
+        const qsizetype body = connection.Request.BodyBytes();
+        RoomOf(connection).Held += body - connection.Held;
+        connection.Held = body;
     }
 
     // A connection waiting for room turned readable, or its client closed
@@ -305,9 +316,12 @@ private:
 
     void Release(Connection &connection)
     {
-        FHeldBytes -= connection.Held;
-        connection.Held = 0;
-        connection.FirstInLine = false;
+        if (connection.Request.Wanted < 0)  // a head holds nothing
+            return;
+        Room &room = RoomOf(connection);
+        room.Held -= std::exchange(connection.Held, 0);
+        if (room.FirstInLine == &connection)
+            room.FirstInLine = nullptr;
     }
 
     void HandleIfComplete(quint64 id, Connection &connection)
@@ -319,30 +333,19 @@ private:
         FPool.Submit(id, std::exchange(connection.Request.Bytes, {}));
     }
 
-    // In the order they came: small requests that wait are held while the
-    // room lasts (one that does not fit holds back the small ones after it);
-    // the first big one that waits with bytes unread reads to its end. A
-    // client's time stands still while the service makes it wait: while its
-    // bytes wait unread, or its whole request does.
+    // In the order they came: in each room, the first request that waits
+    // with bytes unread reads to its end. A client's time stands still while
+    // the service makes it wait: while its bytes wait unread, or its whole
+    // request does.
     void ShareRoom()
     {
-        bool firstInLine = std::any_of(FConnections.begin(), FConnections.end(),
-                                       [](const auto &entry) { return entry.second.FirstInLine; });
-        bool smallWait = false;
         for (auto &[id, connection] : FConnections) {
             if (connection.Socket < 0 || connection.Step != Connection::Phase::Reading
                 || connection.Request.Wanted < 0)
                 continue;
-            if (IsSmall(connection) && connection.Held == 0 && !smallWait) {
-                if (Hold(connection))
-                    HandleIfComplete(id, connection);
-                else
-                    smallWait = true;
-            }
-            if (!IsSmall(connection) && !firstInLine && connection.BytesWaiting)
-                connection.FirstInLine = firstInLine = true;
-            if (connection.Step != Connection::Phase::Reading)
-                continue;
+            Room &room = RoomOf(connection);
+            if (!room.FirstInLine && connection.BytesWaiting)
+                room.FirstInLine = &connection;
             if (ReadAllowance(connection) > 0) {
                 connection.BytesWaiting = connection.PeerDone = false;
                 Resume(connection);
@@ -417,7 +420,8 @@ private:
     const qsizetype FLimit;
     std::map<quint64, Connection> FConnections;  // in the order they came
     quint64 FNextId = 1;
-    qsizetype FHeldBytes = 0;
+    Room FSmallRoom{SmallRequestRoom, LightRequestSize};
+    Room FBigRoom{MaxHeldBytes - SmallRequestRoom, MaxRequestSize};
     char FBuffer[65536];
 };
 

@@ -6,9 +6,6 @@
 
 namespace {
 
-// The head with the blank line that ends it.
-constexpr qsizetype MaxHeadSize = 16 * 1024;
-
 // The length the head names; -1 when absent or no number.
 qsizetype ContentLength(const QByteArray &head)
 {
@@ -46,9 +43,18 @@ Framing RequestBytes::Append(const char *data, qsizetype size)
             return Framing::NoLength;
         if (length > MaxRequestSize - headEnd - 4)
             return Framing::TooLarge;
-        Wanted = headEnd + 4 + length;
+        HeadSize = headEnd + 4;
+        Wanted = HeadSize + length;
     }
     if (Bytes.size() > Wanted)
         return Framing::TooLong;
     return Bytes.size() == Wanted ? Framing::Complete : Framing::Incomplete;
+}
+
+qsizetype RequestBytes::HeadPart(const char *data, qsizetype size) const
+{
+    // The blank line may have begun in the bytes already here.
+    const qsizetype carried = std::min<qsizetype>(Bytes.size(), 3);
+    const qsizetype headEnd = Bytes.right(carried).append(data, size).indexOf("\r\n\r\n");
+    return headEnd < 0 ? size : headEnd + 4 - carried;
 }

@@ -59,6 +59,39 @@ private slots:
         QVERIFY2(touched < pages * 3 / 2,
                  qPrintable(QStringLiteral("%1 pages touched for a body of %2").arg(touched).arg(pages)));
     }
+
+    // The service takes a head to its end and no further, however its bytes
+    // come, so that no body byte is read before there is room for it: the
+    // blank line that ends the head may be split between pieces.
+    void headIsTakenToItsEnd_data()
+    {
+        QTest::addColumn<qsizetype>("pieceSize");
+        for (const qsizetype size : {1, 2, 3, 5, 61, 4096})
+            QTest::addRow("pieces of %lld", qlonglong(size)) << size;
+    }
+
+    void headIsTakenToItsEnd()
+    {
+        QFETCH(qsizetype, pieceSize);
+        const QByteArray head = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: 10\r\n\r\n";
+        const QByteArray request = head + "\r\n\r\nbody\r\n";
+        RequestBytes taken;
+        Framing framing = Framing::Incomplete;
+        qsizetype sent = 0;
+        while (taken.Wanted < 0 && framing == Framing::Incomplete) {
+            const QByteArray offered = request.mid(sent, pieceSize);
+            const qsizetype headPart = taken.HeadPart(offered.constData(), offered.size());
+            QVERIFY(headPart > 0 && headPart <= offered.size());
+            framing = taken.Append(offered.constData(), headPart);
+            sent += headPart;
+        }
+        QCOMPARE(taken.Bytes, head);
+        QCOMPARE(taken.HeadSize, head.size());
+        QCOMPARE(taken.BodyBytes(), 0);
+        const QByteArray body = request.mid(sent);
+        QCOMPARE(taken.Append(body.constData(), body.size()), Framing::Complete);
+        QCOMPARE(taken.BodyBytes(), 10);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRequestFraming)

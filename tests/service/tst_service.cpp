@@ -18,6 +18,7 @@
 #include "support/RealProxies.h"
 #include "support/StandInService.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,6 +35,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -230,6 +232,9 @@ private:
 // A request head that announces a body of 47 MB: five such requests would
 // leave less room for big requests than a request of 150 KB takes.
 const QByteArray BigHead = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: 46970000\r\n\r\n";
+// A head that announces a small request of 64 KiB, the largest there is:
+// 3,600 such requests held whole would take all the room for big requests.
+const QByteArray SmallHead = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: 65479\r\n\r\n";
 
 // Clients that each send only a head announcing a big body, then nothing.
 std::vector<int> ConnectHeads(quint16 port, int count)
@@ -240,6 +245,19 @@ std::vector<int> ConnectHeads(quint16 port, int count)
         SendAll(heads.back(), BigHead);
     }
     return heads;
+}
+
+// As many descriptors as the system lets this process have: the soft limit
+// raised to the hard one, as the service does.
+rlim_t RaiseDescriptorLimit()
+{
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return 0;
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    return files.rlim_cur;
 }
 
 // How many of the connections the peer closes within the time given.
@@ -636,6 +654,109 @@ private slots:
             ::close(heads[i]);
         heads.resize(staying);
         QTRY_COMPARE_WITH_TIMEOUT(service->OpenDescriptors(), openAlone + staying, 5000);
+    }
+
+    // Thousands of clients that each send only a head and nothing more hold
+    // back no one, whatever their heads announce: the program gets a drawing
+    // of a big request (of about 150 KB) and of a one-line one as it does
+    // without them, and the heads are still there after.
+    void idleHeadsOfEveryKindHoldBackNoOne_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("heads");  // sent in turn
+        QTest::newRow("small heads") << QList<QByteArray>{SmallHead};
+        QTest::newRow("small and big heads") << QList<QByteArray>{SmallHead, BigHead};
+    }
+
+    void idleHeadsOfEveryKindHoldBackNoOne()
+    {
+        QFETCH(QList<QByteArray>, heads);
+        constexpr int headCount = 4000;
+        // The heads, the service's own descriptors, and a few to spare.
+        if (RaiseDescriptorLimit() < rlim_t(headCount + 256))
+            QSKIP("too few descriptors for the heads");
+        const QByteArray instructions = TableGridInstructions(20000);
+        const QByteArray big = ClientRequestBytes(instructions, Header(0, instructions));
+        const QByteArray light = ClientRequestBytes(Instructions, Header(0, Instructions));
+        QVERIFY(big.size() > LightRequestSize && light.size() <= LightRequestSize);
+        const QStringList drawn{QStringLiteral("200"), QString()};
+        // Once alone, which also starts the threads that hold descriptors.
+        for (const QByteArray &request : {big, light})
+            QCOMPARE(ReplyLine(RawExchange(service->port, request)).mid(0, 2), drawn);
+        QTest::qWait(200);  // their connections are let go
+        const int openAlone = service->OpenDescriptors();
+        std::vector<int> held;
+        const auto closeHeads = qScopeGuard([&held] {
+            for (const int head : held)
+                ::close(head);
+        });
+        for (int i = 0; i < headCount; ++i) {
+            held.push_back(ConnectTo(service->port));
+            QVERIFY(held.back() >= 0);
+            SendAll(held.back(), heads.at(i % heads.size()));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(service->OpenDescriptors(), openAlone + headCount, 10000);
+        QTest::qWait(500);  // every head is read
+
+        qsizetype opened = 0;
+        for (const QByteArray &data : {instructions, Instructions}) {
+            QElapsedTimer clock;
+            clock.start();
+            Exchange(data, Header(0, data));
+            const qint64 elapsedMs = clock.elapsed();
+            QCOMPARE(Shown(), QStringList());
+            QCOMPARE(opener->calls.size(), ++opened);
+            const qint64 targetMs = data == instructions ? 5000 : 1000;
+            QVERIFY2(elapsedMs < targetMs, qPrintable(QStringLiteral("%1 bytes of instructions drawn after %2 ms")
+                                                          .arg(data.size())
+                                                          .arg(elapsedMs)));
+        }
+        QTRY_COMPARE(service->OpenDescriptors(), openAlone + headCount);
+    }
+
+    // Small requests that together outgrow the room kept for them, each sent
+    // in two parts and every first part in before any second, never fill it
+    // with parts that wait on each other: every one is read to its end and
+    // answered.
+    void smallRequestsBeyondTheirRoomAreAllAnswered()
+    {
+        constexpr int clientCount = 1000;
+        constexpr int bodySize = 60000;
+        constexpr int firstBodyPart = 40000;  // a thousand of them outgrow the room
+        if (RaiseDescriptorLimit() < rlim_t(clientCount + 256))
+            QSKIP("too few descriptors for the clients");
+        const QByteArray request = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: " + QByteArray::number(bodySize)
+                                   + "\r\n\r\n" + QByteArray(bodySize, 'x');
+        const qsizetype secondPartAt = request.size() - bodySize + firstBodyPart;
+        QVERIFY(request.size() <= LightRequestSize);
+        std::vector<int> clients;
+        const auto closeClients = qScopeGuard([&clients] {
+            for (const int client : clients)
+                ::close(client);
+        });
+        // Every client waits 20 s at most, all of them together.
+        QDeadlineTimer deadline(20000);
+        const auto waitAtMost = [&deadline](int socket) {
+            const qint64 leftMs = std::max<qint64>(deadline.remainingTime(), 1);
+            const timeval wait{leftMs / 1000, leftMs % 1000 * 1000};
+            ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        };
+        for (int i = 0; i < clientCount; ++i) {
+            clients.push_back(ConnectTo(service->port));
+            QVERIFY(clients.back() >= 0);
+            waitAtMost(clients.back());
+            SendAll(clients.back(), request.left(secondPartAt));
+        }
+        QTest::qWait(500);  // the room is full of first parts
+        for (const int client : clients)
+            SendAll(client, request.mid(secondPartAt));
+        int answered = 0;
+        for (const int client : clients) {
+            waitAtMost(client);
+            const QByteArray reply = SendAndReceive(client, {});
+            answered += ReplyLine(reply).mid(0, 2) == QStringList{QStringLiteral("101"), Damaged} ? 1 : 0;
+        }
+        QCOMPARE(answered, clientCount);
     }
 
     // Big requests that together outgrow the room, sent at once and read a

@@ -31,6 +31,15 @@ void sortInNameOrder(std::vector<std::unique_ptr<Item>> &items)
         std::stable_sort(items.begin(), items.end(), less);
 }
 
+// Names are matched against one another: a mark position against its
+// position, an enumeration against its source mark. Each is read as the
+// writer stores it, without blanks or control characters at its ends, so
+// that the same records find each other before and after a save.
+QString readName(const TXmlAttributes &element, const char *name)
+{
+    return TrimControls(ReadXmlOwnText(element, name));
+}
+
 // Lists hold elements only; their tag names are not checked.
 std::vector<pugi::xml_node> elementsOf(const pugi::xml_node &parent)
 {
@@ -48,7 +57,7 @@ std::unique_ptr<TPosition> ReadPositionElement(const pugi::xml_node &node, const
 {
     auto p = std::make_unique<TPosition>();
     const TXmlAttributes position(node, &pool);
-    p->Name = ReadXmlOwnText(position, "name");
+    p->Name = readName(position, "name");
     p->Length = ReadXmlFloat(position, "length");
     p->Width = ReadXmlFloat(position, "width");
     p->AreaReal = ReadXmlFloat(position, "area_real", 0);
@@ -99,10 +108,10 @@ std::unique_ptr<TMark> ReadMarkElement(const pugi::xml_node &node, double weldRa
 {
     auto mark = std::make_unique<TMark>(weldRatio);
     const TXmlAttributes attributes(node, &pool);
-    mark->Name = ReadXmlOwnText(attributes, "name");
+    mark->Name = readName(attributes, "name");
     mark->SetCount(readInteger<quint32>(attributes, "count"));
     mark->SetWeldPresence(ReadXmlBoolean(attributes, "weld_presence"));
-    mark->SetEnumerationMarkName(ReadXmlText(attributes, "enumeration_mark_name"));
+    mark->SetEnumerationMarkName(TrimControls(ReadXmlText(attributes, "enumeration_mark_name")));
     mark->SetEnumerationIsInverse(ReadXmlBoolean(attributes, "enumeration_is_inverse"));
     // The program stores 0 to MaxEmptyMarkPositions; a damaged file must not
     // make the tables add billions of rows.
@@ -119,7 +128,7 @@ std::unique_ptr<TMark> ReadMarkElement(const pugi::xml_node &node, double weldRa
             continue;
         auto markPosition = std::make_unique<TMarkPosition>();
         const TXmlAttributes attributes(child, &pool);
-        markPosition->Name = ReadXmlOwnText(attributes, "name");
+        markPosition->Name = readName(attributes, "name");
         markPosition->Count_T = readInteger<qint32>(attributes, "count_t");
         markPosition->Count_N = readInteger<qint32>(attributes, "count_n");
         markPosition->IsEnumerated = ReadXmlBoolean(attributes, "is_enumerated");

@@ -366,7 +366,7 @@ void DocumentFileTest::blanksAtTheEnds()
     NewMark(*document, QStringLiteral(" М1 "), 1, {{QStringLiteral(" 1 "), 1, 0, 0, false}});
     auto loaded = reloaded(*document);
     QVERIFY(loaded);
-    QCOMPARE(loaded->GetGlobalPosition(1)->Name, QStringLiteral(" 1 "));  // position names as they are
+    QCOMPARE(loaded->GetGlobalPosition(1)->Name, QStringLiteral("1"));
     QCOMPARE(loaded->GetGlobalPosition(1)->Note, QStringLiteral("примечание"));
     QCOMPARE(loaded->Marks_GetMarkByIndex(1)->Name, QStringLiteral("М1"));
     QCOMPARE(loaded->Marks_GetMarkByIndex(1)->GetPositionNameByIndex(1), QStringLiteral("1"));

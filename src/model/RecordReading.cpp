@@ -58,9 +58,9 @@ std::unique_ptr<TPosition> ReadPositionElement(const pugi::xml_node &node, const
     auto p = std::make_unique<TPosition>();
     const TXmlAttributes position(node, &pool);
     p->Name = readName(position, "name");
-    p->Length = ReadXmlFloat(position, "length");
-    p->Width = ReadXmlFloat(position, "width");
-    p->AreaReal = ReadXmlFloat(position, "area_real", 0);
+    p->Length = ReadXmlAmount(position, "length");
+    p->Width = ReadXmlAmount(position, "width");
+    p->AreaReal = ReadXmlAmount(position, "area_real", 0);
     p->Note = TrimControls(pool.Text(node.child("Note").child_value()));
 
     const pugi::xml_node profile = node.child("Profile");
@@ -71,7 +71,7 @@ std::unique_ptr<TPosition> ReadPositionElement(const pugi::xml_node &node, const
     u.Name = ReadXmlText(usual, "name");
     u.GOST = ReadXmlText(usual, "gost", QString());
     u.Kind = readInteger<quint8>(usual, "kind");
-    u.Weight = ReadXmlFloat(usual, "weight");
+    u.Weight = ReadXmlAmount(usual, "weight");
     u.Steel.Name = ReadXmlText(usual, "steel_name");
     u.Steel.Info = ReadXmlText(usual, "steel_info");
 
@@ -82,16 +82,16 @@ std::unique_ptr<TPosition> ReadPositionElement(const pugi::xml_node &node, const
     c.GOST = ReadXmlText(curved, "gost", QString());
     c.Kind = readInteger<quint8>(curved, "kind");
     c.IsEqualRegiments = ReadXmlBoolean(curved, "is_equal_regiments");
-    c.Thickness = ReadXmlFloat(curved, "thickness");
-    c.Width1 = ReadXmlFloat(curved, "width1");
-    c.Width2 = ReadXmlFloat(curved, "width2");
-    c.Height = ReadXmlFloat(curved, "height");
+    c.Thickness = ReadXmlAmount(curved, "thickness");
+    c.Width1 = ReadXmlAmount(curved, "width1");
+    c.Width2 = ReadXmlAmount(curved, "width2");
+    c.Height = ReadXmlAmount(curved, "height");
     c.Note = ReadXmlText(curved, "note");
-    c.Radius = ReadXmlFloat(curved, "radius");
-    c.Weight = ReadXmlFloat(curved, "weight");
+    c.Radius = ReadXmlAmount(curved, "radius");
+    c.Weight = ReadXmlAmount(curved, "weight");
     c.Steel.Name = ReadXmlText(curved, "steel_name");
     c.Steel.Info = ReadXmlText(curved, "steel_info");
-    c.WeightListMetal = ReadXmlFloat(curved, "weight_list_metal");
+    c.WeightListMetal = ReadXmlAmount(curved, "weight_list_metal");
     // Older files numbered the bent kinds like the rolled ones.
     if (c.Kind == 1)
         c.Kind = ProfileKind::BentOneFlange;

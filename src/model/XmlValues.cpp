@@ -109,12 +109,57 @@ EDocumentReadError::EDocumentReadError(const QString &message)
 
 namespace {
 
+// The largest number of the writer's 15 digits that a double holds: a
+// larger value would be written rounded up past the largest double, a text
+// that no longer reads as a number.
+constexpr double LargestWritten = 1.79769313486231e308;
+
+// Compared in extended precision, so that 0.000001 itself is written "0".
+bool belowAmountLimit(double value)
+{
+    return !(static_cast<long double>(value) >= 1e-6L);
+}
+
+int ratioChars(double value, char *out)
+{
+    return FloatToCharsGeneral(std::clamp(value, -LargestWritten, LargestWritten), LowestFixedExponent, out);
+}
+
 int amountChars(double value, char *out)
 {
-    // Compared in extended precision, so that 0.000001 itself is written "0".
-    if (!(static_cast<long double>(value) >= 1e-6L))
-        return FloatToCharsGeneral(0, LowestFixedExponent, out);
-    return FloatToCharsGeneral(value, LowestFixedExponent, out);
+    return ratioChars(belowAmountLimit(value) ? 0 : value, out);
+}
+
+// Whether a plain number's text has no more significant digits than the
+// writer keeps.
+bool withinWrittenDigits(const char *text)
+{
+    int digits = 0;
+    for (; *text != '\0' && *text != 'e' && *text != 'E'; ++text) {
+        if ((*text >= '1' && *text <= '9') || (*text == '0' && digits > 0))
+            ++digits;
+    }
+    return digits <= 15;
+}
+
+// A value as the writer's text of it reads back, so that a document saved
+// and opened again holds the values it showed. A value of a text as the
+// writer writes it is taken as it is; any other goes through its written
+// text, twice: a value just above the amounts' lower limit is written as the
+// limit itself, which reads back below it.
+double readAsWritten(const pugi::xml_node &node, const pugi::xml_attribute &attribute, bool amount)
+{
+    const double value = floatValue(node, attribute);
+    const char *end = nullptr;
+    if ((amount ? !belowAmountLimit(value) : value != 0) && std::fabs(value) <= LargestWritten
+        && isPlainNumber(attribute.value(), end) && withinWrittenDigits(attribute.value()))
+        return value;
+    double written = value;
+    for (int round = 0; round < 2; ++round) {
+        char text[FloatTextCapacity];
+        std::from_chars(text, text + (amount ? amountChars(written, text) : ratioChars(written, text)), written);
+    }
+    return written;
 }
 
 }  // namespace
@@ -127,7 +172,8 @@ QString FloatToXMLValue(double value)
 
 QString RatioToXMLValue(double value)
 {
-    return FloatToStrGeneral(value, LowestFixedExponent);
+    char text[FloatTextCapacity];
+    return QString::fromLatin1(text, ratioChars(value, text));
 }
 
 void SetXmlText(pugi::xml_attribute attribute, QStringView value)
@@ -155,7 +201,7 @@ void SetXmlAmount(pugi::xml_attribute attribute, double value)
 void SetXmlRatio(pugi::xml_attribute attribute, double value)
 {
     char text[FloatTextCapacity];
-    FloatToCharsGeneral(value, LowestFixedExponent, text);
+    ratioChars(value, text);
     attribute.set_value(text);
 }
 
@@ -225,6 +271,22 @@ double ReadXmlFloat(const TXmlAttributes &element, const char *name, double when
 {
     const pugi::xml_attribute attribute = element.Find(name);
     return attribute ? floatValue(element.Node(), attribute) : whenAbsent;
+}
+
+double ReadXmlAmount(const TXmlAttributes &element, const char *name)
+{
+    return readAsWritten(element.Node(), requiredAttribute(element, name), true);
+}
+
+double ReadXmlAmount(const TXmlAttributes &element, const char *name, double whenAbsent)
+{
+    const pugi::xml_attribute attribute = element.Find(name);
+    return attribute ? readAsWritten(element.Node(), attribute, true) : whenAbsent;
+}
+
+double ReadXmlRatio(const TXmlAttributes &element, const char *name)
+{
+    return readAsWritten(element.Node(), requiredAttribute(element, name), false);
 }
 
 qint64 ReadXmlInteger(const TXmlAttributes &element, const char *name, qint64 minimum, qint64 maximum)

@@ -22,7 +22,12 @@ private slots:
 
 private:
     QString path(const QString &name) const { return folder->filePath(name); }
-    std::unique_ptr<TSpecification> loaded(const QString &fileName);
+    // A fresh document read from the file.
+    std::unique_ptr<TSpecification> loaded(const QString &name);
+    // The same from a file of this XML text.
+    std::unique_ptr<TSpecification> opened(const QByteArray &xml, const QString &name);
+    // The document saved to the file, then read from it.
+    std::unique_ptr<TSpecification> reopened(TSpecification &document, const QString &name);
 
     std::unique_ptr<QTemporaryDir> folder;
 };
@@ -64,10 +69,20 @@ void PaddedNamesTest::init()
     folder = std::make_unique<QTemporaryDir>();
 }
 
-std::unique_ptr<TSpecification> PaddedNamesTest::loaded(const QString &fileName)
+std::unique_ptr<TSpecification> PaddedNamesTest::loaded(const QString &name)
 {
     auto document = NewDocument();
-    return document->LoadFromFile(fileName, TCalculationOptions()) ? std::move(document) : nullptr;
+    return document->LoadFromFile(path(name), TCalculationOptions()) ? std::move(document) : nullptr;
+}
+
+std::unique_ptr<TSpecification> PaddedNamesTest::opened(const QByteArray &xml, const QString &name)
+{
+    return WriteCompressed(path(name), xml) ? loaded(name) : nullptr;
+}
+
+std::unique_ptr<TSpecification> PaddedNamesTest::reopened(TSpecification &document, const QString &name)
+{
+    return document.SaveToFile(path(name)) ? loaded(name) : nullptr;
 }
 
 // A position name and a mark name with a trailing and a leading blank, the
@@ -75,26 +90,22 @@ std::unique_ptr<TSpecification> PaddedNamesTest::loaded(const QString &fileName)
 // mark position with a blank that its position lacks.
 void PaddedNamesTest::fileKeepsItsNumbers()
 {
-    const QString opened = path(QStringLiteral("padded.tvk"));
-    QVERIFY(WriteCompressed(opened, ReadFile(QStringLiteral(TESTS_SOURCE_DIR "/model/documents/padded-names.xml"))));
-    auto document = loaded(opened);
+    auto document =
+        opened(ReadFile(QStringLiteral(TESTS_SOURCE_DIR "/model/documents/padded-names.xml")), QStringLiteral("padded.tvk"));
     QVERIFY(document);
     const QStringList shown = EveryValue(*document);
-    const QString saved = path(QStringLiteral("saved.tvk"));
-    QVERIFY(document->SaveToFile(saved));
-    auto reopened = loaded(saved);
-    QVERIFY(reopened);
-    QCOMPARE(reopened->CommonWeight(), document->CommonWeight());
-    QCOMPARE(EveryValue(*reopened), shown);
+    auto saved = reopened(*document, QStringLiteral("saved.tvk"));
+    QVERIFY(saved);
+    QCOMPARE(saved->CommonWeight(), document->CommonWeight());
+    QCOMPARE(EveryValue(*saved), shown);
 
     QCOMPARE(document->CommonWeight(), 64.0);  // every mark position finds its position: 10 + 20 + 4, 10 + 20
     const TMark *repeating = document->Marks_GetMarkByName(QStringLiteral("Б1"));
     QVERIFY(repeating);
     QCOMPARE(repeating->EnumerationText(), QStringLiteral("Поз. 1, 2 по К1"));
     // A file the program saved stays as it is.
-    const QString savedAgain = path(QStringLiteral("saved-again.tvk"));
-    QVERIFY(reopened->SaveToFile(savedAgain));
-    QCOMPARE(InflatedFile(savedAgain), InflatedFile(saved));
+    QVERIFY(reopened(*saved, QStringLiteral("saved-again.tvk")));
+    QCOMPARE(InflatedFile(path(QStringLiteral("saved-again.tvk"))), InflatedFile(path(QStringLiteral("saved.tvk"))));
 }
 
 void PaddedNamesTest::namesReadAsTheyAreSaved_data()
@@ -132,26 +143,19 @@ void PaddedNamesTest::namesReadAsTheyAreSaved()
     QFETCH(QByteArray, markPositionName);
     QFETCH(QByteArray, markName);
     QFETCH(QByteArray, sourceName);
-    const QString plainFile = path(QStringLiteral("plain.tvk"));
-    QVERIFY(WriteCompressed(plainFile, TwoMarks("2", "2", "К1", "К1")));
-    auto plain = loaded(plainFile);
+    auto plain = opened(TwoMarks("2", "2", "К1", "К1"), QStringLiteral("plain.tvk"));
     QVERIFY(plain);
     QVERIFY(plain->Marks_GetMarkByName(QStringLiteral("Б1"))->EnumerationAllSelected());
-    const QString plainSaved = path(QStringLiteral("plain-saved.tvk"));
-    QVERIFY(plain->SaveToFile(plainSaved));
+    QVERIFY(reopened(*plain, QStringLiteral("plain-saved.tvk")));
 
-    const QString paddedFile = path(QStringLiteral("padded.tvk"));
-    QVERIFY(WriteCompressed(paddedFile, TwoMarks(positionName, markPositionName, markName, sourceName)));
-    auto document = loaded(paddedFile);
+    auto document = opened(TwoMarks(positionName, markPositionName, markName, sourceName), QStringLiteral("padded.tvk"));
     QVERIFY(document);
     const QStringList shown = EveryValue(*document);
-    const QString saved = path(QStringLiteral("saved.tvk"));
-    QVERIFY(document->SaveToFile(saved));
-    auto reopened = loaded(saved);
-    QVERIFY(reopened);
-    QCOMPARE(EveryValue(*reopened), shown);
+    auto saved = reopened(*document, QStringLiteral("saved.tvk"));
+    QVERIFY(saved);
+    QCOMPARE(EveryValue(*saved), shown);
     QCOMPARE(shown, EveryValue(*plain));
-    QCOMPARE(InflatedFile(saved), InflatedFile(plainSaved));
+    QCOMPARE(InflatedFile(path(QStringLiteral("saved.tvk"))), InflatedFile(path(QStringLiteral("plain-saved.tvk"))));
 
     FixedClock clock;
     document->RedoUndo_SaveCopyOfData();

@@ -52,19 +52,36 @@ bool isPlainNumber(const char *text, const char *&end)
     return *end == '\0' && end != text;
 }
 
+// Numbers as the writer makes them (digits, points, exponent letters and
+// minus signs only) convert without a QString, with the very function that
+// ParseFloat ends in. digits: the significant digits before any exponent.
+bool plainFloat(const char *text, double &value, int &digits)
+{
+    digits = 0;
+    bool exponent = false;
+    const char *end = text;
+    for (;; ++end) {
+        const char c = *end;
+        if (c >= '0' && c <= '9')
+            digits += !exponent && (c != '0' || digits > 0);
+        else if (c == 'e' || c == 'E')
+            exponent = true;
+        else if (c != '.' && c != '-')
+            break;
+    }
+    if (*end != '\0' || end == text)
+        return false;
+    const auto [stop, error] = std::from_chars(text, end, value);
+    return error == std::errc() && stop == end && std::isfinite(value);
+}
+
 double floatValue(const pugi::xml_node &node, const pugi::xml_attribute &attribute)
 {
-    // Numbers as the writer makes them convert without a QString, with the
-    // very function that ParseFloat ends in.
-    const char *text = attribute.value();
-    const char *end = nullptr;
     double value = 0;
-    if (isPlainNumber(text, end)) {
-        const auto [stop, error] = std::from_chars(text, end, value);
-        if (error == std::errc() && stop == end && std::isfinite(value))
-            return value;
-    }
-    if (!ParseFloat(QString::fromUtf8(text), value))
+    int digits = 0;
+    if (plainFloat(attribute.value(), value, digits))
+        return value;
+    if (!ParseFloat(QString::fromUtf8(attribute.value()), value))
         throwBadValue(node, attribute);
     return value;
 }
@@ -114,6 +131,9 @@ namespace {
 // that no longer reads as a number.
 constexpr double LargestWritten = 1.79769313486231e308;
 
+// The significant digits the writer keeps.
+constexpr int WrittenDigits = 15;
+
 // Compared in extended precision, so that 0.000001 itself is written "0".
 bool belowAmountLimit(double value)
 {
@@ -130,18 +150,6 @@ int amountChars(double value, char *out)
     return ratioChars(belowAmountLimit(value) ? 0 : value, out);
 }
 
-// Whether a plain number's text has no more significant digits than the
-// writer keeps.
-bool withinWrittenDigits(const char *text)
-{
-    int digits = 0;
-    for (; *text != '\0' && *text != 'e' && *text != 'E'; ++text) {
-        if ((*text >= '1' && *text <= '9') || (*text == '0' && digits > 0))
-            ++digits;
-    }
-    return digits <= 15;
-}
-
 // A value as the writer's text of it reads back, so that a document saved
 // and opened again holds the values it showed. A value of a text as the
 // writer writes it is taken as it is; any other goes through its written
@@ -149,12 +157,12 @@ bool withinWrittenDigits(const char *text)
 // limit itself, which reads back below it.
 double readAsWritten(const pugi::xml_node &node, const pugi::xml_attribute &attribute, bool amount)
 {
-    const double value = floatValue(node, attribute);
-    const char *end = nullptr;
-    if ((amount ? !belowAmountLimit(value) : value != 0) && std::fabs(value) <= LargestWritten
-        && isPlainNumber(attribute.value(), end) && withinWrittenDigits(attribute.value()))
+    double value = 0;
+    int digits = 0;
+    if (plainFloat(attribute.value(), value, digits) && digits <= WrittenDigits
+        && (value == 0 ? !std::signbit(value) : !amount || !belowAmountLimit(value)))
         return value;
-    double written = value;
+    double written = floatValue(node, attribute);
     for (int round = 0; round < 2; ++round) {
         char text[FloatTextCapacity];
         std::from_chars(text, text + (amount ? amountChars(written, text) : ratioChars(written, text)), written);

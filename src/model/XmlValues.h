@@ -23,7 +23,8 @@ public:
 };
 
 // An amount: "0" below 0.000001, otherwise up to 15 significant digits with
-// "." and in exponent form below 0.0001 (0.00002 gives "2E-5").
+// "." and in exponent form below 0.0001 (0.00002 gives "2E-5"); beyond the
+// largest such number that a double holds, that number.
 QString FloatToXMLValue(double value);
 // The same form without the lower limit, for the two ratios.
 QString RatioToXMLValue(double value);

@@ -12,6 +12,13 @@ void setText(pugi::xml_node node, const char *name, const QString &value)
     SetXmlText(node.append_attribute(name), value);
 }
 
+// Names are stored without blanks or control characters at their ends, as
+// the reader reads them.
+void setName(pugi::xml_node node, const char *name, const QString &value)
+{
+    setText(node, name, TrimControls(value));
+}
+
 void setAmount(pugi::xml_node node, const char *name, double value)
 {
     SetXmlAmount(node.append_attribute(name), value);
@@ -46,7 +53,7 @@ void WriteDocumentHead(pugi::xml_node root, const TSpecification &document)
 
 void WritePositionElement(pugi::xml_node node, const TPosition &p)
 {
-    setText(node, "name", p.Name);
+    setName(node, "name", p.Name);
     setAmount(node, "width", p.Width);
     setAmount(node, "length", p.Length);
     setAmount(node, "area_real", p.AreaReal);
@@ -85,10 +92,10 @@ void WritePositionElement(pugi::xml_node node, const TPosition &p)
 
 void WriteMarkElement(pugi::xml_node node, const TMark &mark)
 {
-    setText(node, "name", TrimControls(mark.Name));
+    setName(node, "name", mark.Name);
     setInteger(node, "count", mark.Count());
     setBoolean(node, "weld_presence", mark.WeldPresence());
-    setText(node, "enumeration_mark_name", mark.EnumerationMarkName());
+    setName(node, "enumeration_mark_name", mark.EnumerationMarkName());
     setBoolean(node, "enumeration_is_inverse", mark.EnumerationIsInverse());
     setInteger(node, "empty_mark_positions_count", mark.EmptyMarkPositionsCount());
     setText(node, "pseudo_mark_count_list", mark.PseudoMarkCountList());
@@ -98,7 +105,7 @@ void WriteMarkElement(pugi::xml_node node, const TMark &mark)
     for (int i = 1; i <= mark.PositionsCount(); ++i) {
         const TMarkPosition *markPosition = mark.GetMarkPosition(i);
         pugi::xml_node child = node.append_child("Position");
-        setText(child, "name", TrimControls(markPosition->Name));
+        setName(child, "name", markPosition->Name);
         setInteger(child, "count_t", markPosition->Count_T);
         setInteger(child, "count_n", markPosition->Count_N);
         setBoolean(child, "is_enumerated", markPosition->IsEnumerated);

@@ -31,6 +31,15 @@ void sortInNameOrder(std::vector<std::unique_ptr<Item>> &items)
         std::stable_sort(items.begin(), items.end(), less);
 }
 
+// Names are matched against one another: a mark position against its
+// position, an enumeration against its source mark. Each is read as the
+// writer stores it, without blanks or control characters at its ends, so
+// that the same records find each other before and after a save.
+QString readName(const TXmlAttributes &element, const char *name)
+{
+    return TrimControls(ReadXmlOwnText(element, name));
+}
+
 // Lists hold elements only; their tag names are not checked.
 std::vector<pugi::xml_node> elementsOf(const pugi::xml_node &parent)
 {
@@ -48,10 +57,10 @@ std::unique_ptr<TPosition> ReadPositionElement(const pugi::xml_node &node, const
 {
     auto p = std::make_unique<TPosition>();
     const TXmlAttributes position(node, &pool);
-    p->Name = ReadXmlOwnText(position, "name");
-    p->Length = ReadXmlFloat(position, "length");
-    p->Width = ReadXmlFloat(position, "width");
-    p->AreaReal = ReadXmlFloat(position, "area_real", 0);
+    p->Name = readName(position, "name");
+    p->Length = ReadXmlAmount(position, "length");
+    p->Width = ReadXmlAmount(position, "width");
+    p->AreaReal = ReadXmlAmount(position, "area_real", 0);
     p->Note = TrimControls(pool.Text(node.child("Note").child_value()));
 
     const pugi::xml_node profile = node.child("Profile");
@@ -62,7 +71,7 @@ std::unique_ptr<TPosition> ReadPositionElement(const pugi::xml_node &node, const
     u.Name = ReadXmlText(usual, "name");
     u.GOST = ReadXmlText(usual, "gost", QString());
     u.Kind = readInteger<quint8>(usual, "kind");
-    u.Weight = ReadXmlFloat(usual, "weight");
+    u.Weight = ReadXmlAmount(usual, "weight");
     u.Steel.Name = ReadXmlText(usual, "steel_name");
     u.Steel.Info = ReadXmlText(usual, "steel_info");
 
@@ -73,16 +82,16 @@ std::unique_ptr<TPosition> ReadPositionElement(const pugi::xml_node &node, const
     c.GOST = ReadXmlText(curved, "gost", QString());
     c.Kind = readInteger<quint8>(curved, "kind");
     c.IsEqualRegiments = ReadXmlBoolean(curved, "is_equal_regiments");
-    c.Thickness = ReadXmlFloat(curved, "thickness");
-    c.Width1 = ReadXmlFloat(curved, "width1");
-    c.Width2 = ReadXmlFloat(curved, "width2");
-    c.Height = ReadXmlFloat(curved, "height");
+    c.Thickness = ReadXmlAmount(curved, "thickness");
+    c.Width1 = ReadXmlAmount(curved, "width1");
+    c.Width2 = ReadXmlAmount(curved, "width2");
+    c.Height = ReadXmlAmount(curved, "height");
     c.Note = ReadXmlText(curved, "note");
-    c.Radius = ReadXmlFloat(curved, "radius");
-    c.Weight = ReadXmlFloat(curved, "weight");
+    c.Radius = ReadXmlAmount(curved, "radius");
+    c.Weight = ReadXmlAmount(curved, "weight");
     c.Steel.Name = ReadXmlText(curved, "steel_name");
     c.Steel.Info = ReadXmlText(curved, "steel_info");
-    c.WeightListMetal = ReadXmlFloat(curved, "weight_list_metal");
+    c.WeightListMetal = ReadXmlAmount(curved, "weight_list_metal");
     // Older files numbered the bent kinds like the rolled ones.
     if (c.Kind == 1)
         c.Kind = ProfileKind::BentOneFlange;
@@ -99,10 +108,10 @@ std::unique_ptr<TMark> ReadMarkElement(const pugi::xml_node &node, double weldRa
 {
     auto mark = std::make_unique<TMark>(weldRatio);
     const TXmlAttributes attributes(node, &pool);
-    mark->Name = ReadXmlOwnText(attributes, "name");
+    mark->Name = readName(attributes, "name");
     mark->SetCount(readInteger<quint32>(attributes, "count"));
     mark->SetWeldPresence(ReadXmlBoolean(attributes, "weld_presence"));
-    mark->SetEnumerationMarkName(ReadXmlText(attributes, "enumeration_mark_name"));
+    mark->SetEnumerationMarkName(TrimControls(ReadXmlText(attributes, "enumeration_mark_name")));
     mark->SetEnumerationIsInverse(ReadXmlBoolean(attributes, "enumeration_is_inverse"));
     // The program stores 0 to MaxEmptyMarkPositions; a damaged file must not
     // make the tables add billions of rows.
@@ -119,7 +128,7 @@ std::unique_ptr<TMark> ReadMarkElement(const pugi::xml_node &node, double weldRa
             continue;
         auto markPosition = std::make_unique<TMarkPosition>();
         const TXmlAttributes attributes(child, &pool);
-        markPosition->Name = ReadXmlOwnText(attributes, "name");
+        markPosition->Name = readName(attributes, "name");
         markPosition->Count_T = readInteger<qint32>(attributes, "count_t");
         markPosition->Count_N = readInteger<qint32>(attributes, "count_n");
         markPosition->IsEnumerated = ReadXmlBoolean(attributes, "is_enumerated");

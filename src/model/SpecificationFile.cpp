@@ -92,8 +92,8 @@ void TSpecification::ReadHead(const pugi::xml_node &root)
     FFileID = ReadXmlText(root.child("Info").child("FileID"), "value");
 
     const pugi::xml_node parameters = root.child("Parameters");
-    FCommonWeldRatio = ReadXmlFloat(parameters.child("Weld"), "ratio");
-    FHeavierRatio = ReadXmlFloat(parameters.child("Heavier"), "ratio");
+    FCommonWeldRatio = ReadXmlRatio(parameters.child("Weld"), "ratio");
+    FHeavierRatio = ReadXmlRatio(parameters.child("Heavier"), "ratio");
 
     const pugi::xml_node drawing = root.child("Sheets").child("Drawing");
     FDrawingNumber = ReadXmlText(drawing, "number", QString());

@@ -57,6 +57,21 @@ std::optional<TDocumentChange> TSpecification::RestoreListsInPlace(TDocumentReco
         }
     }
 
+    // Each position read falls where its name puts it among the kept ones,
+    // which must then be the snapshot's order, as the next snapshot builds
+    // on it. A snapshot written while a name in memory was not in the form
+    // the file stores (blanks at its ends) may hold another order.
+    const TPosition *previous = nullptr;
+    bool previousRead = false;
+    for (size_t i = 0, next = 0; i < positionsReuse.size(); ++i) {
+        const bool isRead = positionsReuse[i] < 0;
+        const TPosition *p = isRead ? read.Positions[next++].get() : FPositions.Get(positionsReuse[i] + 1);
+        if (previous && (isRead || previousRead) && ComparePositionNames(previous, p) > 0)
+            return std::nullopt;
+        previous = p;
+        previousRead = isRead;
+    }
+
     PositionsListChanged();
     for (int index = FPositions.Count(); index >= 1; --index) {
         if (!kept[size_t(index - 1)])

@@ -52,19 +52,36 @@ bool isPlainNumber(const char *text, const char *&end)
     return *end == '\0' && end != text;
 }
 
+// Numbers as the writer makes them (digits, points, exponent letters and
+// minus signs only) convert without a QString, with the very function that
+// ParseFloat ends in. digits: the significant digits before any exponent.
+bool plainFloat(const char *text, double &value, int &digits)
+{
+    digits = 0;
+    bool exponent = false;
+    const char *end = text;
+    for (;; ++end) {
+        const char c = *end;
+        if (c >= '0' && c <= '9')
+            digits += !exponent && (c != '0' || digits > 0);
+        else if (c == 'e' || c == 'E')
+            exponent = true;
+        else if (c != '.' && c != '-')
+            break;
+    }
+    if (*end != '\0' || end == text)
+        return false;
+    const auto [stop, error] = std::from_chars(text, end, value);
+    return error == std::errc() && stop == end && std::isfinite(value);
+}
+
 double floatValue(const pugi::xml_node &node, const pugi::xml_attribute &attribute)
 {
-    // Numbers as the writer makes them convert without a QString, with the
-    // very function that ParseFloat ends in.
-    const char *text = attribute.value();
-    const char *end = nullptr;
     double value = 0;
-    if (isPlainNumber(text, end)) {
-        const auto [stop, error] = std::from_chars(text, end, value);
-        if (error == std::errc() && stop == end && std::isfinite(value))
-            return value;
-    }
-    if (!ParseFloat(QString::fromUtf8(text), value))
+    int digits = 0;
+    if (plainFloat(attribute.value(), value, digits))
+        return value;
+    if (!ParseFloat(QString::fromUtf8(attribute.value()), value))
         throwBadValue(node, attribute);
     return value;
 }
@@ -109,12 +126,48 @@ EDocumentReadError::EDocumentReadError(const QString &message)
 
 namespace {
 
+// The largest number of the writer's 15 digits that a double holds: a
+// larger value would be written rounded up past the largest double, a text
+// that no longer reads as a number.
+constexpr double LargestWritten = 1.79769313486231e308;
+
+// The significant digits the writer keeps.
+constexpr int WrittenDigits = 15;
+
+// Compared in extended precision, so that 0.000001 itself is written "0".
+bool belowAmountLimit(double value)
+{
+    return !(static_cast<long double>(value) >= 1e-6L);
+}
+
+int ratioChars(double value, char *out)
+{
+    return FloatToCharsGeneral(std::clamp(value, -LargestWritten, LargestWritten), LowestFixedExponent, out);
+}
+
 int amountChars(double value, char *out)
 {
-    // Compared in extended precision, so that 0.000001 itself is written "0".
-    if (!(static_cast<long double>(value) >= 1e-6L))
-        return FloatToCharsGeneral(0, LowestFixedExponent, out);
-    return FloatToCharsGeneral(value, LowestFixedExponent, out);
+    return ratioChars(belowAmountLimit(value) ? 0 : value, out);
+}
+
+// A value as the writer's text of it reads back, so that a document saved
+// and opened again holds the values it showed. A value of a text as the
+// writer writes it is taken as it is; any other goes through its written
+// text, twice: a value just above the amounts' lower limit is written as the
+// limit itself, which reads back below it.
+double readAsWritten(const pugi::xml_node &node, const pugi::xml_attribute &attribute, bool amount)
+{
+    double value = 0;
+    int digits = 0;
+    if (plainFloat(attribute.value(), value, digits) && digits <= WrittenDigits
+        && (value == 0 ? !std::signbit(value) : !amount || !belowAmountLimit(value)))
+        return value;
+    double written = floatValue(node, attribute);
+    for (int round = 0; round < 2; ++round) {
+        char text[FloatTextCapacity];
+        std::from_chars(text, text + (amount ? amountChars(written, text) : ratioChars(written, text)), written);
+    }
+    return written;
 }
 
 }  // namespace
@@ -127,7 +180,8 @@ QString FloatToXMLValue(double value)
 
 QString RatioToXMLValue(double value)
 {
-    return FloatToStrGeneral(value, LowestFixedExponent);
+    char text[FloatTextCapacity];
+    return QString::fromLatin1(text, ratioChars(value, text));
 }
 
 void SetXmlText(pugi::xml_attribute attribute, QStringView value)
@@ -155,7 +209,7 @@ void SetXmlAmount(pugi::xml_attribute attribute, double value)
 void SetXmlRatio(pugi::xml_attribute attribute, double value)
 {
     char text[FloatTextCapacity];
-    FloatToCharsGeneral(value, LowestFixedExponent, text);
+    ratioChars(value, text);
     attribute.set_value(text);
 }
 
@@ -225,6 +279,22 @@ double ReadXmlFloat(const TXmlAttributes &element, const char *name, double when
 {
     const pugi::xml_attribute attribute = element.Find(name);
     return attribute ? floatValue(element.Node(), attribute) : whenAbsent;
+}
+
+double ReadXmlAmount(const TXmlAttributes &element, const char *name)
+{
+    return readAsWritten(element.Node(), requiredAttribute(element, name), true);
+}
+
+double ReadXmlAmount(const TXmlAttributes &element, const char *name, double whenAbsent)
+{
+    const pugi::xml_attribute attribute = element.Find(name);
+    return attribute ? readAsWritten(element.Node(), attribute, true) : whenAbsent;
+}
+
+double ReadXmlRatio(const TXmlAttributes &element, const char *name)
+{
+    return readAsWritten(element.Node(), requiredAttribute(element, name), false);
 }
 
 qint64 ReadXmlInteger(const TXmlAttributes &element, const char *name, qint64 minimum, qint64 maximum)

@@ -23,7 +23,8 @@ public:
 };
 
 // An amount: "0" below 0.000001, otherwise up to 15 significant digits with
-// "." and in exponent form below 0.0001 (0.00002 gives "2E-5").
+// "." and in exponent form below 0.0001 (0.00002 gives "2E-5"); beyond the
+// largest such number that a double holds, that number.
 QString FloatToXMLValue(double value);
 // The same form without the lower limit, for the two ratios.
 QString RatioToXMLValue(double value);
@@ -83,6 +84,12 @@ QString ReadXmlText(const TXmlAttributes &element, const char *name, const QStri
 QString ReadXmlOwnText(const TXmlAttributes &element, const char *name);
 double ReadXmlFloat(const TXmlAttributes &element, const char *name);
 double ReadXmlFloat(const TXmlAttributes &element, const char *name, double whenAbsent);
+// The values of the document: each as the writer's text of it reads back
+// (an amount below the lower limit as 0, no more than 15 digits), so that a
+// document saved and opened again holds what it held.
+double ReadXmlAmount(const TXmlAttributes &element, const char *name);
+double ReadXmlAmount(const TXmlAttributes &element, const char *name, double whenAbsent);
+double ReadXmlRatio(const TXmlAttributes &element, const char *name);
 qint64 ReadXmlInteger(const TXmlAttributes &element, const char *name, qint64 minimum, qint64 maximum);
 // "True"/"False" in any letter case, or a number (0 is false).
 bool ReadXmlBoolean(const TXmlAttributes &element, const char *name);

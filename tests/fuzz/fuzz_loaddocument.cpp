@@ -1,15 +1,21 @@
 // Loads arbitrary bytes as a document file. The first byte chooses what the
 // rest is: even, XML text that is compressed here first (so that the input
 // reaches the reader past the zlib checksum); odd, the file as it is.
-// A load must end in a document or in one error box with an empty document;
-// a loaded document must save and load again to the file it saved.
+// A load must end in a document or in one error box with an empty document.
+// A loaded document saved and read again must give back the same document,
+// every value the file stores and every value derived from them, and save
+// to the same file.
+//
+// Saving and loading make the file's folder the current one, as they do in
+// the program; the folder the run started in is made current again after
+// each, so that relative corpus and artifact folders stay where they were.
 
 #include "model/Common.h"
-#include "model/GlobalPositionsList.h"
 #include "model/Logger.h"
 #include "model/Specification2.h"
+#include "support/DocumentFiles.h"
 
-#include <QFile>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <pugixml.hpp>
@@ -25,11 +31,25 @@ struct Harness {
     {
         SetMessageSink([this](MessageKind, const QString &) { ++errorBoxes; });
     }
+    const QString startFolder = QDir::currentPath();
     QTemporaryDir folder;
     TSpecification document{std::make_unique<pugi::xml_document>()};
     int errorBoxes = 0;
 
     QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
+
+    bool load(const QString &fileName)
+    {
+        const bool loaded = document.LoadFromFile(fileName, TCalculationOptions());
+        QDir::setCurrent(startFolder);
+        return loaded;
+    }
+    bool save(const QString &fileName)
+    {
+        const bool saved = document.SaveToFile(fileName);
+        QDir::setCurrent(startFolder);
+        return saved;
+    }
 };
 
 void check(bool condition, const char *what)
@@ -40,25 +60,18 @@ void check(bool condition, const char *what)
     }
 }
 
-bool WriterTrimsNames(const TSpecification &document)
+// The first line in which the two differ, shown before the abort.
+void checkSame(const QStringList &expected, const QStringList &actual, const char *what)
 {
-    for (int i = 1; i <= document.Marks_GetCount(); ++i) {
-        const TMark *mark = document.Marks_GetMarkByIndex(i);
-        if (TrimControls(mark->Name) != mark->Name)
-            return true;
-        for (const auto &markPosition : mark->PositionsList()) {
-            if (TrimControls(markPosition->Name) != markPosition->Name)
-                return true;
-        }
-    }
-    return false;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
+    if (expected == actual)
+        return;
+    qsizetype line = 0;
+    while (line < expected.size() && line < actual.size() && expected[line] == actual[line])
+        ++line;
+    std::fprintf(stderr, "line %lld\n  was: %s\n  now: %s\n", static_cast<long long>(line),
+                 qPrintable(expected.value(line, QStringLiteral("(none)"))),
+                 qPrintable(actual.value(line, QStringLiteral("(none)"))));
+    check(false, what);
 }
 
 }  // namespace
@@ -75,35 +88,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         bytes = compressed;
     }
     const QString input = harness.path("input.tvk");
-    {
-        QFile file(input);
-        check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
-              "input written");
-    }
+    check(fixtures::WriteFile(input, bytes), "input written");
 
     harness.errorBoxes = 0;
-    if (!harness.document.LoadFromFile(input, TCalculationOptions())) {
+    if (!harness.load(input)) {
         check(harness.errorBoxes == 1, "one error box for a failed load");
         check(harness.document.GlobalPositionsCount() == 0 && harness.document.Marks_GetCount() == 0,
               "empty after a failed load");
         return 0;
     }
     check(harness.errorBoxes == 0, "no box for a good load");
-    // The writer trims the names of marks and mark positions, which reading
-    // keeps as they are: read again, such names may name other records, and
-    // only the file saved after that reads back to itself.
-    const bool namesTrimmed = WriterTrimsNames(harness.document);
+    const QStringList loaded = fixtures::EveryValue(harness.document);
+
     const QString saved = harness.path("saved.tvk");
-    const auto saveAndLoad = [&saved] {
-        check(harness.document.SaveToFile(saved), "loaded document saves");
-        const QByteArray bytes = readAll(saved);
-        check(harness.document.LoadFromFile(saved, TCalculationOptions()) && harness.errorBoxes == 0,
-              "saved document loads");
-        return bytes;
-    };
-    QByteArray file = saveAndLoad();
-    if (namesTrimmed)
-        file = saveAndLoad();
-    check(saveAndLoad() == file, "a saved document reads back to the file it was saved to");
+    check(harness.save(saved), "loaded document saves");
+    const QByteArray file = fixtures::ReadFile(saved);
+    check(harness.load(saved) && harness.errorBoxes == 0, "saved document loads");
+    checkSame(loaded, fixtures::EveryValue(harness.document), "the saved document reads back as the one loaded");
+
+    check(harness.save(saved), "document read back saves");
+    check(fixtures::ReadFile(saved) == file, "the document read back saves to the file it was read from");
     return 0;
 }

@@ -147,6 +147,9 @@ private slots:
     void loadedDocumentIsCalculatedWithTheDocumentRatio();
     void writerText();
     void blanksAtTheEnds();
+    void amountsReadAsTheyAreSaved_data();
+    void amountsReadAsTheyAreSaved();
+    void largestAmountIsSavedSoThatItOpens();
     void absentOptionalAttributes();
     void kindsAndWidths_data();
     void kindsAndWidths();
@@ -366,10 +369,80 @@ void DocumentFileTest::blanksAtTheEnds()
     NewMark(*document, QStringLiteral(" М1 "), 1, {{QStringLiteral(" 1 "), 1, 0, 0, false}});
     auto loaded = reloaded(*document);
     QVERIFY(loaded);
-    QCOMPARE(loaded->GetGlobalPosition(1)->Name, QStringLiteral(" 1 "));  // position names as they are
+    QCOMPARE(loaded->GetGlobalPosition(1)->Name, QStringLiteral("1"));
     QCOMPARE(loaded->GetGlobalPosition(1)->Note, QStringLiteral("примечание"));
     QCOMPARE(loaded->Marks_GetMarkByIndex(1)->Name, QStringLiteral("М1"));
     QCOMPARE(loaded->Marks_GetMarkByIndex(1)->GetPositionNameByIndex(1), QStringLiteral("1"));
+}
+
+void DocumentFileTest::amountsReadAsTheyAreSaved_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("instead");
+    QTest::addColumn<double>("read");
+    const QByteArray length = "length=\"1000\"";
+    const QByteArray weight = "weight=\"3.77\"";
+    const QByteArray weld = "<Weld ratio=\"0.01\"/>";
+    const QByteArray heavier = "<Heavier ratio=\"1\"/>";
+    QTest::newRow("a length as written") << length << QByteArray("length=\"2400.5\"") << 2400.5;
+    QTest::newRow("a negative length") << length << QByteArray("length=\"-500\"") << 0.0;
+    QTest::newRow("a length below the lower limit") << length << QByteArray("length=\"5E-7\"") << 0.0;
+    QTest::newRow("the lower limit itself") << length << QByteArray("length=\"0.000001\"") << 0.0;
+    // Written as the limit, which reads back below it.
+    QTest::newRow("just above the lower limit") << length << QByteArray("length=\"1.0000000000000002E-6\"") << 0.0;
+    QTest::newRow("a length with 18 digits") << length << QByteArray("length=\"1234.56789012345678\"")
+                                             << 1234.56789012346;
+    // Its 15 digits round up past the largest double.
+    QTest::newRow("the largest length") << length << QByteArray("length=\"1.7976931348623157E308\"")
+                                        << 1.79769313486231e308;
+    QTest::newRow("a weight with 17 digits") << weight << QByteArray("weight=\"3.7712345678901234\"")
+                                             << 3.77123456789012;
+    QTest::newRow("a negative weld ratio") << weld << QByteArray("<Weld ratio=\"-0.5\"/>") << -0.5;
+    QTest::newRow("a weld ratio below the amounts' limit") << weld << QByteArray("<Weld ratio=\"5E-7\"/>") << 5e-7;
+    QTest::newRow("a heavier ratio with 17 digits") << heavier << QByteArray("<Heavier ratio=\"1.0000000000000002\"/>")
+                                                    << 1.0;
+}
+
+// A document of another program or edited by hand may hold amounts the
+// writer does not write: each is read as its saved text reads back, so the
+// numbers shown stay what they are through a save and reopen.
+void DocumentFileTest::amountsReadAsTheyAreSaved()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, instead);
+    QFETCH(double, read);
+    QByteArray xml = Header + "<Positions>" + RolledPosition("1") + "</Positions><Marks><Mark name=\"М1\" count=\"2\" "
+                     "weld_presence=\"True\" enumeration_mark_name=\"\" enumeration_is_inverse=\"False\" "
+                     "empty_mark_positions_count=\"1\" pseudo_mark_count_list=\"\">"
+                     "<Position name=\"1\" count_t=\"3\" count_n=\"0\" is_enumerated=\"False\"/></Mark></Marks>"
+                     "</Specification>";
+    QVERIFY(xml.contains(stored));
+    auto document = loadedFrom(xml.replace(stored, instead));
+    QVERIFY(document);
+    const QStringList shown = EveryValue(*document);
+    auto reopened = reloaded(*document);
+    QVERIFY(reopened);
+    QCOMPARE(EveryValue(*reopened), shown);
+
+    const TPosition *p = document->GetGlobalPosition(1);
+    const double value = stored.startsWith("length")   ? p->Length
+                         : stored.startsWith("weight") ? p->Profile.Usual.Weight
+                         : stored.contains("Weld")     ? document->CommonWeldRatio()
+                                                       : document->GetHeavierRatio();
+    QCOMPARE(Exact(value), Exact(read));
+}
+
+// Rounded to 15 digits, the largest double would be written as a number
+// past it, which no longer reads: the file would not open again.
+void DocumentFileTest::largestAmountIsSavedSoThatItOpens()
+{
+    auto document = NewDocument();
+    AddCalculated(*document, MakeUsual(QStringLiteral("1"), 1, 1, std::numeric_limits<double>::max()));
+    document->SetHeavierRatio(-std::numeric_limits<double>::max());
+    auto loaded = reloaded(*document);
+    QVERIFY(loaded);
+    QCOMPARE(Exact(loaded->GetGlobalPosition(1)->Length), Exact(1.79769313486231e308));
+    QCOMPARE(Exact(loaded->GetHeavierRatio()), Exact(-1.79769313486231e308));
 }
 
 void DocumentFileTest::absentOptionalAttributes()

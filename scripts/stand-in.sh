@@ -3,6 +3,8 @@
 # the tests of these steps); defines run_with_stand_in, start_stand_in and
 # stop_stand_in.
 
+source "$(dirname "${BASH_SOURCE[0]}")/tied.sh"
+
 # run_with_stand_in SERVICE SETTINGS LOCAL_PORT INTERNET_PORT PROGRAM [ARGUMENT...]
 #
 # Starts the stand-in as start_stand_in does, then PROGRAM with the arguments
@@ -48,15 +50,6 @@ stop_program() {
   fi
 }
 
-# Run as `run_tied COMMAND [ARGUMENT...] &` from the shell's own process:
-# COMMAND takes the place of the background subshell, so that this shell is
-# its parent, and the kernel sends it SIGTERM when that parent is gone,
-# however it ended. A parent gone before COMMAND could ask for that shows in
-# COMMAND's parent process number, and COMMAND is then not run.
-run_tied() {
-  exec setpriv --pdeathsig TERM -- bash -c '[ "$PPID" = "$1" ] || exit 1; shift; exec "$@"' tied "$$" "$@"
-}
-
 # start_stand_in SERVICE SETTINGS LOCAL_PORT INTERNET_PORT [SERVICE_OPTION...]
 #
 # Starts SERVICE in the background on 127.0.0.1: LOCAL_PORT serves the
@@ -97,7 +90,8 @@ start_stand_in() {
   if ! "$service" --port "${stand_in_ports[0]}" --port "${stand_in_ports[1]}" "$@" \
       --write-client-settings "$settings" >/dev/null; then
     stop_stand_in
-    echo "The settings $settings could not be written for the stand-in drawing service." >&2
+    echo "The settings $settings could not be pointed at the stand-in drawing service" \
+      "(its message is above): they are left as they were." >&2
     return 1
   fi
   [ "${stand_in_ports[0]}" = "$local_port" ] || [ "$local_port" = 0 ] \

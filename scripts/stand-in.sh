@@ -105,10 +105,11 @@ start_stand_in() {
 # Waits until the service PID has printed both of its ports into FILE; false
 # when it ends first (a port is taken) or is still silent after a minute (it
 # is then stopped). The first start makes the service's RSA key, which may
-# take seconds on a busy machine.
+# take seconds on a busy machine; later ones listen within a tenth of a
+# second, and the program waits for it: it is looked for every 20 ms.
 stand_in_listens() {
   local pid="$1" file="$2" tries
-  for ((tries = 0; tries < 600; tries++)); do
+  for ((tries = 0; tries < 3000; tries++)); do
     if [ "$(grep -c '^Listening on ' "$file")" -ge 2 ]; then
       return 0
     fi
@@ -116,7 +117,7 @@ stand_in_listens() {
       wait "$pid" 2>/dev/null || true
       return 1
     fi
-    sleep 0.1
+    sleep 0.02
   done
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true

@@ -77,16 +77,24 @@ start_run() {
   runner=$!
 }
 
+# Waits until run.sh has written the file; false when it is still missing
+# or empty after a minute. Fails when run.sh ends first, before the event
+# named.
+written_by_run() {
+  local tries
+  for ((tries = 0; tries < 600; tries++)); do
+    [ ! -s "$1" ] || return 0
+    running "$runner" || fail "run.sh ended before $2"
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits for the program to run; sets program_pid and stand_in_pid (the
 # stand-in is the service program given, by default the one of the tests).
 program_runs() {
-  local tries running_service="${1:-$service}"
-  for ((tries = 0; tries < 600; tries++)); do
-    [ ! -f "$NOTES" ] || break
-    running "$runner" || fail "run.sh ended before the program started"
-    sleep 0.1
-  done
-  [ -f "$NOTES" ] || fail "the program did not start"
+  local running_service="${1:-$service}"
+  written_by_run "$NOTES" "the program started" || fail "the program did not start"
   program_pid="$(head -n 1 "$NOTES")"
   stand_in_pid="$(pgrep -P "$runner" -f -- "^$running_service " || true)"
   started+=("$program_pid" $stand_in_pid)
@@ -245,12 +253,7 @@ for signal in TERM INT HUP KILL; do
   touch "$tree/program.sh"
   rm -f "$work/compiling"
   start_run_sh
-  for ((tries = 0; tries < 600; tries++)); do
-    [ ! -s "$work/compiling" ] || break
-    running "$runner" || fail "run.sh ended before it built"
-    sleep 0.1
-  done
-  [ -s "$work/compiling" ] || fail "the build step did not start"
+  written_by_run "$work/compiling" "it built" || fail "the build step did not start"
   build=()
   pid="$(cat "$work/compiling")"
   while [ -n "$pid" ] && [ "$pid" != "$runner" ] && [ "$pid" -gt 1 ]; do

@@ -31,7 +31,7 @@ run_with_stand_in() {
   trap 'exit 130' INT
   trap 'exit 143' TERM
   if ! start_stand_in "$service" "$settings" "$local_port" "$internet_port"; then
-    echo "The program is not started: without the stand-in its output commands would fail." >&2
+    echo "The program is not started: its output commands would not reach the stand-in." >&2
     return 1
   fi
   (cd -- "$HOME" && run_tied "$program" "${arguments[@]}") &

@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ make pkg-config
+  ninja-build  # run.sh's build: one with nothing to do is quick
   qt6-base-dev qt6-qpa-plugins
   libpugixml-dev zlib1g-dev libssl-dev openssl
   locales
@@ -20,11 +21,15 @@ PACKAGES=(
   clang libclang-rt-14-dev  # the fuzz targets of tests/fuzz (clang builds only)
 )
 
+# One query for all of them: each run of dpkg-query reads the whole package
+# database, and run.sh checks at every start.
+declare -A installed=()
+while read -r package status; do
+  [ "$status" != "install ok installed" ] || installed[$package]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null)
 missing=()
 for package in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
+  [ -n "${installed[$package]:-}" ] || missing+=("$package")
 done
 
 if ((${#missing[@]})); then

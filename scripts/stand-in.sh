@@ -3,6 +3,8 @@
 # the tests of these steps); defines run_with_stand_in, start_stand_in and
 # stop_stand_in.
 
+source "$(dirname "${BASH_SOURCE[0]}")/tied.sh"
+
 # run_with_stand_in SERVICE SETTINGS LOCAL_PORT INTERNET_PORT PROGRAM [ARGUMENT...]
 #
 # Starts the stand-in as start_stand_in does, then PROGRAM with the arguments
@@ -29,7 +31,7 @@ run_with_stand_in() {
   trap 'exit 130' INT
   trap 'exit 143' TERM
   if ! start_stand_in "$service" "$settings" "$local_port" "$internet_port"; then
-    echo "The program is not started: without the stand-in its output commands would fail." >&2
+    echo "The program is not started: its output commands would not reach the stand-in." >&2
     return 1
   fi
   (cd -- "$HOME" && run_tied "$program" "${arguments[@]}") &
@@ -46,15 +48,6 @@ stop_program() {
     wait "$program_pid" 2>/dev/null || true
     program_pid=""
   fi
-}
-
-# Run as `run_tied COMMAND [ARGUMENT...] &` from the shell's own process:
-# COMMAND takes the place of the background subshell, so that this shell is
-# its parent, and the kernel sends it SIGTERM when that parent is gone,
-# however it ended. A parent gone before COMMAND could ask for that shows in
-# COMMAND's parent process number, and COMMAND is then not run.
-run_tied() {
-  exec setpriv --pdeathsig TERM -- bash -c '[ "$PPID" = "$1" ] || exit 1; shift; exec "$@"' tied "$$" "$@"
 }
 
 # start_stand_in SERVICE SETTINGS LOCAL_PORT INTERNET_PORT [SERVICE_OPTION...]
@@ -97,7 +90,8 @@ start_stand_in() {
   if ! "$service" --port "${stand_in_ports[0]}" --port "${stand_in_ports[1]}" "$@" \
       --write-client-settings "$settings" >/dev/null; then
     stop_stand_in
-    echo "The settings $settings could not be written for the stand-in drawing service." >&2
+    echo "The settings $settings could not be pointed at the stand-in drawing service" \
+      "(its message is above): they are left as they were." >&2
     return 1
   fi
   [ "${stand_in_ports[0]}" = "$local_port" ] || [ "$local_port" = 0 ] \
@@ -111,10 +105,11 @@ start_stand_in() {
 # Waits until the service PID has printed both of its ports into FILE; false
 # when it ends first (a port is taken) or is still silent after a minute (it
 # is then stopped). The first start makes the service's RSA key, which may
-# take seconds on a busy machine.
+# take seconds on a busy machine; later ones listen within a tenth of a
+# second, and the program waits for it: it is looked for every 20 ms.
 stand_in_listens() {
   local pid="$1" file="$2" tries
-  for ((tries = 0; tries < 600; tries++)); do
+  for ((tries = 0; tries < 3000; tries++)); do
     if [ "$(grep -c '^Listening on ' "$file")" -ge 2 ]; then
       return 0
     fi
@@ -122,7 +117,7 @@ stand_in_listens() {
       wait "$pid" 2>/dev/null || true
       return 1
     fi
-    sleep 0.1
+    sleep 0.02
   done
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true

@@ -35,11 +35,15 @@ QString ReadableValue(const QString &value)
 }  // namespace
 
 bool WriteClientSettings(const QString &path, const QList<quint16> &ports, const ServiceAccount &account,
-                         const ServiceKeys &keys)
+                         const ServiceKeys &keys, QString &error)
 {
     const QString section = QStringLiteral("Service");
     const quint16 internetPort = ports.value(1, ports.first());
     TIniFile settings(path);
+    if (settings.Unreadable()) {
+        error = QStringLiteral("cannot read %1 (%2); it is left as it is").arg(path, settings.ReadError());
+        return false;
+    }
     settings.WriteString(section, QStringLiteral("InternetServiceHost"), HostWithPort(internetPort));
     settings.WriteInteger(section, QStringLiteral("InternetServicePort"), internetPort);
     settings.WriteString(section, QStringLiteral("LocalServiceHost"), QStringLiteral("127.0.0.1"));
@@ -50,5 +54,7 @@ bool WriteClientSettings(const QString &path, const QList<quint16> &ports, const
     QByteArray text = settings.Text();
     const bool written = ReplaceOwnerOnlyFile(path, text);
     WipeBytes(text);
+    if (!written)
+        error = QStringLiteral("cannot write ") + path;
     return written;
 }

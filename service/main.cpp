@@ -155,8 +155,8 @@ int main(int argc, char *argv[])
     publicKey.close();
 
     if (parser.isSet(clientOption)) {
-        if (!WriteClientSettings(parser.value(clientOption), ports, account, keys)) {
-            Print(stderr, QStringLiteral("tervalin-service: cannot write ") + parser.value(clientOption));
+        if (!WriteClientSettings(parser.value(clientOption), ports, account, keys, error)) {
+            Print(stderr, QStringLiteral("tervalin-service: ") + error);
             return 1;
         }
         return 0;

@@ -1,8 +1,8 @@
-# Copies the shipped data folder beside the program as "Data", at every
-# build: each file that changed in the source, but Service.ini only while the
-# program has none. That one is the settings of whoever runs the program (the
-# ports and account the stand-in writes, the help addresses the user sets),
-# which a build must not take back.
+# Copies the shipped data folder beside the program as "Data", when the build
+# finds a shipped file changed or a copy missing: every file, but Service.ini
+# only while the program has none. That one is the settings of whoever runs
+# the program (the ports and account the stand-in writes, the help addresses
+# the user sets), which a build must not take back.
 #   cmake -DSOURCE=<data folder> -DDESTINATION=<Data folder> -P CopyShippedData.cmake
 file(GLOB_RECURSE shipped_files RELATIVE ${SOURCE} ${SOURCE}/*)
 foreach(name IN LISTS shipped_files)
@@ -11,5 +11,6 @@ foreach(name IN LISTS shipped_files)
   endif()
   get_filename_component(folder ${DESTINATION}/${name} DIRECTORY)
   file(MAKE_DIRECTORY ${folder})
-  file(COPY_FILE ${SOURCE}/${name} ${DESTINATION}/${name} ONLY_IF_DIFFERENT)
+  # Copied even when alike, so that the copy is newer than what it came from.
+  file(COPY_FILE ${SOURCE}/${name} ${DESTINATION}/${name})
 endforeach()

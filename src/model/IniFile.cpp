@@ -4,6 +4,7 @@
 #include "platform/AnsiCodePage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -46,10 +47,20 @@ TIniFile::TIniFile(const QString &fileName)
     : FFileName(fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        // A folder of that name is no settings file: writing fails on it.
+        const QFileInfo there(fileName);
+        if (there.exists() && !there.isDir())
+            FReadError = file.errorString();
         return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        FReadError = file.errorString();
+        return;
+    }
     FFileExists = true;
-    FLines = decodeText(file.readAll()).split(QLatin1Char('\n'));
+    FLines = decodeText(bytes).split(QLatin1Char('\n'));
     for (QString &line : FLines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
@@ -165,6 +176,8 @@ QByteArray TIniFile::Text() const
 
 bool TIniFile::UpdateFile()
 {
+    if (Unreadable())
+        return false;
     QSaveFile file(FFileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;

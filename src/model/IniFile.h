@@ -16,6 +16,11 @@ public:
     explicit TIniFile(const QString &fileName);
 
     bool FileExists() const { return FFileExists; }
+    // A file is there but could not be read (no permission, a read error):
+    // what it holds is unknown, so UpdateFile leaves it as it is.
+    bool Unreadable() const { return !FReadError.isEmpty(); }
+    // Why it could not be read.
+    QString ReadError() const { return FReadError; }
 
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
     // Numbers in decimal, fractions with the point; anything else reads as
@@ -31,8 +36,8 @@ public:
 
     // The whole text, as UpdateFile writes it.
     QByteArray Text() const;
-    // Writes the whole text to the file at once; false when it fails, and
-    // the file then keeps what it held before.
+    // Writes the whole text to the file at once; false when it fails or
+    // the file could not be read, and the file then keeps what it held before.
     bool UpdateFile();
 
 private:
@@ -45,5 +50,6 @@ private:
 
     QString FFileName;
     bool FFileExists = false;
+    QString FReadError;
     QStringList FLines;
 };

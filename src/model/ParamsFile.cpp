@@ -130,11 +130,13 @@ QString columnKey(int list, int column)
 
 }  // namespace
 
-bool ReadParamsFile(const QString &fileName, TWindowSizes &sizes)
+TParamsFileResult ReadParamsFile(const QString &fileName, TWindowSizes &sizes)
 {
     const TIniFile file(fileName);
+    if (file.Unreadable())
+        return TParamsFileResult::Unreadable;
     if (!file.FileExists())
-        return false;
+        return TParamsFileResult::Missing;
     for (const TParamsKey &entry : KeysBeforePass)
         readKey(file, entry);
     Pass = readPassword(file);
@@ -156,12 +158,14 @@ bool ReadParamsFile(const QString &fileName, TWindowSizes &sizes)
         for (int column = 0; column < widths.size(); ++column)
             widths[column] = file.ReadInteger(GuiSection, columnKey(list, column), DefaultColumnWidth);
     }
-    return true;
+    return TParamsFileResult::Done;
 }
 
-bool WriteParamsFile(const QString &fileName, const TWindowSizes &sizes)
+TParamsFileResult WriteParamsFile(const QString &fileName, const TWindowSizes &sizes)
 {
     TIniFile file(fileName);
+    if (file.Unreadable())
+        return TParamsFileResult::Unreadable;
     for (const TParamsKey &entry : KeysBeforePass)
         writeKey(file, entry);
     file.WriteString(SystemSection, PassKey, storedPassword());
@@ -177,7 +181,7 @@ bool WriteParamsFile(const QString &fileName, const TWindowSizes &sizes)
         for (int column = 0; column < widths.size(); ++column)
             file.WriteInteger(GuiSection, columnKey(list, column), widths.at(column));
     }
-    return file.UpdateFile();
+    return file.UpdateFile() ? TParamsFileResult::Done : TParamsFileResult::NotWritten;
 }
 
 void CheckRecentWorkDirectories()

@@ -20,15 +20,24 @@ struct TWindowSizes {
     std::array<QList<int>, SizedColumnsCount> ColumnWidths;
 };
 
+// What a read or a write of the file came to.
+enum class TParamsFileResult {
+    Done,
+    Missing,     // read: there is no file
+    Unreadable,  // a file is there that could not be read
+    NotWritten,  // write: the file could not be written
+};
+
 // Reads every key, each with the variable's current value as its default
 // (the sizes with the defaults the structure holds, one per column of the
-// given lists). False when there is no file: nothing is changed then.
-bool ReadParamsFile(const QString &fileName, TWindowSizes &sizes);
+// given lists). Nothing is changed unless the file was read.
+TParamsFileResult ReadParamsFile(const QString &fileName, TWindowSizes &sizes);
 
 // Writes every key into the file, keeping the keys it does not know; the
 // account password only in the protected form and only while it is to be
-// remembered. False when the file cannot be written: it is then unchanged.
-bool WriteParamsFile(const QString &fileName, const TWindowSizes &sizes);
+// remembered. A file that could not be read, or not be written, is left as
+// it was.
+TParamsFileResult WriteParamsFile(const QString &fileName, const TWindowSizes &sizes);
 
 // A recent folder that names no existing folder becomes the program folder.
 void CheckRecentWorkDirectories();

@@ -2,6 +2,7 @@
 #include "model/ParamsFile.h"
 #include "model/Settings.h"
 #include "support/TempXdg.h"
+#include "support/UnreadableFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +79,7 @@ private slots:
         TWindowSizes sizes = sizesWithColumns(2, 1, 1, 1, 1);
         sizes.MainWindowHeight = 700;
         sizes.ColumnWidths[PositionsColumns] = {26, 84};
-        QVERIFY(WriteParamsFile(path, sizes));
+        QCOMPARE(WriteParamsFile(path, sizes), TParamsFileResult::Done);
         const QString text = readText(path);
         QCOMPARE(keysInOrder(text),
                  QStringList({"Application/RecentWorkDirectory", "Application/RecentWorkDirectoryForSheets",
@@ -137,14 +138,14 @@ private slots:
         written.PanelResultsHeight = 300;
         written.PanelRequiredWidth = 377;
         written.ColumnWidths[MetizesColumns] = {150, 150, 64, 100, 100, 200};
-        QVERIFY(WriteParamsFile(path, written));
+        QCOMPARE(WriteParamsFile(path, written), TParamsFileResult::Done);
         const QString text = readText(path);
         QVERIFY(!text.contains("proxy secret"));
         QVERIFY(!text.contains("пароль"));
 
         ResetSettings();
         TWindowSizes read = sizesWithColumns(10, 12, 4, 3, 6);
-        QVERIFY(ReadParamsFile(path, read));
+        QCOMPARE(ReadParamsFile(path, read), TParamsFileResult::Done);
         QCOMPARE(RecentWorkDirectory, folder.path());
         QCOMPARE(RecentWorkDirectoryForSheets, QStringLiteral("/no/such/folder/Ведомости"));
         QVERIFY(!MetalSampleByProfile);
@@ -179,7 +180,7 @@ private slots:
         ProxyPassword = "typed";
         TWindowSizes sizes = sizesWithColumns(1, 1, 1, 1, 1);
         sizes.MainWindowHeight = 640;
-        QVERIFY(!ReadParamsFile(path, sizes));
+        QCOMPARE(ReadParamsFile(path, sizes), TParamsFileResult::Missing);
         QCOMPARE(Scale, 4.0);
         QCOMPARE(ProxyPassword, QStringLiteral("typed"));
         QCOMPARE(sizes.MainWindowHeight, 640);
@@ -223,7 +224,7 @@ private slots:
         QFETCH(QString, expected);
         writeText(path, text);
         TWindowSizes sizes;
-        QVERIFY(ReadParamsFile(path, sizes));
+        QCOMPARE(ReadParamsFile(path, sizes), TParamsFileResult::Done);
         const QMap<QString, QString> values = {
             {"ProxyType", QString::number(int(ProxyType))},
             {"Scale", FloatToStrDot(Scale)},
@@ -262,7 +263,7 @@ private slots:
         QFETCH(QList<int>, marksColumns);
         writeText(path, text);
         TWindowSizes sizes = sizesWithColumns(10, 12, 4, 3, 6);
-        QVERIFY(ReadParamsFile(path, sizes));
+        QCOMPARE(ReadParamsFile(path, sizes), TParamsFileResult::Done);
         QCOMPARE(sizes.MainWindowHeight, 670);
         QCOMPARE(sizes.MainWindowWidth, 880);
         QCOMPARE(sizes.PanelRequiredWidth, 150);
@@ -287,15 +288,15 @@ private slots:
         QFETCH(QByteArray, marks);
         writeText(path, marks + "[Drawing]\nScale=4\n[Proxy]\nHost=old\n");
         TWindowSizes sizes;
-        QVERIFY(ReadParamsFile(path, sizes));
+        QCOMPARE(ReadParamsFile(path, sizes), TParamsFileResult::Done);
         QCOMPARE(Scale, 4.0);
         Scale = 7;
-        QVERIFY(WriteParamsFile(path, sizes));
+        QCOMPARE(WriteParamsFile(path, sizes), TParamsFileResult::Done);
         const QString text = readText(path);
         QCOMPARE(text.count("[Drawing]"), 1);
         QVERIFY(text.startsWith("[Drawing]\nScale=7\n"));
         ResetSettings();
-        QVERIFY(ReadParamsFile(path, sizes));
+        QCOMPARE(ReadParamsFile(path, sizes), TParamsFileResult::Done);
         QCOMPARE(Scale, 7.0);
         QCOMPARE(ProxyHost, QStringLiteral("old"));
     }
@@ -304,7 +305,7 @@ private slots:
     {
         writeText(path, "; kept comment\n[proxy]\nhost=old\nColour=blue\n\n[Extra]\nA=1\n");
         ProxyHost = "new";
-        QVERIFY(WriteParamsFile(path, TWindowSizes()));
+        QCOMPARE(WriteParamsFile(path, TWindowSizes()), TParamsFileResult::Done);
         const QString text = readText(path);
         QVERIFY(text.startsWith("; kept comment\n[proxy]\nHost=new\nColour=blue\nUseProxy=0\n"));
         QCOMPARE(text.count("host=", Qt::CaseInsensitive), 1);
@@ -315,10 +316,10 @@ private slots:
     void lineBreaksInValuesMakeNoKeys()
     {
         RecentWorkDirectory = "/tmp/a\n[System]\nWANMode=0";
-        QVERIFY(WriteParamsFile(path, TWindowSizes()));
+        QCOMPARE(WriteParamsFile(path, TWindowSizes()), TParamsFileResult::Done);
         ResetSettings();
         TWindowSizes sizes;
-        QVERIFY(ReadParamsFile(path, sizes));
+        QCOMPARE(ReadParamsFile(path, sizes), TParamsFileResult::Done);
         QVERIFY(WANMode);
         QCOMPARE(RecentWorkDirectory, QStringLiteral("/tmp/a[System]WANMode=0"));
     }
@@ -340,14 +341,14 @@ private slots:
         QFETCH(bool, stored);
         RememberPass = remember;
         Pass = password;
-        QVERIFY(WriteParamsFile(path, TWindowSizes()));
+        QCOMPARE(WriteParamsFile(path, TWindowSizes()), TParamsFileResult::Done);
         const QString value = valueOf(readText(path), "Pass");
         QCOMPARE(value.isEmpty(), !stored);
         QVERIFY(password.isEmpty() || !value.contains(password));
 
         Pass = "other";
         TWindowSizes sizes;
-        QVERIFY(ReadParamsFile(path, sizes));
+        QCOMPARE(ReadParamsFile(path, sizes), TParamsFileResult::Done);
         QCOMPARE(Pass, stored ? password : QString());
         // The key of the user's protection is the user's alone.
         if (stored)
@@ -359,7 +360,7 @@ private slots:
     {
         writeText(path, "[System]\nPass=plain text\n");
         TWindowSizes sizes;
-        QVERIFY(ReadParamsFile(path, sizes));
+        QCOMPARE(ReadParamsFile(path, sizes), TParamsFileResult::Done);
         QCOMPARE(Pass, QStringLiteral("plain text"));
     }
 
@@ -367,12 +368,12 @@ private slots:
     {
         RememberPass = true;
         Pass = "secret";
-        QVERIFY(WriteParamsFile(path, TWindowSizes()));
+        QCOMPARE(WriteParamsFile(path, TWindowSizes()), TParamsFileResult::Done);
         QVERIFY(QFile::remove(xdg.configHome() + "/Tervalin/user.key"));
         // A new key is made; the stored text was not made with it.
-        QVERIFY(WriteParamsFile(folder.path() + "/Other.ini", TWindowSizes()));
+        QCOMPARE(WriteParamsFile(folder.path() + "/Other.ini", TWindowSizes()), TParamsFileResult::Done);
         TWindowSizes sizes;
-        QVERIFY(ReadParamsFile(path, sizes));
+        QCOMPARE(ReadParamsFile(path, sizes), TParamsFileResult::Done);
         QVERIFY(Pass.isEmpty());
     }
 
@@ -380,8 +381,26 @@ private slots:
     {
         // A file where the folder should be: nothing can be made below it.
         writeText(path, "[Drawing]\nScale=3\n");
-        QVERIFY(!WriteParamsFile(path + "/Params.ini", TWindowSizes()));
+        QCOMPARE(WriteParamsFile(path + "/Params.ini", TWindowSizes()), TParamsFileResult::NotWritten);
         QCOMPARE(readText(path), QStringLiteral("[Drawing]\nScale=3\n"));
+    }
+
+    // A file that is there but cannot be read changes no setting and is
+    // never written over with them.
+    void unreadableFileIsLeftAsItIs()
+    {
+        const QByteArray text = "[Drawing]\nScale=3\n[Mine]\nKept=1\n";
+        writeText(path, text);
+        Scale = 4;
+        TWindowSizes sizes = sizesWithColumns(1, 1, 1, 1, 1);
+        {
+            const UnreadableFile unreadable(path);
+            QVERIFY(unreadable.Unreadable());
+            QCOMPARE(ReadParamsFile(path, sizes), TParamsFileResult::Unreadable);
+            QCOMPARE(WriteParamsFile(path, sizes), TParamsFileResult::Unreadable);
+        }
+        QCOMPARE(Scale, 4.0);
+        QCOMPARE(readText(path), QString::fromUtf8(text));
     }
 
     void recentFoldersThatAreGoneBecomeTheProgramFolder()

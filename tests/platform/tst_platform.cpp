@@ -10,6 +10,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempXdg.h"
+#include "support/UnreadableFile.h"
 
 #include <QtTest>
 
@@ -218,6 +219,24 @@ private slots:
         QVERIFY(platform::writeRegistryInteger("SortamentVersion", 1));
         QCOMPARE(platform::readRegistryInteger("SortamentVersion", -1), 1);
         QCOMPARE(platform::readRegistryString("HostID"), QStringLiteral("ABC"));
+    }
+
+    // A registry file that is there but cannot be read is never written
+    // over with the one value being written.
+    void unreadableRegistryIsLeftAsItIs()
+    {
+        TempXdg xdg;
+        const QString path = platform::registryFilePath();
+        const QByteArray text = "[Tervalin%202.0]\nHostID=ABC\nSortamentVersion=5\n";
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(writeFile(path, text));
+        {
+            const UnreadableFile unreadable(path);
+            QVERIFY(unreadable.Unreadable());
+            QCOMPARE(platform::readRegistryString("HostID", "none"), QStringLiteral("none"));
+            QVERIFY(!platform::writeRegistryInteger("GA", 17));
+        }
+        QCOMPARE(readFile(path), text);
     }
 
     // Writers racing for the same names, as programs autosaving documents of

@@ -17,6 +17,7 @@
 #include "support/MessageRecorder.h"
 #include "support/RealProxies.h"
 #include "support/StandInService.h"
+#include "support/UnreadableFile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -1032,6 +1033,31 @@ private slots:
         LoadServiceSettings(path);
         QCOMPARE(LocalServiceLogin, login);
         QCOMPARE(LocalServicePassword, password);
+    }
+
+    // A settings file that is there but cannot be read is left as it is: the
+    // stand-in says why and fails, as where the file cannot be written.
+    void unreadableClientSettingsAreLeftAsTheyAre()
+    {
+        QTemporaryDir target;
+        const QString path = target.filePath(QStringLiteral("Service.ini"));
+        const QByteArray text = "[Service]\nLocalServicePort=1\nManualAddress=https://example.org/manual\n";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        file.close();
+        QProcess writer;
+        {
+            const UnreadableFile unreadable(path);
+            QVERIFY(unreadable.Unreadable());
+            writer.setChildProcessModifier(DropReadOverride);
+            writer.start(QStringLiteral(SERVICE_PROGRAM), {QStringLiteral("--state-dir"), service->StateFile(QString()),
+                                                           QStringLiteral("--write-client-settings"), path});
+            QVERIFY(writer.waitForFinished(30000));
+        }
+        QCOMPARE(writer.exitCode(), 1);
+        QVERIFY(writer.readAllStandardError().contains("cannot read " + path.toUtf8()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), text);
     }
 
     // A kill at any moment while the stand-in writes its key, its account or

@@ -6,6 +6,7 @@
 #include "support/MainFormFixture.h"
 #include "support/ReadableTexts.h"
 #include "support/TypeText.h"
+#include "support/UnreadableFile.h"
 #include "ui/dialogs/AboutForm.h"
 #include "ui/pages/DrawGrid.h"
 #include "ui/main/MainForm.h"
@@ -24,6 +25,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -600,6 +603,39 @@ private slots:
         QCOMPARE(f.recorder.messages.last().text, QStringLiteral("Невозможно сохранить настройки программы в \"")
                                                       + folder + QStringLiteral("\"!\r\n\r\nКаталог не существует."));
         QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // A settings file that is there but cannot be read is never written
+    // over, whether it could not be read at the close or already at the
+    // start (the settings are then the defaults, also once it can be read
+    // again); the user is told where it lies.
+    void unreadableSettingsAreLeftAsTheyAre()
+    {
+        const QByteArray text = "[Drawing]\nScale=3\n[Mine]\nKept=1\n";
+        MainFormFixture f(false, text.constData());
+        const QString path = UserDataFolder + "/Params.ini";
+        const QString notSaved = QStringLiteral("Невозможно сохранить настройки программы в \"") + path
+                                 + QStringLiteral("\"!\r\n\r\nФайл не удалось прочитать, он оставлен без изменений.");
+        {
+            const UnreadableFile unreadable(path);
+            QVERIFY(unreadable.Unreadable());
+            f.form.WriteParams();
+            QCOMPARE(f.recorder.messages.size(), 1);
+            QCOMPARE(f.recorder.messages.last().kind, MessageKind::Error);
+            QCOMPARE(f.recorder.messages.last().text, notSaved);
+        }
+        QCOMPARE(paramsText(), QString::fromUtf8(text));
+
+        std::optional<UnreadableFile> unreadable(std::in_place, path);
+        TfrmMain startedWithout;
+        QCOMPARE(f.recorder.messages.last().kind, MessageKind::Warning);
+        QCOMPARE(f.recorder.messages.last().text,
+                 QStringLiteral("Не удалось прочитать файл с настройками программы \"") + path
+                     + QStringLiteral("\"!\r\n\r\nБудут приняты настройки по умолчанию, файл останется без изменений."));
+        unreadable.reset();
+        startedWithout.WriteParams();
+        QCOMPARE(f.recorder.messages.last().text, notSaved);
+        QCOMPARE(paramsText(), QString::fromUtf8(text));
     }
 
     void userBucket_data()

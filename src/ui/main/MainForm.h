@@ -172,6 +172,9 @@ private:
     std::optional<bool> FAppliedWANMode;
     unsigned FAutoSaveCounter = 0;
     bool FShown = false;
+    // The settings file was there at the start but could not be read: the
+    // settings are the defaults, which must not take the place of the user's.
+    bool FParamsUnread = false;
     QString FStartupFileName;
     TDocumentState FDocumentState;
     bool FCanClose = true;

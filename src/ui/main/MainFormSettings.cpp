@@ -43,11 +43,23 @@ void TfrmMain::ReadParams()
 {
     TWindowSizes sizes;
     sizes.ColumnWidths = CurrentWindowSizes().ColumnWidths;
-    if (ReadParamsFile(GetUserDataFile(ParamsFileName), sizes))
+    const QString path = GetUserDataFile(ParamsFileName);
+    switch (ReadParamsFile(path, sizes)) {
+    case TParamsFileResult::Done:
         ApplyWindowSizes(sizes);
-    else
+        break;
+    case TParamsFileResult::Unreadable:
+        FParamsUnread = true;
+        ShowWarning(QStringLiteral("Не удалось прочитать файл с настройками программы \"")
+                    + QDir::toNativeSeparators(path)
+                    + QStringLiteral("\"!\r\n\r\nБудут приняты настройки по умолчанию, "
+                                     "файл останется без изменений."));
+        break;
+    default:
         ShowWarning(QStringLiteral("Не найден файл с настройками программы!\r\n\r\n"
                                    "Будут принят настройки по умолчанию."));
+        break;
+    }
     CheckRecentWorkDirectories();
     ShowSettings();
 }
@@ -69,7 +81,13 @@ void TfrmMain::WriteParams()
                   + QStringLiteral("\"!\r\n\r\nКаталог не существует."));
         return;
     }
-    if (!WriteParamsFile(UserDataFolder + ParamsFileName, CurrentWindowSizes()))
+    const QString path = UserDataFolder + ParamsFileName;
+    const TParamsFileResult result = FParamsUnread ? TParamsFileResult::Unreadable
+                                                   : WriteParamsFile(path, CurrentWindowSizes());
+    if (result == TParamsFileResult::Unreadable)
+        ShowError(QStringLiteral("Невозможно сохранить настройки программы в \"") + QDir::toNativeSeparators(path)
+                  + QStringLiteral("\"!\r\n\r\nФайл не удалось прочитать, он оставлен без изменений."));
+    else if (result != TParamsFileResult::Done)
         ShowError(QStringLiteral("При сохранении настроек программы в файл произошла ошибка!\r\n\r\n"
                                  "Настройки не сохранены."));
 }

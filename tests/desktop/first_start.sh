@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The program as a new user meets it, as a process under a real X server with
 # a window manager: the first start and its box, a new document saved, then
-# opened by its typed path and closed by its shortcut, the close through the
-# window manager, a second start without a box, the windows and boxes that
-# must come up above the always-on-top main window
+# opened by its typed path twice in one session and closed by its shortcut,
+# the close through the window manager, a second start without a box, the
+# windows and boxes that must come up above the always-on-top main window
 # (the sheet lists after their duplicates box too), a drawing received on a
 # machine without a program for drawings, and a document opened by xdg-open.
 #
@@ -73,7 +73,8 @@ cp "$program_built" "$work/program/tervalin"
 cp -r "$(dirname "$program_built")/Data" "$work/program/Data"
 program="$work/program/tervalin"
 params="$XDG_DATA_HOME/Tervalin/Data/Params.ini"
-document="$work/documents/rama.tvk"
+# The user's own document, kept in the home folder the program starts in.
+document="$home/rama.tvk"
 caption="Тервалин 2.17"
 
 # The visible windows with the given name, one id a line.
@@ -189,8 +190,8 @@ request_sheets() {
   xdotool key Tab space
 }
 
-# ---- First start ----
-"$program" >"$output/first-start.log" 2>&1 &
+# ---- First start, from the home folder as a desktop session starts it ----
+(cd "$home" && exec "$program") >"$output/first-start.log" 2>&1 &
 first=$!
 box="$(wait_window "^$caption\$" 15)" || fail "first start: no box about the missing settings file"
 shot first-box
@@ -218,22 +219,30 @@ shot saved
 
 # Opened by its typed path, Enter while the name's completion shows: the
 # keyboard belongs to the main window at once, and nothing of the dialog stays.
-xdotool key --clearmodifiers ctrl+o
-open="$(wait_window "^Открыть спецификацию\$" 10)" || fail "Ctrl+O showed no open dialog"
-xdotool windowactivate --sync "$open" key --clearmodifiers ctrl+a
-xdotool type --delay 15 "$document"
-wait_for '[ -n "$(popups)" ]' 5 || fail "typed path: the name's completion did not show"
-shot open-completion
-xdotool key Return
-wait_for '[ "$(xdotool getwindowname "$main")" = "rama.tvk - $caption" ]' \
-  || fail "typed path: the document did not open"
-sleep 0.5
-shot opened-by-typed-path
-xdotool key --clearmodifiers ctrl+w
-wait_for '[ "$(xdotool getwindowname "$main")" = "$caption" ]' 5 \
-  || fail "typed path: Ctrl+W after the open dialog did not close the document"
-[ -z "$(popups)" ] || fail "typed path: a list of the open dialog stayed on the screen"
-shot closed-after-typed-path
+# Twice: the dialog is kept, and its second use starts with the name typed at
+# the first in its name edit and marked in its list.
+open_by_typed_path() {
+  local round="$1" open
+  xdotool key --clearmodifiers ctrl+o
+  open="$(wait_window "^Открыть спецификацию\$" 10)" || fail "$round: Ctrl+O showed no open dialog"
+  xdotool windowactivate --sync "$open" key --clearmodifiers ctrl+a
+  xdotool type --delay 15 "$document"
+  wait_for '[ -n "$(popups)" ]' 5 || fail "$round: the name's completion did not show"
+  shot "${round// /-}-completion"
+  xdotool key Return
+  wait_for '[ "$(xdotool getwindowname "$main")" = "rama.tvk - $caption" ]' \
+    || fail "$round: the document did not open"
+  [ -z "$(windows "^Открыть спецификацию\$")" ] || fail "$round: the open dialog stayed on the screen"
+  sleep 0.5
+  shot "${round// /-}-opened"
+  xdotool key --clearmodifiers ctrl+w
+  wait_for '[ "$(xdotool getwindowname "$main")" = "$caption" ]' 5 \
+    || fail "$round: Ctrl+W after the open dialog did not close the document"
+  [ -z "$(popups)" ] || fail "$round: a list of the open dialog stayed on the screen"
+  shot "${round// /-}-closed"
+}
+open_by_typed_path "typed path"
+open_by_typed_path "typed path again"
 close_window "$main"
 wait_exit "$first" "first start"
 [ -f "$params" ] || fail "Params.ini was not written at close"

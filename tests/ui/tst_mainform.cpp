@@ -2,11 +2,13 @@
 #include "model/Specification2.h"
 #include "support/DocumentFiles.h"
 #include "support/MainFormFixture.h"
+#include "support/ScopedEnvironment.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/StartupDocument.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QtTest>
@@ -18,6 +20,24 @@ const QString UntitledCaption = QStringLiteral("Новый.tvk - Тервали�
 const QString UntitledPrompt = QStringLiteral("Сохранить текущий файл Новый.tvk?");
 
 enum class Command { Close, New, Open };
+
+// Types the path into the name edit of the file dialog on the screen over the
+// name it shows, a key at a time as a user does (the folder lists the dialog
+// reads meanwhile come in between), and presses Enter; a dialog that is still
+// up afterwards is cancelled.
+void typeIntoFileDialog(QFileDialog &dialog, const QString &path)
+{
+    QTRY_VERIFY(dialog.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *nameEdit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(nameEdit);
+    QTRY_VERIFY(nameEdit->hasFocus());
+    nameEdit->selectAll();
+    QTest::keyClicks(nameEdit, path, Qt::NoModifier, 10);
+    QTest::keyClick(nameEdit, Qt::Key_Return);
+    if (dialog.isVisible())
+        dialog.reject();
+}
 
 void run(TfrmMain &form, Command command)
 {
@@ -340,6 +360,44 @@ private slots:
         QCOMPARE(f.ui.SaveDialog->nameFilters(), QStringList({"Спецификация чертежа (*.tvk)"}));
         QCOMPARE(f.ui.SaveDialog->defaultSuffix(), QStringLiteral("tvk"));
         QVERIFY(f.ui.SaveDialog->testOption(QFileDialog::DontConfirmOverwrite));
+    }
+
+    void typedPathIsTakenAtEveryUse_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("presetName");
+        QTest::addColumn<QString>("typedName");
+        // Open shows the name typed at its last use.
+        QTest::newRow("open") << false << QString() << "a.tvk";
+        // Save as shows the document's name. A name with a dot of its own: a
+        // plain one, typed up to its suffix, already names the file.
+        QTest::newRow("save as") << true << "a.tvk" << "b.rev2.tvk";
+    }
+
+    void typedPathIsTakenAtEveryUse()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, presetName);
+        QFETCH(QString, typedName);
+        // A user's documents in the home folder, where the program started:
+        // the dialogs number the folders above theirs in the order they met
+        // them, so each folder of the typed path is the first in its parent.
+        QTemporaryDir start;
+        ScopedEnvironment home;
+        home.set("HOME", start.path().toUtf8());
+        QVERIFY(QDir::setCurrent(start.path()));
+        MainFormFixture f;
+        for (const char *name : {"a.tvk", "b.rev2.tvk"})
+            QVERIFY(fixtures::WriteFile(start.path() + "/" + QString::fromUtf8(name), "document"));
+        QFileDialog &dialog = save ? *f.ui.SaveDialog : *f.ui.OpenDialog;
+        const QString preset = presetName.isEmpty() ? QString() : start.path() + "/" + presetName;
+        const QString typed = start.path() + "/" + typedName;
+
+        for (int use = 1; use <= 2; ++use) {
+            QVERIFY(QDir::setCurrent(start.path()));
+            QTimer::singleShot(0, &dialog, [&dialog, typed] { typeIntoFileDialog(dialog, typed); });
+            QCOMPARE(RunFileDialog(dialog, preset), typed);
+        }
     }
 
     void undoAndRedoLeaveModifiedAlone()

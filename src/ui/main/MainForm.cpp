@@ -22,17 +22,45 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <pugixml.hpp>
 
+namespace {
+
+// The dialog marks in its list what its name edit names (each folder of a
+// typed path in turn), and Enter takes the marked rows before the typed name.
+// It unmarks the name before by a toggle that the selection model keeps
+// pending, and while one is pending selectedRows() leaves out every row of the
+// same number in any folder (isRowSelected does not compare the parents).
+// Typing over a name the list shows marked (the last use's, the preset one)
+// then leaves a folder of the typed path marked unseen, and Enter goes into
+// that folder instead of taking the file. Committing the toggle at every
+// change of the name, while the context lives, keeps the marks to the name.
+void KeepMarksToTheName(QFileDialog &dialog, const QObject &context)
+{
+    auto *nameEdit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    auto *list = dialog.findChild<QAbstractItemView *>(QStringLiteral("listView"));
+    if (!nameEdit || !list)
+        return;
+    QItemSelectionModel *marks = list->selectionModel();
+    QObject::connect(nameEdit, &QLineEdit::textChanged, &context,
+                     [marks] { marks->select(QItemSelection(), QItemSelectionModel::Select); });
+}
+
+}  // namespace
+
 QString RunFileDialog(QFileDialog &dialog, const QString &presetName)
 {
     // Every dialog starts in the current folder, which follows the document.
     dialog.setDirectory(QDir::currentPath());
     dialog.selectFile(presetName);
+    const QObject thisUse;
+    KeepMarksToTheName(dialog, thisUse);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     // Enter in the name edit accepts the dialog while the edit's completion
     // list is still up, and that list stays over the main window holding the

@@ -52,34 +52,30 @@ bool isPlainNumber(const char *text, const char *&end)
     return *end == '\0' && end != text;
 }
 
-// Numbers as the writer makes them (digits, points, exponent letters and
-// minus signs only) convert without a QString, with the very function that
-// ParseFloat ends in. digits: the significant digits before any exponent.
-bool plainFloat(const char *text, double &value, int &digits)
+// Numbers as the writer makes them convert without a QString, with the very
+// function that ParseFloat ends in.
+bool plainFloat(const char *text, double &value)
 {
-    digits = 0;
-    bool exponent = false;
-    const char *end = text;
-    for (;; ++end) {
-        const char c = *end;
-        if (c >= '0' && c <= '9')
-            digits += !exponent && (c != '0' || digits > 0);
-        else if (c == 'e' || c == 'E')
-            exponent = true;
-        else if (c != '.' && c != '-')
-            break;
-    }
-    if (*end != '\0' || end == text)
+    const char *end = nullptr;
+    if (!isPlainNumber(text, end))
         return false;
     const auto [stop, error] = std::from_chars(text, end, value);
     return error == std::errc() && stop == end && std::isfinite(value);
 }
 
+// The significant digits of a plain number, before any exponent.
+int significantDigits(const char *text)
+{
+    int digits = 0;
+    for (; *text != '\0' && *text != 'e' && *text != 'E'; ++text)
+        digits += *text >= '0' && *text <= '9' && (*text != '0' || digits > 0);
+    return digits;
+}
+
 double floatValue(const pugi::xml_node &node, const pugi::xml_attribute &attribute)
 {
     double value = 0;
-    int digits = 0;
-    if (plainFloat(attribute.value(), value, digits))
+    if (plainFloat(attribute.value(), value))
         return value;
     if (!ParseFloat(QString::fromUtf8(attribute.value()), value))
         throwBadValue(node, attribute);
@@ -158,8 +154,7 @@ int amountChars(double value, char *out)
 double readAsWritten(const pugi::xml_node &node, const pugi::xml_attribute &attribute, bool amount)
 {
     double value = 0;
-    int digits = 0;
-    if (plainFloat(attribute.value(), value, digits) && digits <= WrittenDigits
+    if (plainFloat(attribute.value(), value) && significantDigits(attribute.value()) <= WrittenDigits
         && (value == 0 ? !std::signbit(value) : !amount || !belowAmountLimit(value)))
         return value;
     double written = floatValue(node, attribute);

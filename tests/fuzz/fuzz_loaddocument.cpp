@@ -2,9 +2,12 @@
 // rest is: even, XML text that is compressed here first (so that the input
 // reaches the reader past the zlib checksum); odd, the file as it is.
 // A load must end in a document or in one error box with an empty document.
-// A loaded document saved and read again must give back the same document,
-// every value the file stores and every value derived from them, and save
-// to the same file.
+// A loaded document must save to the text that the element writer writes
+// from its fields alone: the save takes an element's text from the file
+// where it is already the writer's, and a writer that loses a value must
+// not go unseen there. Saved and read again, it must give back the same
+// document, every value the file stores and every value derived from them,
+// and save to the same file.
 //
 // Saving and loading make the file's folder the current one, as they do in
 // the program; the folder the run started in is made current again after
@@ -13,6 +16,7 @@
 #include "model/Common.h"
 #include "model/Logger.h"
 #include "model/Specification2.h"
+#include "model/XmlValues.h"
 #include "support/DocumentFiles.h"
 
 #include <QDir>
@@ -33,7 +37,8 @@ struct Harness {
     }
     const QString startFolder = QDir::currentPath();
     QTemporaryDir folder;
-    TSpecification document{std::make_unique<pugi::xml_document>()};
+    pugi::xml_document *const dom = new pugi::xml_document;  // the document's, still reachable here
+    TSpecification document{std::unique_ptr<pugi::xml_document>(dom)};
     int errorBoxes = 0;
 
     QString path(const char *name) const { return folder.filePath(QString::fromLatin1(name)); }
@@ -50,6 +55,12 @@ struct Harness {
         QDir::setCurrent(startFolder);
         return saved;
     }
+    // Every element written anew by the writer, none taken from a file.
+    QByteArray writtenFromFields()
+    {
+        document.XML_SaveData();
+        return SaveXmlText(*dom);
+    }
 };
 
 void check(bool condition, const char *what)
@@ -60,17 +71,30 @@ void check(bool condition, const char *what)
     }
 }
 
+QByteArray shown(const QString &line)
+{
+    return line.toLocal8Bit();
+}
+
+QByteArray shown(const QByteArray &line)
+{
+    return line;
+}
+
 // The first line in which the two differ, shown before the abort.
-void checkSame(const QStringList &expected, const QStringList &actual, const char *what)
+template <class Line>
+void checkSame(const QList<Line> &expected, const QList<Line> &actual, const char *what)
 {
     if (expected == actual)
         return;
     qsizetype line = 0;
     while (line < expected.size() && line < actual.size() && expected[line] == actual[line])
         ++line;
+    const auto lineOf = [line](const QList<Line> &lines) {
+        return line < lines.size() ? shown(lines[line]) : QByteArrayLiteral("(none)");
+    };
     std::fprintf(stderr, "line %lld\n  was: %s\n  now: %s\n", static_cast<long long>(line),
-                 qPrintable(expected.value(line, QStringLiteral("(none)"))),
-                 qPrintable(actual.value(line, QStringLiteral("(none)"))));
+                 lineOf(expected).constData(), lineOf(actual).constData());
     check(false, what);
 }
 
@@ -99,10 +123,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     check(harness.errorBoxes == 0, "no box for a good load");
     const QStringList loaded = fixtures::EveryValue(harness.document);
+    const QByteArray written = harness.writtenFromFields();
 
     const QString saved = harness.path("saved.tvk");
     check(harness.save(saved), "loaded document saves");
     const QByteArray file = fixtures::ReadFile(saved);
+    checkSame(written.split('\n'), fixtures::InflatedFile(saved).split('\n'),
+              "the save is the writer's text of the fields");
     check(harness.load(saved) && harness.errorBoxes == 0, "saved document loads");
     checkSame(loaded, fixtures::EveryValue(harness.document), "the saved document reads back as the one loaded");
 

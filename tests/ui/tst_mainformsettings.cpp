@@ -342,7 +342,7 @@ private slots:
         const QString path = f.documentPath("weld.tvk");
         QStringList changed;
         for (int hundredths = 1; hundredths <= 500; ++hundredths) {
-            const QString percent = QString::number(hundredths / 100.0, 'f', 2);
+            const QString percent = QString::number(hundredths / 100.0);
             f.clock.advance(1000);
             retype(f.ui.edCommonlWeldRatio, percent);
             const QStringList typed = ShownAndHeld(f);

@@ -124,7 +124,7 @@ void TfrmProfile::cbMetalChange()
     TCurved &c = FProfile.Curved;
     c.PrivateName = cbMetal->currentText();
     // The bend radius is always the sheet thickness.
-    c.Thickness = AmountAsWritten(StrToFloatSafe(c.PrivateName));
+    c.Thickness = StrToFloatSafe(c.PrivateName);
     c.Radius = c.Thickness;
     CalcBentProfile();
 }

@@ -92,6 +92,19 @@ public:
         QTest::keyClick(editor, Qt::Key_Return);
     }
 
+    // What the window shows and holds comes back after a length typed into
+    // the position and its undo, and after a save and reopen.
+    void verifyHeldThroughTheFile(const QString &name)
+    {
+        const QStringList held = ShownAndHeld(f);
+        f.clock.advance(1000);
+        typeIntoCell(5, rowOf(name), "2000");
+        QTRY_VERIFY(!grid->EditorMode());
+        f.ui.actUndo->trigger();
+        QCOMPARE(ShownAndHeld(f), held);
+        QCOMPARE(ShownAndHeldAfterReopening(f, f.documentPath("typed.tvk")), held);
+    }
+
     MainFormFixture f;
     TDrawGrid *grid = nullptr;
     bool active = false;
@@ -462,14 +475,7 @@ private slots:
         g.typeIntoCell(col, g.rowOf(name), text, pasted);
         QTRY_VERIFY(!g.grid->EditorMode());
         QVERIFY(g.f.state().Modified());
-        const QStringList typed = ShownAndHeld(g.f);
-
-        g.f.clock.advance(1000);
-        g.typeIntoCell(5, g.rowOf(name), "2000");
-        QTRY_VERIFY(!g.grid->EditorMode());
-        g.f.ui.actUndo->trigger();
-        QCOMPARE(ShownAndHeld(g.f), typed);
-        QCOMPARE(ShownAndHeldAfterReopening(g.f, g.f.documentPath("typed.tvk")), typed);
+        g.verifyHeldThroughTheFile(name);
     }
 
     // The same for the numbers typed into the position properties dialog.
@@ -504,16 +510,9 @@ private slots:
         QTest::keyClick(g.grid, Qt::Key_Return);
         frmProfile = nullptr;
         QVERIFY(g.f.state().Modified());
-        const QStringList typed = ShownAndHeld(g.f);
         g.f.form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&g.f.form));
-
-        g.f.clock.advance(1000);
-        g.typeIntoCell(5, g.rowOf(name), "2000");
-        QTRY_VERIFY(!g.grid->EditorMode());
-        g.f.ui.actUndo->trigger();
-        QCOMPARE(ShownAndHeld(g.f), typed);
-        QCOMPARE(ShownAndHeldAfterReopening(g.f, g.f.documentPath("typed.tvk")), typed);
+        g.verifyHeldThroughTheFile(name);
     }
 
     void editorStartsWithTheStoredValue()

@@ -146,26 +146,53 @@ int amountChars(double value, char *out)
     return ratioChars(belowAmountLimit(value) ? 0 : value, out);
 }
 
+// A value through its written text, twice: a value just above the amounts'
+// lower limit is written as the limit itself, which reads back below it.
+double writtenValue(double value, bool amount)
+{
+    for (int round = 0; round < 2; ++round) {
+        char text[FloatTextCapacity];
+        std::from_chars(text, text + (amount ? amountChars(value, text) : ratioChars(value, text)), value);
+    }
+    return value;
+}
+
 // A value as the writer's text of it reads back, so that a document saved
 // and opened again holds the values it showed. A value of a text as the
-// writer writes it is taken as it is; any other goes through its written
-// text, twice: a value just above the amounts' lower limit is written as the
-// limit itself, which reads back below it.
+// writer writes it is taken as it is; any other goes through its written text.
 double readAsWritten(const pugi::xml_node &node, const pugi::xml_attribute &attribute, bool amount)
 {
     double value = 0;
     if (plainFloat(attribute.value(), value) && significantDigits(attribute.value()) <= WrittenDigits
         && (value == 0 ? !std::signbit(value) : !amount || !belowAmountLimit(value)))
         return value;
-    double written = floatValue(node, attribute);
-    for (int round = 0; round < 2; ++round) {
-        char text[FloatTextCapacity];
-        std::from_chars(text, text + (amount ? amountChars(written, text) : ratioChars(written, text)), written);
-    }
-    return written;
+    return writtenValue(floatValue(node, attribute), amount);
 }
 
 }  // namespace
+
+double AmountAsWritten(double value)
+{
+    return writtenValue(value, true);
+}
+
+double RatioAsWritten(double value)
+{
+    return writtenValue(value, false);
+}
+
+double AmountAsWrittenAtMost(double value, double limit)
+{
+    double amount = AmountAsWritten(std::min(value, limit));
+    // Stepping down from the limit, the first value whose written text reads
+    // back at or below it gives the nearest such text: no more than about a
+    // hundred steps, as 15 digits are that much coarser than a double's.
+    for (double below = limit; amount > limit && below > 0;) {
+        below = std::nextafter(below, 0.0);
+        amount = AmountAsWritten(below);
+    }
+    return amount;
+}
 
 QString FloatToXMLValue(double value)
 {

@@ -30,6 +30,17 @@ QString FloatToXMLValue(double value);
 QString RatioToXMLValue(double value);
 QString BooleanToXMLValue(bool value);
 
+// An amount and a ratio as the file holds them: their written text read
+// back, as the reader reads them. What the window stores from typed, pasted
+// or answered text goes through these too, so that a save and reopen, or an
+// undo, gives back the very value the window worked with.
+double AmountAsWritten(double value);
+double RatioAsWritten(double value);
+// The same for an amount that must not exceed a limit (0 or more) once read
+// back: where its written text would read back above the limit, the nearest
+// written text below it.
+double AmountAsWrittenAtMost(double value, double limit);
+
 // Attribute writers of the same forms. A text goes in as UTF-8 up to its
 // first NUL.
 void SetXmlText(pugi::xml_attribute attribute, QStringView value);

@@ -1,4 +1,5 @@
 #include "model/Settings.h"
+#include "model/XmlValues.h"
 #include "support/DocumentFiles.h"
 #include "support/MessageRecorder.h"
 #include "support/StatusReceiver.h"
@@ -150,6 +151,7 @@ private slots:
     void amountsReadAsTheyAreSaved_data();
     void amountsReadAsTheyAreSaved();
     void largestAmountIsSavedSoThatItOpens();
+    void realAreaHeldAtTheNominalReadsBackWithinIt();
     void absentOptionalAttributes();
     void kindsAndWidths_data();
     void kindsAndWidths();
@@ -443,6 +445,31 @@ void DocumentFileTest::largestAmountIsSavedSoThatItOpens()
     QVERIFY(loaded);
     QCOMPARE(Exact(loaded->GetGlobalPosition(1)->Length), Exact(1.79769313486231e308));
     QCOMPARE(Exact(loaded->GetHeavierRatio()), Exact(-1.79769313486231e308));
+}
+
+// A sheet's real area held at its nominal area as the window holds it
+// reads back as it was, at most the nominal area worked out again from the
+// width and length read back: the output check passes after a reopen too.
+void DocumentFileTest::realAreaHeldAtTheNominalReadsBackWithinIt()
+{
+    auto document = NewDocument();
+    int writtenAbove = 0;
+    for (int width = 1; width <= 40; ++width) {
+        for (int length = 1; length <= 40; ++length) {
+            PPosition p = AddCalculated(*document, MakeSheet(QString::number(width * 100 + length),
+                                                             1000 + length * 0.3, 100 + width * 0.1, 0));
+            writtenAbove += AmountAsWritten(p->AreaNominal) > p->AreaNominal;
+            p->AreaReal = AmountAsWrittenAtMost(p->AreaNominal, p->AreaNominal);
+        }
+    }
+    QVERIFY(writtenAbove > 0);
+    document->Calculate(TCalculationOptions());
+    const QStringList held = EveryValue(*document);
+    QVERIFY(document->Check_Positions());
+    auto loaded = reloaded(*document);
+    QVERIFY(loaded);
+    QCOMPARE(EveryValue(*loaded), held);
+    QVERIFY(loaded->Check_Positions());
 }
 
 void DocumentFileTest::absentOptionalAttributes()

@@ -4,7 +4,15 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
+#include <limits>
+
 namespace {
+
+QString exact(double value)
+{
+    return QString::number(value, 'g', 17);
+}
 
 // A node with one attribute "v" of the given text.
 class OneAttribute {
@@ -28,6 +36,10 @@ private slots:
     void amounts();
     void ratios_data();
     void ratios();
+    void valuesAsTheFileHoldsThem_data();
+    void valuesAsTheFileHoldsThem();
+    void amountsHeldAtMostALimit_data();
+    void amountsHeldAtMostALimit();
     void floatsRead_data();
     void floatsRead();
     void integersRead_data();
@@ -98,6 +110,69 @@ void XmlValuesTest::ratios()
     OneAttribute written((QString()));
     SetXmlRatio(written.node.attribute("v"), value);
     QCOMPARE(QString::fromUtf8(written.node.attribute("v").value()), text);
+}
+
+void XmlValuesTest::valuesAsTheFileHoldsThem_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("a percentage as a fraction") << 1.1 * 0.01 << 0.011 << 0.011;
+    QTest::newRow("17 digits") << 1349.9999999999998 << 1350.0 << 1350.0;
+    QTest::newRow("just above the amounts' limit") << 1.0000000000000002e-6 << 0.0 << 1e-6;
+    QTest::newRow("below the amounts' limit") << 5e-7 << 0.0 << 5e-7;
+    QTest::newRow("negative") << -0.5 << 0.0 << -0.5;
+    QTest::newRow("negative zero") << -0.0 << 0.0 << 0.0;
+    QTest::newRow("the largest double") << std::numeric_limits<double>::max() << 1.79769313486231e308
+                                        << 1.79769313486231e308;
+}
+
+// What the window stores goes through the same helpers as what the reader
+// reads: the written text of a value, and its full text as another program
+// might have written it, read back as the helpers give it.
+void XmlValuesTest::valuesAsTheFileHoldsThem()
+{
+    QFETCH(double, value);
+    QFETCH(double, amount);
+    QFETCH(double, ratio);
+    QCOMPARE(exact(AmountAsWritten(value)), exact(amount));
+    QCOMPARE(exact(RatioAsWritten(value)), exact(ratio));
+    OneAttribute written((QString()));
+    SetXmlAmount(written.node.attribute("v"), value);
+    QCOMPARE(exact(ReadXmlAmount(written.node, "v")), exact(amount));
+    SetXmlRatio(written.node.attribute("v"), value);
+    QCOMPARE(exact(ReadXmlRatio(written.node, "v")), exact(ratio));
+    const OneAttribute full(exact(value));
+    QCOMPARE(exact(ReadXmlAmount(full.node, "v")), exact(amount));
+    QCOMPARE(exact(ReadXmlRatio(full.node, "v")), exact(ratio));
+}
+
+void XmlValuesTest::amountsHeldAtMostALimit_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("limit");
+    QTest::addColumn<double>("held");
+    // The nominal area of a sheet 100.1 x 1006.3 is written 0.10073063.
+    const double nominal = 0.10073062999999999;
+    QTest::newRow("written above the limit") << nominal << nominal << 0.100730629999999;
+    QTest::newRow("a value above it") << 1.0 << nominal << 0.100730629999999;
+    QTest::newRow("written as it is") << 0.78 << 0.78 << 0.78;
+    QTest::newRow("below the limit") << 0.05 << nominal << 0.05;
+    // The nearest text below has a digit more after the point.
+    const double belowOneTenth = std::nextafter(0.1, 0.0);
+    QTest::newRow("just below a power of ten") << belowOneTenth << belowOneTenth << 0.0999999999999999;
+    QTest::newRow("no room") << 0.5 << 0.0 << 0.0;
+}
+
+void XmlValuesTest::amountsHeldAtMostALimit()
+{
+    QFETCH(double, value);
+    QFETCH(double, limit);
+    QFETCH(double, held);
+    const double amount = AmountAsWrittenAtMost(value, limit);
+    QCOMPARE(exact(amount), exact(held));
+    QVERIFY(amount <= limit);
+    QCOMPARE(exact(AmountAsWritten(amount)), exact(amount));
 }
 
 void XmlValuesTest::floatsRead_data()

@@ -3,6 +3,7 @@
 #include "model/Specification2.h"
 #include "platform/Registry.h"
 #include "support/DocumentFixture.h"
+#include "support/HeldThroughTheFile.h"
 #include "support/MainFormFixture.h"
 #include "support/ReadableTexts.h"
 #include "support/TypeText.h"
@@ -64,6 +65,32 @@ void fillUncalculated(MainFormFixture &f)
     f.form.NewFile();
     fixtures::FillFixture(*f.form.Specification());
     QCOMPARE(f.form.Specification()->Metal_GetCount(), 0);
+}
+
+// Weights rounded to tenths, where a weld allowance a hair off shows.
+const char TenthsRounding[] = "[Parameters]\nRoundingType=1\n";
+
+// A new document with a mark of 50 kg and one of angles of two weights.
+void fillMarks(MainFormFixture &f)
+{
+    f.form.NewFile();
+    TSpecification &document = *f.form.Specification();
+    fixtures::AddCalculated(document, fixtures::MakeUsual("1", 1, 50, 1000));
+    fixtures::AddCalculated(document, fixtures::MakeUsual("2", 1, 3.77, 1000));
+    fixtures::NewMark(document, "М1", 1, {{"1", 1, 0}});
+    fixtures::NewMark(document, "М2", 3, {{"1", 1, 0}, {"2", 3, 0}});
+    f.form.Recalculate();
+}
+
+// As the user types the ratio; the hidden heavier ratio only as though typed.
+void typeRatio(QLineEdit *edit, const QString &text)
+{
+    if (edit->isVisibleTo(edit->window())) {
+        retype(edit, text);
+        return;
+    }
+    edit->setText(text);
+    emit edit->textEdited(text);
 }
 
 }  // namespace
@@ -258,6 +285,71 @@ private slots:
         f.form.NewDocument();
         QCOMPARE(f.ui.edCommonExpenseRatio->text(), QStringLiteral("2.34"));
         QVERIFY(!f.state().Modified());
+    }
+
+    // A typed ratio is stored as its file reads it back (the document file,
+    // the settings file for the expense ratio): the figures shown after
+    // typing stay through a save and reopen in this window, whose edit shows
+    // the ratio already, and in a fresh one, which stores it from the text.
+    void typedRatiosHoldThroughTheFiles_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("text");
+        // A 50 kg mark weighs 50.5 once reopened: not 50.6 as typed.
+        QTest::newRow("weld 1.1 %") << "edCommonlWeldRatio" << "1.1";
+        QTest::newRow("weld 1.3 %") << "edCommonlWeldRatio" << "1.3";
+        QTest::newRow("weld 1.4 %") << "edCommonlWeldRatio" << "1.4";
+        QTest::newRow("weld 1.8 %") << "edCommonlWeldRatio" << "1.8";
+        QTest::newRow("weld of 17 digits") << "edCommonlWeldRatio" << "123456789012345.67";
+        QTest::newRow("expense 1.1 %") << "edCommonExpenseRatio" << "1.1";
+        QTest::newRow("expense 0.7 %") << "edCommonExpenseRatio" << "0.7";
+        QTest::newRow("heavier of 17 digits") << "edHeavierRatio" << "12345678901234567";
+    }
+
+    void typedRatiosHoldThroughTheFiles()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, text);
+        QTemporaryDir kept;
+        const QString path = kept.filePath("ratios.tvk");
+        QStringList typed;
+        double typedExpense = 0;
+        QByteArray params;
+        {
+            MainFormFixture f(true, TenthsRounding);
+            fillMarks(f);
+            f.clock.advance(1000);
+            typeRatio(f.form.findChild<QLineEdit *>(edit), text);
+            QVERIFY(f.state().Modified());
+            typed = ShownAndHeld(f);
+            typedExpense = ExpenseRatio;
+            QCOMPARE(ShownAndHeldAfterReopening(f, path), typed);
+            f.form.WriteParams();
+            params = paramsText().toUtf8();
+        }
+        MainFormFixture fresh(true, params.constData());
+        QCOMPARE(fixtures::Exact(ExpenseRatio), fixtures::Exact(typedExpense));
+        QVERIFY(fresh.form.OpenDocument(path));
+        QCOMPARE(ShownAndHeld(fresh), typed);
+    }
+
+    // Every weld percentage from 0.01 to 5.00: for about a quarter of them
+    // the percentage times 0.01 is a hair off the ratio the file holds.
+    void everyWeldPercentageHoldsThroughTheFile()
+    {
+        MainFormFixture f(true, TenthsRounding);
+        fillMarks(f);
+        const QString path = f.documentPath("weld.tvk");
+        QStringList changed;
+        for (int hundredths = 1; hundredths <= 500; ++hundredths) {
+            const QString percent = QString::number(hundredths / 100.0);
+            f.clock.advance(1000);
+            retype(f.ui.edCommonlWeldRatio, percent);
+            const QStringList typed = ShownAndHeld(f);
+            if (ShownAndHeldAfterReopening(f, path) != typed)
+                changed << percent;
+        }
+        QCOMPARE(changed, QStringList());
     }
 
     // Making or opening a document shows its ratios and stores them back

@@ -1,7 +1,9 @@
 #include "model/GlobalPositionsList.h"
 #include "model/Specification2.h"
+#include "model/XmlValues.h"
 #include "support/DialogAnswers.h"
 #include "support/DocumentWindowFixture.h"
+#include "support/HeldThroughTheFile.h"
 #include "support/ModelFixtures.h"
 #include "ui/pages/DrawGrid.h"
 #include "ui/pages/PositionsGridTexts.h"
@@ -202,6 +204,49 @@ private slots:
         QCOMPARE(PositionCellText(p, 6).endsWith('*'), stored > 0);
         // The output's check finds nothing to refuse.
         QVERIFY(f.document().Check_Positions());
+    }
+
+    // A real area answered as the nominal area (as shown, as the file writes
+    // it, or to the last digit) leaves a document the output takes, also
+    // once the area is read back: after a later step and its undo, and after
+    // a save and reopen.
+    void realAreaAtTheNominalPassesTheOutputCheckOnceReadBack_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("the nominal area shown") << "0.100731";
+        QTest::newRow("its 15 digits") << "0.10073063";
+        QTest::newRow("its 17 digits") << "0.10073062999999999";
+    }
+
+    void realAreaAtTheNominalPassesTheOutputCheckOnceReadBack()
+    {
+        QFETCH(QString, answer);
+        PositionsFixture f(MakeUsual("S", 6, 78.5, 1006.3, 100.1, "-10"));
+        // The file writes the nominal area rounded up.
+        const double nominal = f.document().FindGlobalPosition("S")->AreaNominal;
+        QCOMPARE(FloatToXMLValue(nominal), QStringLiteral("0.10073063"));
+        QVERIFY(nominal < 0.10073063);
+        f.ui.dgPositions->SetCurrentCell(1, 1);
+        f.form.UpdateActions();
+        f.clock.advance(1000);
+        QueryShown shown;
+        AnswerQuery(answer, false, &shown);
+        f.ui.actPosSetRealArea->trigger();
+        QCOMPARE(shown.label, QStringLiteral("Номинальная площадь: 0.100731 кв.м"));
+        QVERIFY(f.state().Modified());
+        QVERIFY(f.document().Check_Positions());
+        const QStringList answered = ShownAndHeld(f);
+
+        f.clock.advance(1000);
+        AnswerQuery("0.05");
+        f.ui.actPosSetRealArea->trigger();
+        f.ui.actUndo->trigger();
+        QVERIFY(f.document().Check_Positions());
+        QCOMPARE(ShownAndHeld(f), answered);
+
+        QCOMPARE(ShownAndHeldAfterReopening(f, f.documentPath("area.tvk")), answered);
+        QVERIFY(f.document().Check_Positions());
+        QCOMPARE(warnings(f.recorder), QStringList());
     }
 
     void realAreaOnlyForSheets_data()

@@ -1,6 +1,8 @@
 #include "model/GlobalPositionsList.h"
 #include "model/Mark.h"
 #include "model/Specification2.h"
+#include "support/DocumentFixture.h"
+#include "support/HeldThroughTheFile.h"
 #include "support/MainFormFixture.h"
 #include "support/ModalDialog.h"
 #include "support/ModelFixtures.h"
@@ -74,15 +76,33 @@ public:
         return image.pixelColor(cell(col, row).topLeft() + QPoint(1, 1));
     }
 
-    // Types into the in-place editor that F2 opens and confirms with Enter.
-    void typeIntoCell(int col, int row, const QString &typed)
+    // Types or pastes into the in-place editor that F2 opens and confirms with Enter.
+    void typeIntoCell(int col, int row, const QString &typed, bool pasted = false)
     {
         select(col, row);
         QTest::keyClick(grid, Qt::Key_F2);
         auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QVERIFY(editor);
-        QTest::keyClicks(editor, typed);
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(typed);
+            PasteKeys(editor);
+        } else {
+            QTest::keyClicks(editor, typed);
+        }
         QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    // What the window shows and holds comes back after a length typed into
+    // the position and its undo, and after a save and reopen.
+    void verifyHeldThroughTheFile(const QString &name)
+    {
+        const QStringList held = ShownAndHeld(f);
+        f.clock.advance(1000);
+        typeIntoCell(5, rowOf(name), "2000");
+        QTRY_VERIFY(!grid->EditorMode());
+        f.ui.actUndo->trigger();
+        QCOMPARE(ShownAndHeld(f), held);
+        QCOMPARE(ShownAndHeldAfterReopening(f, f.documentPath("typed.tvk")), held);
     }
 
     MainFormFixture f;
@@ -112,6 +132,17 @@ void AddSamplePositions(GridFixture &g)
     bare->Profile.Usual.Steel = TSteel();
     g.add(MakeUsual("1", 1, 3.77, 1000), Sheet("2", 1000, 0.5), Sheet("3", 600, 0), Bent("4", "X", "a|b"),
            Bent("5", "X", ""), Bent("6", "", "a"), MakeUsual("7", 13, 0.12, 0, 0, "Болт М16"), std::move(bare));
+}
+
+// Weights rounded to tenths, where a length a hair off shows.
+const char TenthsRounding[] = "[Parameters]\nRoundingType=1\n";
+
+// An angle of 1 kg/m, a sheet and a bent channel, ten angles in a mark.
+void AddMarkedPositions(GridFixture &g)
+{
+    g.add(MakeUsual("1", 1, 1, 1000), Sheet("2", 500, 0), MakeBent("3", 12, 8.5, 1000));
+    NewMark(g.document(), "М1", 1, {{"1", 10, 0}, {"2", 1, 0}, {"3", 1, 0}});
+    g.f.form.Recalculate();
 }
 
 }  // namespace
@@ -410,6 +441,78 @@ private slots:
         QTEST(col == 4 ? p->Width : p->Length, "stored");
         QTEST(g.text(name, 6), "mass");
         QVERIFY(g.f.state().Modified());
+    }
+
+    // A number typed or pasted with more digits than the file keeps, or at
+    // the ends of its range, is stored as the file reads it back: what the
+    // grids show after the edit stays through an undo of a later step and
+    // through a save and reopen.
+    void typedAmountsHoldThroughTheFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("pasted");
+        // Shows 1350: the weight must not be 1.3 at first and 1.4 once reopened.
+        QTest::newRow("length of 17 digits") << "1" << 5 << "1349.9999999999998" << false;
+        QTest::newRow("the same pasted") << "1" << 5 << "1349.9999999999998" << true;
+        QTest::newRow("sheet width of 17 digits") << "2" << 4 << "1000.0000000000001" << false;
+        QTest::newRow("just above the lower limit") << "1" << 5 << "0.0000010000000000000002" << false;
+        QTest::newRow("the largest double") << "1" << 5 << "1.7976931348623157e308" << true;
+        QTest::newRow("tiny in exponent form") << "2" << 5 << "1.2345678901234567e-5" << true;
+    }
+
+    void typedAmountsHoldThroughTheFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, col);
+        QFETCH(QString, text);
+        QFETCH(bool, pasted);
+        GridFixture g(TenthsRounding);
+        QVERIFY(g.active);
+        AddMarkedPositions(g);
+        g.f.clock.advance(1000);
+        g.typeIntoCell(col, g.rowOf(name), text, pasted);
+        QTRY_VERIFY(!g.grid->EditorMode());
+        QVERIFY(g.f.state().Modified());
+        g.verifyHeldThroughTheFile(name);
+    }
+
+    // The same for the numbers typed into the position properties dialog.
+    void propertiesAmountsHoldThroughTheFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("weight of a catalogue section") << "1" << "edWeight" << "1234567890123.4567";
+        QTest::newRow("height of a bent section") << "3" << "edHeight" << "12345678901234567";
+        QTest::newRow("sheet weight of a bent section") << "3" << "edWeightListMetal" << "1234567890123.4567";
+    }
+
+    void propertiesAmountsHoldThroughTheFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, edit);
+        QFETCH(QString, text);
+        GridFixture g(TenthsRounding);
+        QVERIFY(g.active);
+        frmProfile = new TfrmProfile(&g.f.form);
+        AddMarkedPositions(g);
+        g.f.clock.advance(1000);
+        g.select(2, g.rowOf(name));
+        WhenDialogShown(frmProfile, [&] {
+            auto *numberEdit = frmProfile->findChild<QLineEdit *>(edit);
+            numberEdit->clear();
+            QTest::keyClicks(numberEdit, text);
+            QCOMPARE(numberEdit->text(), text);
+            QTest::mouseClick(frmProfile->findChild<QPushButton *>("btApply"), Qt::LeftButton);
+        });
+        QTest::keyClick(g.grid, Qt::Key_Return);
+        frmProfile = nullptr;
+        QVERIFY(g.f.state().Modified());
+        g.f.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&g.f.form));
+        g.verifyHeldThroughTheFile(name);
     }
 
     void editorStartsWithTheStoredValue()

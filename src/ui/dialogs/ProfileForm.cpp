@@ -1,6 +1,7 @@
 #include "ui/dialogs/ProfileForm.h"
 
 #include "model/Common.h"
+#include "model/XmlValues.h"
 #include "ui/pages/NumberEdits.h"
 #include "ui/pages/PositionsGridTexts.h"
 
@@ -194,6 +195,11 @@ void TfrmProfile::SetEditText(QLineEdit *edit, const QString &text)
         edit->setText(text);
 }
 
+double TfrmProfile::EditAmount(const QLineEdit *edit, int digit)
+{
+    return AmountAsWritten(StrToFloatRounded(edit->text(), digit));
+}
+
 void TfrmProfile::SetReadOnlyStandardFields(bool readOnly)
 {
     edProfileName->setReadOnly(readOnly);
@@ -304,12 +310,11 @@ void TfrmProfile::cbProfileGOSTChange()
 
 void TfrmProfile::edWeightChange()
 {
-    const QString text = edWeight->text();
     if (FProfile.IsCurved)
-        FProfile.Curved.Weight = StrToFloatRounded(text, -3);
+        FProfile.Curved.Weight = EditAmount(edWeight, -3);
     else
         // A piece item's weight is taken as typed.
-        FProfile.Usual.Weight = StrToFloatRounded(text, FProfile.Usual.Kind == ProfileKind::PieceItem ? 1 : -3);
+        FProfile.Usual.Weight = EditAmount(edWeight, FProfile.Usual.Kind == ProfileKind::PieceItem ? 1 : -3);
 }
 
 void TfrmProfile::edSteelNameChange()

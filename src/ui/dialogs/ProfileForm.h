@@ -67,6 +67,9 @@ private:
     void FillProfilesCombo();
     // Sets an edit's text and runs its change handler, also for an equal text.
     static void SetEditText(QLineEdit *edit, const QString &text);
+    // An edit's number as the record keeps it: rounded to the digit of
+    // RoundValue, as the document file holds it.
+    static double EditAmount(const QLineEdit *edit, int digit);
     void SetReadOnlyStandardFields(bool readOnly);
     void chbCurvedClick();
     void cbProfilesChange();

@@ -1,6 +1,7 @@
 #include "ui/dialogs/ProfileForm.h"
 
 #include "model/Common.h"
+#include "model/XmlValues.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,7 +86,7 @@ bool TfrmProfile::FilterKeyPress(QLineEdit *edit, QEvent *event)
 
 void TfrmProfile::edHeightChange()
 {
-    FProfile.Curved.Height = StrToFloatRounded(edHeight->text(), 0);
+    FProfile.Curved.Height = EditAmount(edHeight, 0);
     CalcBentProfile();
 }
 
@@ -93,19 +94,19 @@ void TfrmProfile::edWidth1Change()
 {
     if (FProfile.Curved.Kind == ProfileKind::BentTwoFlanges && chbIsEqualRegiments->isChecked())
         SetEditText(edWidth2, edWidth1->text());
-    FProfile.Curved.Width1 = StrToFloatRounded(edWidth1->text(), 0);
+    FProfile.Curved.Width1 = EditAmount(edWidth1, 0);
     CalcBentProfile();
 }
 
 void TfrmProfile::edWidth2Change()
 {
-    FProfile.Curved.Width2 = StrToFloatRounded(edWidth2->text(), 0);
+    FProfile.Curved.Width2 = EditAmount(edWidth2, 0);
     CalcBentProfile();
 }
 
 void TfrmProfile::edWeightListMetalChange()
 {
-    FProfile.Curved.WeightListMetal = StrToFloatRounded(edWeightListMetal->text(), -3);
+    FProfile.Curved.WeightListMetal = EditAmount(edWeightListMetal, -3);
     CalcBentProfile();
 }
 

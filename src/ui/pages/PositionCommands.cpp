@@ -5,6 +5,7 @@
 #include "model/GlobalPositionsList.h"
 #include "model/Logger.h"
 #include "model/Specification2.h"
+#include "model/XmlValues.h"
 #include "ui/dialogs/QueryForm.h"
 #include "ui/pages/DrawGrid.h"
 #include "ui/pages/OptionsFromSettings.h"
@@ -105,12 +106,13 @@ void TPositionsPage::actPosSetRealAreaExecute()
         return;
     const double area = StrToAbsFloatSafe(answer.replace(QLatin1Char(','), QLatin1Char('.')));
     // The nominal area as shown, to six decimals, stands for the nominal
-    // area itself; the output check refuses anything above it.
+    // area itself; the output check refuses anything above it, also once
+    // the area is read back from the file or the undo history.
     if (area > p->AreaNominal && !SameFloat(area, p->AreaNominal)) {
         ShowWarning(QStringLiteral("Значение фактической площади не может быть больше значения номинальной площади!"));
         return;
     }
-    p->AreaReal = qMin(area, p->AreaNominal);
+    p->AreaReal = AmountAsWrittenAtMost(area, p->AreaNominal);
     CalculatePosition(p, CalculationOptionsFromSettings());
     emit Edited(TDocumentChange::OfPosition(p));
 }

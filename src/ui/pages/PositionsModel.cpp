@@ -3,6 +3,7 @@
 #include "model/Common.h"
 #include "model/GlobalPositionsList.h"
 #include "model/Specification2.h"
+#include "model/XmlValues.h"
 #include "ui/pages/OptionsFromSettings.h"
 #include "ui/pages/DrawGrid.h"
 #include "ui/pages/PositionsGridTexts.h"
@@ -78,7 +79,7 @@ bool TPositionsModel::setData(const QModelIndex &index, const QVariant &value, i
     PPosition p = FDocument.GetGlobalPosition(index.row() + 1);
     if (role != Qt::EditRole || !p || (col != WidthCol && col != LengthCol))
         return false;
-    const double typed = StrToAbsFloatSafe(value.toString());
+    const double typed = AmountAsWritten(StrToAbsFloatSafe(value.toString()));
     (col == WidthCol ? p->Width : p->Length) = typed;
     CalculatePosition(p, CalculationOptionsFromSettings());
     emit Edited(TDocumentChange::OfPosition(p));

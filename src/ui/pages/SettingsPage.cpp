@@ -4,6 +4,7 @@
 #include "model/Mark.h"
 #include "model/Settings.h"
 #include "model/Specification2.h"
+#include "model/XmlValues.h"
 #include "ui/dialogs/DialogForm.h"
 #include "ui/dialogs/ReadableSizes.h"
 #include "ui/pages/NumberEdits.h"
@@ -31,11 +32,18 @@ namespace {
 // A port has at most five digits.
 constexpr int PortDigits = 6;
 
+// A percentage to hundredths as a ratio, as the files keep it: the document
+// and the settings file alike write ratios with 15 digits.
+double percentRatio(const QString &text)
+{
+    return RatioAsWritten(StrToFloatRounded(text, -2) * 0.01);
+}
+
 // The ratio edits store their text as these do; each gives whether that
 // changed a figure the calculation uses.
 bool storeWeldRatio(TSpecification &document, const QString &text)
 {
-    const double ratio = StrToFloatRounded(text, -2) * 0.01;
+    const double ratio = percentRatio(text);
     bool changed = ratio != document.CommonWeldRatio();
     for (int i = 1; i <= document.Marks_GetCount() && !changed; ++i)
         changed = document.Marks_GetMarkByIndex(i)->WeldRatio() != ratio;
@@ -45,7 +53,7 @@ bool storeWeldRatio(TSpecification &document, const QString &text)
 
 bool storeExpenseRatio(const QString &text)
 {
-    const double ratio = StrToFloatRounded(text, -2) * 0.01;
+    const double ratio = percentRatio(text);
     const bool changed = ratio != ExpenseRatio;
     ExpenseRatio = ratio;
     return changed;
@@ -53,7 +61,7 @@ bool storeExpenseRatio(const QString &text)
 
 bool storeHeavierRatio(TSpecification &document, const QString &text)
 {
-    const double ratio = StrToFloatRounded(text, -4);
+    const double ratio = RatioAsWritten(StrToFloatRounded(text, -4));
     const bool changed = ratio != document.GetHeavierRatio();
     document.SetHeavierRatio(ratio);
     return changed;

@@ -5,6 +5,7 @@
 #include "support/ReadableTexts.h"
 #include "support/TempXdg.h"
 #include "support/TypeText.h"
+#include "support/UnreadableFile.h"
 #include "ui/dialogs/ElidedGroupBox.h"
 #include "ui/dialogs/MarksPropertiesForm.h"
 #include "ui/dialogs/TextEditorForm.h"
@@ -206,13 +207,31 @@ private slots:
         QCOMPARE(description()->maxVisibleItems(), 24);
     }
 
-    void missingDescriptionsWarnAndKeepTheBuiltInOnes()
+    void listNotReadWarnsAndKeepsTheBuiltInDescriptions_data()
     {
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("missing") << false;
+        QTest::newRow("unreadable") << true;
+    }
+
+    void listNotReadWarnsAndKeepsTheBuiltInDescriptions()
+    {
+        QFETCH(bool, unreadable);
         MessageRecorder recorder;
         QStringList entries;
+        QString path;
         {
             TempXdg otherUser;
             InitFolders(otherUser.path() + "/program");
+            path = UserDataFolder + "/MarksDescriptions.txt";
+            std::optional<UnreadableFile> locked;
+            if (unreadable) {
+                QVERIFY(QDir().mkpath(UserDataFolder));
+                QVERIFY(WriteFile(path, "\xD4\xE5\xF0\xEC\xE0\r\n"));
+                locked.emplace(path);
+                if (!locked->Unreadable())
+                    QSKIP("the test reads the file whatever its mode");
+            }
             TfrmMarksPoperties other(&mainWindow, document.get());
             entries = comboEntries(other.findChild<QComboBox *>("cbMarkDescription"));
         }
@@ -220,8 +239,10 @@ private slots:
         QCOMPARE(recorder.messages.size(), 1);
         QCOMPARE(recorder.messages[0].kind, MessageKind::Warning);
         QCOMPARE(recorder.messages[0].text,
-                 QStringLiteral("Не найден файл \"MarksDescriptions.txt\" со списком описаний для марок!\r\n\r\n"
-                                "Список описаний марок будет недоступен."));
+                 unreadable
+                     ? QStringLiteral("Файл \"%1\" со списком описаний для марок не удалось прочитать!").arg(path)
+                     : QStringLiteral("Не найден файл \"MarksDescriptions.txt\" со списком описаний для марок!\r\n\r\n"
+                                      "Список описаний марок будет недоступен."));
         QCOMPARE(entries, BuiltInDescriptions);
     }
 

@@ -1,7 +1,6 @@
 #include "ui/dialogs/MarksPropertiesForm.h"
 
 #include "model/Common.h"
-#include "model/Logger.h"
 #include "model/Mark.h"
 #include "model/Specification2.h"
 #include "model/TextListFile.h"
@@ -150,11 +149,12 @@ bool TfrmMarksPoperties::EditProperties()
 void TfrmMarksPoperties::LoadMarksDescriptions()
 {
     QStringList descriptions;
-    if (!LoadTextListFile(GetUserDataFile(DescriptionsFileName), descriptions)) {
-        ShowWarning(QStringLiteral("Не найден файл \"MarksDescriptions.txt\" со списком описаний для марок!\r\n\r\n"
-                                   "Список описаний марок будет недоступен."));
+    if (!LoadTextListFileOrWarn(
+            GetUserDataFile(DescriptionsFileName),
+            QStringLiteral("Не найден файл \"MarksDescriptions.txt\" со списком описаний для марок!\r\n\r\n"
+                           "Список описаний марок будет недоступен."),
+            QStringLiteral("Файл \"%1\" со списком описаний для марок не удалось прочитать!"), descriptions))
         return;
-    }
     SetDescriptions(descriptions);
     cbMarkDescription->setEditText(QString());
 }

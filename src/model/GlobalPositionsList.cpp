@@ -116,6 +116,17 @@ int TPositionsList::IndexOf(const QString &name) const
     return first != FItems.end() && (*first)->Name == name ? int(first - FItems.begin()) : -1;
 }
 
+int TPositionsList::IndexOf(const TPosition *p) const
+{
+    // Files of other programs may hold names that are equal once read.
+    for (int index = IndexOf(p->Name); index >= 0 && index < Count() && FItems[size_t(index)]->Name == p->Name;
+         ++index) {
+        if (FItems[size_t(index)].get() == p)
+            return index;
+    }
+    return -1;
+}
+
 int CompareNames(QStringView a, QStringView b)
 {
     const int byPrefix = sign(a.first(GetNamePrefixLength(a)).compare(b.first(GetNamePrefixLength(b))));

@@ -42,6 +42,8 @@ public:
     }
     PPosition Find(const QString &name) const { return name.isEmpty() ? nullptr : Lookup(name); }
     int IndexOf(const QString &name) const;
+    // The record's own index, also where its name repeats.
+    int IndexOf(const TPosition *p) const;
     // Sets HasDuplicate on every position whose content another one repeats;
     // gives the cell it found each position in.
     std::vector<TPositionCell> MarkDuplicates();

@@ -161,7 +161,7 @@ void TSpecification::CalculateAfterPositionEdit(const TPosition *edited, const T
     CalculatePosition(p, options);
     step.Positions.push_back(index + 1);
     for (const TPosition *changed : memo.Duplicates.Update(p))
-        step.Positions.push_back(FPositions.IndexOf(changed->Name) + 1);
+        step.Positions.push_back(FPositions.IndexOf(changed) + 1);
 
     // The marks that name the position, and where.
     std::vector<size_t> markPositions;

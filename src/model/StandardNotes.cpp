@@ -2,9 +2,6 @@
 
 #include "model/Common.h"
 #include "model/TextListFile.h"
-#include "model/Logger.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -22,17 +19,11 @@ QStringList BuiltInNotes()
 
 bool LoadNotesFile(QStringList &notes)
 {
-    const QString path = GetUserDataFile(fileName);
-    if (!QFileInfo(path).isFile()) {
-        ShowWarning(QStringLiteral("Не найден файл \"Notes.txt\" со списком примечаний для позиций!\r\n\r\n"
-                                   "Список примечаний будет недоступен."));
-        return false;
-    }
-    if (!LoadTextListFile(path, notes)) {
-        ShowWarning(QStringLiteral("Файл \"%1\" со списком примечаний не удалось прочитать!").arg(path));
-        return false;
-    }
-    return true;
+    return LoadTextListFileOrWarn(
+        GetUserDataFile(fileName),
+        QStringLiteral("Не найден файл \"Notes.txt\" со списком примечаний для позиций!\r\n\r\n"
+                       "Список примечаний будет недоступен."),
+        QStringLiteral("Файл \"%1\" со списком примечаний не удалось прочитать!"), notes);
 }
 
 void SaveNotesFile(const QStringList &notes)

@@ -5,6 +5,7 @@
 #include "platform/AnsiCodePage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 bool LoadTextListFile(const QString &path, QStringList &lines)
@@ -16,6 +17,20 @@ bool LoadTextListFile(const QString &path, QStringList &lines)
     if (file.error() != QFileDevice::NoError)
         return false;
     lines = SplitTextLines(platform::fromAnsiUnlessBom(bytes));
+    return true;
+}
+
+bool LoadTextListFileOrWarn(const QString &path, const QString &missingWarning, const QString &unreadableWarning,
+                            QStringList &lines)
+{
+    if (!QFileInfo(path).isFile()) {
+        ShowWarning(missingWarning);
+        return false;
+    }
+    if (!LoadTextListFile(path, lines)) {
+        ShowWarning(unreadableWarning.arg(path));
+        return false;
+    }
     return true;
 }
 

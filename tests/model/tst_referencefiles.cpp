@@ -5,6 +5,7 @@
 #include "platform/AnsiCodePage.h"
 #include "support/MessageRecorder.h"
 #include "support/ReferenceFiles.h"
+#include "support/UnreadableFile.h"
 
 #include <QtTest>
 
@@ -110,6 +111,16 @@ private slots:
         QVERIFY(LoadNotesFile(notes));
         QCOMPARE(notes, QStringList({"скос", "вырез"}));
         QCOMPARE(recorder.messages.size(), 1);
+
+        const QString path = UserDataFolder + "/Notes.txt";
+        const UnreadableFile unreadable(path);
+        if (!unreadable.Unreadable())
+            QSKIP("the test reads the file whatever its mode");
+        QVERIFY(!LoadNotesFile(notes));
+        QCOMPARE(notes, QStringList({"скос", "вырез"}));
+        QCOMPARE(recorder.messages.size(), 2);
+        QCOMPARE(recorder.messages.at(1).text,
+                 QStringLiteral("Файл \"%1\" со списком примечаний не удалось прочитать!").arg(path));
     }
 
     void favoritesLines_data()

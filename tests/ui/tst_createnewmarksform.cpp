@@ -159,15 +159,19 @@ private slots:
         QCOMPARE(form->GetNamesForNewMarks(), QStringLiteral("КН-1\r\nКН-2"));
     }
 
-    void blankPrefixIsTrimmedOffTheWholeText()
+    // Names are stored without blanks at their ends: each is shown and given so.
+    void blanksAreTrimmedOffEachName()
     {
         WhenDialogShown(form, [&] {
+            prefix()->setText(QStringLiteral(" Н "));
+            numbers()->setText(QStringLiteral("1-2 3"));
+            QCOMPARE(listed(), (QStringList{"Н 1", "Н 2", "Н 3"}));
             prefix()->setText(QStringLiteral(" "));
             numbers()->setText(QStringLiteral("1 2"));
-            QCOMPARE(listed(), (QStringList{" 1", " 2"}));
+            QCOMPARE(listed(), (QStringList{"1", "2"}));
             createButton()->click();
         });
-        QCOMPARE(form->GetNamesForNewMarks(), QStringLiteral("1\r\n 2"));
+        QCOMPARE(form->GetNamesForNewMarks(), QStringLiteral("1\r\n2"));
     }
 };
 

@@ -203,18 +203,25 @@ private slots:
 
     void addMarks_data()
     {
+        QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("numbers");
         QTest::addColumn<QStringList>("warned");
         QTest::addColumn<QStringList>("marks");
-        QTest::newRow("one exists") << "1, 5" << QStringList({"М1"})
+        QTest::newRow("one exists") << "М" << "1, 5" << QStringList({"М1"})
                                     << QStringList({"А1", "Б1", "М1", "М2", "М3", "М4", "М5"});
-        QTest::newRow("all exist") << "2-3" << QStringList({"М2", "М3"})
+        QTest::newRow("all exist") << "М" << "2-3" << QStringList({"М2", "М3"})
                                    << QStringList({"А1", "Б1", "М1", "М2", "М3", "М4"});
-        QTest::newRow("cancelled") << QString() << QStringList() << QStringList({"А1", "Б1", "М1", "М2", "М3", "М4"});
+        // The file keeps names without blanks at their ends: these are the
+        // marks that exist.
+        QTest::newRow("blank before the prefix") << " М" << "1-3" << QStringList({"М1", "М2", "М3"})
+                                                 << QStringList({"А1", "Б1", "М1", "М2", "М3", "М4"});
+        QTest::newRow("cancelled") << "М" << QString() << QStringList()
+                                   << QStringList({"А1", "Б1", "М1", "М2", "М3", "М4"});
     }
 
     void addMarks()
     {
+        QFETCH(QString, prefix);
         QFETCH(QString, numbers);
         QFETCH(QStringList, warned);
         QFETCH(QStringList, marks);
@@ -223,8 +230,8 @@ private slots:
         TfrmMain &form = f.form;
         const MainWindowParts &ui = f.ui;
         ui.pcMain->setCurrentWidget(ui.tsMetizes);
-        WhenShownRun(frmCreateFewMarks, numbers.isEmpty() ? "actCancel" : "actCreateMarks", [numbers] {
-            frmCreateFewMarks->findChild<QLineEdit *>("edMarksPrefix")->setText("М");
+        WhenShownRun(frmCreateFewMarks, numbers.isEmpty() ? "actCancel" : "actCreateMarks", [prefix, numbers] {
+            frmCreateFewMarks->findChild<QLineEdit *>("edMarksPrefix")->setText(prefix);
             frmCreateFewMarks->findChild<QLineEdit *>("edMarksNumeration")->setText(numbers);
         });
         ui.actAddNewMark->trigger();

@@ -7,9 +7,11 @@
 #include "ui/main/StartupDocument.h"
 
 #include <QAction>
+#include <QCompleter>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -23,9 +25,8 @@ enum class Command { Close, New, Open };
 
 // Types the path into the name edit of the file dialog on the screen over the
 // name it shows, a key at a time as a user does (the folder lists the dialog
-// reads meanwhile come in between), and presses Enter; a dialog that is still
-// up afterwards is cancelled.
-void typeIntoFileDialog(QFileDialog &dialog, const QString &path)
+// reads meanwhile come in between).
+void typePathIntoFileDialog(QFileDialog &dialog, const QString &path)
 {
     QTRY_VERIFY(dialog.isVisible());
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -34,7 +35,14 @@ void typeIntoFileDialog(QFileDialog &dialog, const QString &path)
     QTRY_VERIFY(nameEdit->hasFocus());
     nameEdit->selectAll();
     QTest::keyClicks(nameEdit, path, Qt::NoModifier, 10);
-    QTest::keyClick(nameEdit, Qt::Key_Return);
+}
+
+// The path typed and Enter pressed; a dialog that is still up afterwards is
+// cancelled.
+void typeIntoFileDialog(QFileDialog &dialog, const QString &path)
+{
+    typePathIntoFileDialog(dialog, path);
+    QTest::keyClick(dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
     if (dialog.isVisible())
         dialog.reject();
 }
@@ -398,6 +406,51 @@ private slots:
             QTimer::singleShot(0, &dialog, [&dialog, typed] { typeIntoFileDialog(dialog, typed); });
             QCOMPARE(RunFileDialog(dialog, preset), typed);
         }
+    }
+
+    void typedFolderIsEnteredWithoutItsCompletions_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("open") << false;
+        QTest::newRow("save as") << true;
+    }
+
+    // Enter on a typed folder enters it; the completions of what was typed
+    // go, so that one Escape then closes the dialog.
+    void typedFolderIsEnteredWithoutItsCompletions()
+    {
+        QFETCH(bool, save);
+        QTemporaryDir start;
+        QVERIFY(QDir(start.path()).mkdir("docs"));
+        QVERIFY(QDir::setCurrent(start.path()));
+        MainFormFixture f;
+        QFileDialog &dialog = save ? *f.ui.SaveDialog : *f.ui.OpenDialog;
+        const QString folder = start.path() + "/docs";
+        QStringList completionsShown;
+        bool closedByOneEscape = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            // Whatever fails, the dialog ends.
+            const auto end = qScopeGuard([&] {
+                if (dialog.isVisible())
+                    dialog.reject();
+            });
+            typePathIntoFileDialog(dialog, folder);
+            if (QTest::currentTestFailed())
+                return;
+            // As the keyboard sends them: to the completion list while it is up.
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+            QTRY_COMPARE(dialog.directory().absolutePath(), folder);
+            QVERIFY(dialog.isVisible());
+            for (QCompleter *completer : dialog.findChildren<QCompleter *>()) {
+                if (completer->popup()->isVisible())
+                    completionsShown << completer->completionPrefix();
+            }
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+            closedByOneEscape = !dialog.isVisible();
+        });
+        QCOMPARE(RunFileDialog(dialog, QString()), QString());
+        QCOMPARE(completionsShown, QStringList());
+        QVERIFY(closedByOneEscape);
     }
 
     void undoAndRedoLeaveModifiedAlone()

@@ -5,6 +5,7 @@
 #include "support/ReadableTexts.h"
 #include "support/TempXdg.h"
 #include "support/TypeText.h"
+#include "support/UnreadableFile.h"
 #include "ui/dialogs/ElidedGroupBox.h"
 #include "ui/dialogs/MarksPropertiesForm.h"
 #include "ui/dialogs/TextEditorForm.h"
@@ -25,6 +26,9 @@
 using namespace fixtures;
 
 namespace {
+
+constexpr int DescriptionColumn = 1;
+constexpr int NoteColumn = 2;
 
 const QStringList BuiltInDescriptions{QStringLiteral("Балка"), QStringLiteral("Колонна"), QStringLiteral("Лестница"),
                                       QStringLiteral("Настил"), QStringLiteral("Связь"), QStringLiteral("Ферма")};
@@ -134,24 +138,39 @@ private:
         QVERIFY2(group->rect().contains(title), qPrintable(place.arg(group->width())));
     }
 
-    // Types the description of the second mark into a dialog of its own and
-    // gives what the dialog then does not show: texts cut, columns out of
+    // Types the description or the note (by its column) of the second mark,
+    // or with Shift as selecting of the first two, into a dialog of its own
+    // and gives what the dialog then does not show: texts cut, columns out of
     // view, a list to scroll sideways, and with wholeText also the typed text
-    // cut in the box or in its column. The dialog's frame goes into frame.
-    QStringList typeSecondMarksDescription(const QString &typed, bool wholeText, QRect &frame)
+    // cut in the description box or in its column, and the texts of that
+    // column cut when the dialog opened. The dialog's frame goes into frame.
+    QStringList typeForSecondMark(int column, const QString &typed, Qt::KeyboardModifiers selecting, bool wholeText,
+                                  QRect &frame)
     {
         TfrmMarksPoperties dialog(&mainWindow, document.get());
         auto *combo = dialog.findChild<QComboBox *>("cbMarkDescription");
+        auto *note = dialog.findChild<QLineEdit *>("edMarkNote");
         auto *list = dialog.findChild<QTreeView *>("lvMarks");
         QStringList cut;
         WhenDialogShown(&dialog, [&] {
-            clickListRow(list, 1);
-            typeDescription(combo, typed);
-            if (cellText(list, 1, 1) != typed)
-                cut << QStringLiteral("the row shows ") + cellText(list, 1, 1);
-            cut << CutTexts(&dialog);
             if (wholeText)
-                cut << CutEditText(combo->lineEdit()) << CutCells(list, 1);
+                cut << CutCells(list, column);
+            clickListRow(list, 1, selecting);
+            if (column == DescriptionColumn) {
+                typeDescription(combo, typed);
+            } else {
+                note->setFocus();
+                note->selectAll();
+                TypeText(note, typed);
+            }
+            if (cellText(list, 1, column) != typed)
+                cut << QStringLiteral("the row shows ") + cellText(list, 1, column);
+            cut << CutTexts(&dialog);
+            if (wholeText) {
+                if (column == DescriptionColumn)
+                    cut << CutEditText(combo->lineEdit());
+                cut << CutCells(list, column);
+            }
             QCoreApplication::processEvents();
             if (list->horizontalScrollBar()->maximum() > 0)
                 cut << QStringLiteral("the list scrolls sideways");
@@ -206,13 +225,31 @@ private slots:
         QCOMPARE(description()->maxVisibleItems(), 24);
     }
 
-    void missingDescriptionsWarnAndKeepTheBuiltInOnes()
+    void listNotReadWarnsAndKeepsTheBuiltInDescriptions_data()
     {
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("missing") << false;
+        QTest::newRow("unreadable") << true;
+    }
+
+    void listNotReadWarnsAndKeepsTheBuiltInDescriptions()
+    {
+        QFETCH(bool, unreadable);
         MessageRecorder recorder;
         QStringList entries;
+        QString path;
         {
             TempXdg otherUser;
             InitFolders(otherUser.path() + "/program");
+            path = UserDataFolder + "/MarksDescriptions.txt";
+            std::optional<UnreadableFile> locked;
+            if (unreadable) {
+                QVERIFY(QDir().mkpath(UserDataFolder));
+                QVERIFY(WriteFile(path, "\xD4\xE5\xF0\xEC\xE0\r\n"));
+                locked.emplace(path);
+                if (!locked->Unreadable())
+                    QSKIP("the test reads the file whatever its mode");
+            }
             TfrmMarksPoperties other(&mainWindow, document.get());
             entries = comboEntries(other.findChild<QComboBox *>("cbMarkDescription"));
         }
@@ -220,8 +257,10 @@ private slots:
         QCOMPARE(recorder.messages.size(), 1);
         QCOMPARE(recorder.messages[0].kind, MessageKind::Warning);
         QCOMPARE(recorder.messages[0].text,
-                 QStringLiteral("Не найден файл \"MarksDescriptions.txt\" со списком описаний для марок!\r\n\r\n"
-                                "Список описаний марок будет недоступен."));
+                 unreadable
+                     ? QStringLiteral("Файл \"%1\" со списком описаний для марок не удалось прочитать!").arg(path)
+                     : QStringLiteral("Не найден файл \"MarksDescriptions.txt\" со списком описаний для марок!\r\n\r\n"
+                                      "Список описаний марок будет недоступен."));
         QCOMPARE(entries, BuiltInDescriptions);
     }
 
@@ -444,27 +483,58 @@ private slots:
                  "the screen is narrower than a desktop's: ctest gives the test one (tests/ui/wide_screen.json)");
         const QString typed = QStringLiteral("Балка подкрановая сварная с поперечными рёбрами");
         QRect frame;
-        const QStringList cut = typeSecondMarksDescription(typed, true, frame);
+        const QStringList cut = typeForSecondMark(DescriptionColumn, typed, Qt::NoModifier, true, frame);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
         QVERIFY2(mainWindow.screen()->availableGeometry().contains(frame), "the dialog lies beyond its screen");
         QCOMPARE(document->Marks_GetMarkByName(QStringLiteral("Б2"))->Description, typed);
     }
 
-    // A description wider than the screen leaves the dialog within its
-    // screen, as wide as it can be there, and every column of the list in
-    // view: the description column elides what it cannot show.
-    void descriptionWiderThanTheScreenKeepsTheDialogWithinIt()
+    // The marks' notes read whole in their column, as the dialog opens and
+    // as one is typed for two marks, with the platform's font and with the
+    // larger one that desktops set.
+    void notesReadWhole_data()
     {
+        AddFontRows();
+    }
+
+    void notesReadWhole()
+    {
+        QFETCH(int, pointSize);
+        const ScopedFontSize font(pointSize);
+        document->Marks_GetMarkByName(QStringLiteral("Б3"))->Note = QStringLiteral("монтаж по оси 5");
+        const QString typed = QStringLiteral("монтаж по осям 5-7");
+        QRect frame;
+        const QStringList cut = typeForSecondMark(NoteColumn, typed, Qt::ShiftModifier, true, frame);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        QVERIFY2(mainWindow.screen()->availableGeometry().contains(frame), "the dialog lies beyond its screen");
+        QCOMPARE(document->Marks_GetMarkByName(QStringLiteral("Б1"))->Note, typed);
+        QCOMPARE(document->Marks_GetMarkByName(QStringLiteral("Б2"))->Note, typed);
+    }
+
+    // A description or a note wider than the screen leaves the dialog within
+    // its screen, as wide as it can be there, and every column of the list in
+    // view: the column elides what it cannot show.
+    void textWiderThanTheScreenKeepsTheDialogWithinIt_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("description") << int(DescriptionColumn);
+        QTest::newRow("note") << int(NoteColumn);
+    }
+
+    void textWiderThanTheScreenKeepsTheDialogWithinIt()
+    {
+        QFETCH(int, column);
         const QRect area = mainWindow.screen()->availableGeometry();
         QString typed;
         while (mainWindow.fontMetrics().horizontalAdvance(typed) < area.width() * 3 / 2)
             typed += QStringLiteral("Балка подкрановая ");
         QRect frame;
-        const QStringList cut = typeSecondMarksDescription(typed, false, frame);
+        const QStringList cut = typeForSecondMark(column, typed, Qt::NoModifier, false, frame);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
         QVERIFY2(area.contains(frame), "the dialog lies beyond its screen");
         QVERIFY2(frame.width() > area.width() * 9 / 10, qPrintable(QString::number(frame.width())));
-        QCOMPARE(document->Marks_GetMarkByName(QStringLiteral("Б2"))->Description, typed);
+        const TMark *mark = document->Marks_GetMarkByName(QStringLiteral("Б2"));
+        QCOMPARE(column == DescriptionColumn ? mark->Description : mark->Note, typed);
     }
 
     // Choosing a description or typing a key of the note for every mark

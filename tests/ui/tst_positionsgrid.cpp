@@ -1,6 +1,7 @@
 #include "model/GlobalPositionsList.h"
 #include "model/Mark.h"
 #include "model/Specification2.h"
+#include "support/DocumentFiles.h"
 #include "support/DocumentFixture.h"
 #include "support/HeldThroughTheFile.h"
 #include "support/MainFormFixture.h"
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace fixtures;
@@ -69,11 +71,34 @@ public:
     }
 
     QImage picture() const { return grid->viewport()->grab().toImage(); }
+    // The grid's part of what the window shows now, as it was last painted.
+    QImage shownPicture() const
+    {
+        const QPoint origin = grid->viewport()->mapTo(&f.form, QPoint(0, 0));
+        const QSize size = grid->viewport()->size();
+        return f.form.screen()
+            ->grabWindow(f.form.winId(), origin.x(), origin.y(), size.width(), size.height())
+            .toImage();
+    }
     QRect cell(int col, int row) const { return grid->visualRect(grid->model()->index(row - 1, col)); }
     // A point inside the cell that no text reaches.
     QColor background(const QImage &image, int col, int row) const
     {
         return image.pixelColor(cell(col, row).topLeft() + QPoint(1, 1));
+    }
+
+    // The name in the row is painted in the red of a repeated position.
+    bool redName(const QImage &image, int row) const
+    {
+        const QRect rect = cell(NameCol, row);
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                    return true;
+            }
+        }
+        return false;
     }
 
     // Types or pastes into the in-place editor that F2 opens and confirms with Enter.
@@ -275,20 +300,44 @@ private slots:
         g.add(MakeUsual("1", 1, 3.77, 1000), MakeUsual("2", 1, 3.77, 1000), MakeUsual("3", 1, 4.81, 1000));
         g.select(5, 1);
         const QImage image = g.picture();
-        auto hasRed = [&](int row) {
-            const QRect rect = g.cell(1, row);
-            for (int y = rect.top(); y <= rect.bottom(); ++y) {
-                for (int x = rect.left(); x <= rect.right(); ++x) {
-                    const QColor c = image.pixelColor(x, y);
-                    if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
-                        return true;
-                }
-            }
-            return false;
-        };
-        QVERIFY(hasRed(1));
-        QVERIFY(hasRed(2));
-        QVERIFY(!hasRed(3));
+        QVERIFY(g.redName(image, 1));
+        QVERIFY(g.redName(image, 2));
+        QVERIFY(!g.redName(image, 3));
+    }
+
+    // A file of another program may hold names that are equal once trimmed,
+    // as the file is read: an edit that ends a repetition repaints the row of
+    // the position that repeated, not the first row of its name.
+    void editEndingARepetitionRepaintsTheRowOfThePositionItself()
+    {
+        GridFixture g;
+        QVERIFY(g.active);
+        auto written = NewDocument();
+        written->AddGlobalPosition(MakeUsual("10", 1, 3.77, 500));
+        written->AddGlobalPosition(MakeUsual("11", 1, 3.77, 1000));
+        written->AddGlobalPosition(MakeUsual("12", 1, 3.77, 1000));
+        const QString path = g.f.documentPath(QStringLiteral("foreign.tvk"));
+        QVERIFY(written->SaveToFile(path));
+        QByteArray text = InflatedFile(path);
+        QVERIFY(text.contains("name=\"11\""));
+        QVERIFY(WriteCompressed(path, text.replace("name=\"11\"", "name=\" 10\"")));
+        QVERIFY(g.f.form.OpenDocument(path));
+        QCOMPARE(g.document().GetGlobalPosition(2)->Name, QStringLiteral("10"));
+        g.f.ui.pcMain->setCurrentWidget(g.f.ui.tsPositions);
+        g.select(SteelCol, 3);
+        g.f.form.UpdateActions();
+        QTRY_VERIFY(g.redName(g.shownPicture(), 2));
+        QVERIFY(g.redName(g.shownPicture(), 3));
+
+        // The steel grade of 12 cut: 12 and the second 10 no longer repeat
+        // each other. The grid keeps the focus, and paints what it is told.
+        QTest::keyClick(g.grid, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(g.text("12", SteelCol).isEmpty());
+        QVERIFY(!g.document().GetGlobalPosition(2)->HasDuplicate);
+        // What the grid has painted once it painted the edit, not a picture
+        // painted anew.
+        QTRY_VERIFY(!g.redName(g.shownPicture(), 3));
+        QVERIFY(!g.redName(g.shownPicture(), 2));
     }
 
     void withoutPositionsNothingIsShownOrEdited()

@@ -110,9 +110,12 @@ void TfrmCreateFewMarks::edMarksPrefixChange()
     normal = ReplaceUntilGone(normal, QStringLiteral("--"), QStringLiteral("-"));
     FStl1 = SplitTextLines(normal.replace(QLatin1Char('|'), QStringLiteral("\r\n")));
     const QString prefix = edMarksPrefix->text();
+    // Each name as the file keeps it, without blanks at its ends, so that the
+    // check for marks that exist compares the names that will be stored.
+    const auto addName = [this, &prefix](const QString &number) { FNames.append(TrimControls(prefix + number)); };
     for (const QString &token : std::as_const(FStl1)) {
         if (!token.contains(QLatin1Char('-'))) {
-            FNames.append(prefix + token);
+            addName(token);
             continue;
         }
         if (token.startsWith(QLatin1Char('-'))) {
@@ -131,7 +134,7 @@ void TfrmCreateFewMarks::edMarksPrefixChange()
             return;
         }
         for (int number = first; number <= last; ++number)
-            FNames.append(prefix + QString::number(number));
+            addName(QString::number(number));
     }
     const QFontMetrics metrics(lbMarksList->font());
     lbMarksList->setGridSize(QSize(lbMarksList->viewport()->width() / ListColumns, metrics.height() + 2));

@@ -1,7 +1,6 @@
 #include "ui/dialogs/MarksPropertiesForm.h"
 
 #include "model/Common.h"
-#include "model/Logger.h"
 #include "model/Mark.h"
 #include "model/Specification2.h"
 #include "model/TextListFile.h"
@@ -150,11 +149,12 @@ bool TfrmMarksPoperties::EditProperties()
 void TfrmMarksPoperties::LoadMarksDescriptions()
 {
     QStringList descriptions;
-    if (!LoadTextListFile(GetUserDataFile(DescriptionsFileName), descriptions)) {
-        ShowWarning(QStringLiteral("Не найден файл \"MarksDescriptions.txt\" со списком описаний для марок!\r\n\r\n"
-                                   "Список описаний марок будет недоступен."));
+    if (!LoadTextListFileOrWarn(
+            GetUserDataFile(DescriptionsFileName),
+            QStringLiteral("Не найден файл \"MarksDescriptions.txt\" со списком описаний для марок!\r\n\r\n"
+                           "Список описаний марок будет недоступен."),
+            QStringLiteral("Файл \"%1\" со списком описаний для марок не удалось прочитать!"), descriptions))
         return;
-    }
     SetDescriptions(descriptions);
     cbMarkDescription->setEditText(QString());
 }
@@ -170,43 +170,58 @@ void TfrmMarksPoperties::SetDescriptions(QStringList descriptions)
     // Each entry reads whole in the drop-down, the box and the list, which
     // the dialog grows to show.
     FitComboToEntries(cbMarkDescription);
-    MeasureDescriptions();
+    MeasureTexts();
 }
 
-void TfrmMarksPoperties::MeasureDescriptions()
+void TfrmMarksPoperties::MeasureTexts()
 {
     FWidestDescription.emplace(lvMarks->fontMetrics());
+    FWidestNote.emplace(lvMarks->fontMetrics());
     for (int index = 0; index < cbMarkDescription->count(); ++index)
         FWidestDescription->Add(cbMarkDescription->itemText(index));
-    for (int row = 0; row < FMarkRows->rowCount(); ++row)
+    for (int row = 0; row < FMarkRows->rowCount(); ++row) {
         FWidestDescription->Add(FMarkRows->Mark(row)->Description);
-    ShowWidestDescription();
+        FWidestNote->Add(FMarkRows->Mark(row)->Note);
+    }
+    ShowWidestTexts();
 }
 
-void TfrmMarksPoperties::ShowWidestDescription()
+void TfrmMarksPoperties::ShowWidestTexts()
 {
     ensurePolished();
-    const QString &widest = FWidestDescription->Text();
-    const int textWidth = lvMarks->fontMetrics().horizontalAdvance(widest);
-    const int cellMargins = ColumnWidthForText(lvMarks, widest, false) - textWidth;
+    const QFontMetrics metrics = lvMarks->fontMetrics();
+    const QString &widestDescription = FWidestDescription->Text();
+    const QString &widestNote = FWidestNote->Text();
+    const int description = metrics.horizontalAdvance(widestDescription);
+    const int note = metrics.horizontalAdvance(widestNote);
+    const int descriptionMargins = ColumnWidthForText(lvMarks, widestDescription, false) - description;
+    const int noteMargins = ColumnWidthForText(lvMarks, widestNote, false) - note;
     const int room = WidthWithinScreen(this);
-    // The width of text that the column and the box show. Where the screen
-    // is too narrow for the dialog, both give up as much until it fits; once
-    // one has nothing more to give up, the other gives up the rest.
-    int shown = textWidth;
-    for (int sharing = 2;; sharing = 1) {
-        const int column = qMax(FDescriptionColumnWidth, cellMargins + shown);
-        lvMarks->setColumnWidth(DescriptionColumn, column);
+    // Lays the dialog out with at most that width of each text shown; true
+    // when it fits its screen.
+    const auto layOut = [&](int shown) {
+        const int descriptionShown = qMin(description, shown);
+        const int descriptionColumn = qMax(FDescriptionColumnWidth, descriptionMargins + descriptionShown);
+        const int noteColumn = qMax(FNoteColumnWidth, noteMargins + qMin(note, shown));
+        lvMarks->setColumnWidth(DescriptionColumn, descriptionColumn);
         // The last column stretches over the list's free width; the list is
         // as wide as the columns at their own widths.
         lvMarks->setMinimumWidth(
-            ViewWidthForColumns(lvMarks, lvMarks->columnWidth(NameColumn) + column + FNoteColumnWidth));
-        cbMarkDescription->setMinimumWidth(ComboWidthForTextWidth(cbMarkDescription, shown));
+            ViewWidthForColumns(lvMarks, lvMarks->columnWidth(NameColumn) + descriptionColumn + noteColumn));
+        cbMarkDescription->setMinimumWidth(ComboWidthForTextWidth(cbMarkDescription, descriptionShown));
         SetDesignedSize(DesignedSize);
-        const int excess = width() - room;
-        if (excess <= 0 || shown == 0)
-            break;
-        shown = qMax(0, shown - (excess + sharing - 1) / sharing);
+        return width() <= room;
+    };
+    int fits = qMax(description, note);
+    if (!layOut(fits)) {
+        // The widest that fits, or none.
+        int fails = fits;
+        fits = 0;
+        while (fails - fits > 1) {
+            const int middle = (fits + fails) / 2;
+            (layOut(middle) ? fits : fails) = middle;
+        }
+        layOut(fits);
     }
     if (isVisible())
         KeepFormOnScreen(this);
@@ -228,7 +243,7 @@ void TfrmMarksPoperties::ShowMarksProperties()
     cbMarkDescription->setEnabled(count > 0);
     edMarkNote->setEnabled(count > 0);
     edMarkNote->setText(QString());  // unlike clear(), not a user edit
-    MeasureDescriptions();
+    MeasureTexts();
     if (count == 0)
         lvMarksClick();
     else
@@ -282,17 +297,17 @@ void TfrmMarksPoperties::WriteSelectedMarks(int column, const QString &text)
     }
     FMarkRows->ColumnWritten(column, rows.first(), rows.last());
     IsDataChange = true;
+    // Only the text written can be wider than the texts measured.
+    TWidestText &widest = column == DescriptionColumn ? *FWidestDescription : *FWidestNote;
+    const QString before = widest.Text();
+    widest.Add(text);
+    if (widest.Text() != before)
+        ShowWidestTexts();
 }
 
 void TfrmMarksPoperties::cbMarkDescriptionChange()
 {
-    const QString text = cbMarkDescription->currentText();
-    WriteSelectedMarks(DescriptionColumn, text);
-    // Only the text written can be wider than the descriptions measured.
-    const QString widest = FWidestDescription->Text();
-    FWidestDescription->Add(text);
-    if (FWidestDescription->Text() != widest)
-        ShowWidestDescription();
+    WriteSelectedMarks(DescriptionColumn, cbMarkDescription->currentText());
 }
 
 void TfrmMarksPoperties::edMarkNoteKeyUp()

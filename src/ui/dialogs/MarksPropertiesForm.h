@@ -36,14 +36,15 @@ protected:
 private:
     void LoadMarksDescriptions();
     void SetDescriptions(QStringList descriptions);
-    // The widest of the list's entries and the marks' descriptions, measured
-    // anew, shown whole.
-    void MeasureDescriptions();
-    // The description column and the box show the widest description whole,
-    // the dialog grown to show them and the other columns. Where its screen
-    // is too narrow for that, they share what room there is: the column then
-    // elides and the box scrolls.
-    void ShowWidestDescription();
+    // The widest of the list's entries and the marks' descriptions, and the
+    // widest of the marks' notes, measured anew, shown whole.
+    void MeasureTexts();
+    // The description and note columns and the description box show the
+    // widest description and note whole, the dialog grown to show them and
+    // the name column. Where its screen is too narrow for that, each gives up
+    // as little as it can, the widest first: the columns then elide and the
+    // box scrolls.
+    void ShowWidestTexts();
     void ShowMarksProperties();
     void lvMarksClick();
     void cbMarkDescriptionChange();
@@ -51,7 +52,8 @@ private:
     void btEditClick();
     // The selected rows, in row order.
     QList<int> SelectedRows() const;
-    // Writes the text into every selected mark, and shows it in their rows.
+    // Writes the text into every selected mark, and shows it in their rows,
+    // whole where there is room.
     void WriteSelectedMarks(int column, const QString &text);
 
     TSpecification *FSpecification;
@@ -68,9 +70,10 @@ private:
     // Designed, or as wide as their captions.
     int FDescriptionColumnWidth = 0;
     int FNoteColumnWidth = 0;
-    // Of the entries and the marks' descriptions when the dialog was filled,
-    // and of every description written since.
+    // Of the entries and the marks' descriptions and notes when the dialog
+    // was filled, and of every description and note written since.
     std::optional<TWidestText> FWidestDescription;
+    std::optional<TWidestText> FWidestNote;
     bool IsDataChange = false;
 };
 

@@ -22,6 +22,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -52,6 +53,12 @@ void KeepMarksToTheName(QFileDialog &dialog, const QObject &context)
                      [marks] { marks->select(QItemSelection(), QItemSelectionModel::Select); });
 }
 
+void HideCompletions(const QFileDialog &dialog)
+{
+    for (QCompleter *completer : dialog.findChildren<QCompleter *>())
+        completer->popup()->hide();
+}
+
 }  // namespace
 
 QString RunFileDialog(QFileDialog &dialog, const QString &presetName)
@@ -61,12 +68,16 @@ QString RunFileDialog(QFileDialog &dialog, const QString &presetName)
     dialog.selectFile(presetName);
     const QObject thisUse;
     KeepMarksToTheName(dialog, thisUse);
+    // Enter on a typed folder enters it and leaves the name edit's completion
+    // list up, holding the keyboard: the first Escape would only close it.
+    // That entry tells no signal of the dialog's own; its list's model does.
+    if (const auto *folders = dialog.findChild<QFileSystemModel *>(QStringLiteral("qt_filesystem_model")))
+        QObject::connect(folders, &QFileSystemModel::rootPathChanged, &thisUse, [&dialog] { HideCompletions(dialog); });
     const bool accepted = dialog.exec() == QDialog::Accepted;
     // Enter in the name edit accepts the dialog while the edit's completion
     // list is still up, and that list stays over the main window holding the
     // keyboard: the dialog is kept for the next use, so nothing else hides it.
-    for (QCompleter *completer : dialog.findChildren<QCompleter *>())
-        completer->popup()->hide();
+    HideCompletions(dialog);
     return accepted ? dialog.selectedFiles().value(0) : QString();
 }
 

@@ -13,7 +13,8 @@ public:
     virtual ~ExternalOpener() = default;
     // Starts the program without waiting for it; false when it cannot start.
     virtual bool start(const QString &program, const QStringList &arguments) const = 0;
-    // True when the desktop names a program for files of the file's type.
+    // True when the desktop names a program for files of the file's type;
+    // the system opener looks each type up once per run.
     virtual bool hasProgramFor(const QString &path) const = 0;
 };
 

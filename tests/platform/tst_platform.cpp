@@ -144,19 +144,11 @@ private slots:
     // for its type, so that the caller can tell the user where a file lies
     // that nothing here opens. A document of the registered type opens in the
     // registered stand-in; types of their own are not handed over when no
-    // entry claims them, or when the cache of types names an entry that is gone.
-    void openerOpensOnlyTypesWithAProgram_data()
-    {
-        QTest::addColumn<QString>("fileName");
-        QTest::addColumn<bool>("opened");
-        QTest::newRow("registered type") << "Рама 1.tvk" << true;
-        QTest::newRow("type without a program") << "drawing.unowned" << false;
-        QTest::newRow("program named but gone") << "drawing.orphan" << false;
-    }
+    // entry claims them, or when the cache of types names an entry that is
+    // gone. Qt looks for the type database's folders again only every few
+    // seconds, so the types are all registered before the first look-up.
     void openerOpensOnlyTypesWithAProgram()
     {
-        QFETCH(QString, fileName);
-        QFETCH(bool, opened);
         for (const char *tool : {"xdg-open", "xdg-mime", "update-mime-database"})
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 QSKIP("the desktop's tools are not installed");
@@ -185,13 +177,23 @@ private slots:
         // As if a program for the orphan type had been removed after the cache was made.
         const QString cache = xdg.dataHome() + "/applications/mimeinfo.cache";
         QVERIFY(writeFile(cache, readFile(cache) + "application/x-tervalin-test-orphan=removed-viewer.desktop;\n"));
-        const QString file = work.path() + "/" + fileName;
-        QVERIFY(writeFile(file, "x"));
 
-        QCOMPARE(platform::externalOpener().hasProgramFor(file), opened);
-        QCOMPARE(platform::openFileWithAssociatedProgram(file), opened);
-        if (opened)
-            QVERIFY(QTest::qWaitFor([&] { return readFile(noted) == file.toUtf8() + "\n"; }, 20000));
+        const struct {
+            const char *fileName;
+            bool opened;
+        } cases[] = {
+            {"Рама 1.tvk", true},        // the registered type
+            {"drawing.unowned", false},  // a type without a program
+            {"drawing.orphan", false},   // a program named but gone
+        };
+        for (const auto &[fileName, opened] : cases) {
+            const QString file = work.path() + "/" + QString::fromUtf8(fileName);
+            QVERIFY(writeFile(file, "x"));
+            QVERIFY2(platform::externalOpener().hasProgramFor(file) == opened, fileName);
+            QVERIFY2(platform::openFileWithAssociatedProgram(file) == opened, fileName);
+            if (opened)
+                QVERIFY(QTest::qWaitFor([&] { return readFile(noted) == file.toUtf8() + "\n"; }, 20000));
+        }
     }
 
     void registryValuesPersist()

@@ -4,8 +4,9 @@
 # in Service.ini kept by the build and by the run, also when the stand-in
 # cannot start, and settings that cannot be read left as they are; and the
 # program and the stand-in ending with run.sh however it ends. How run.sh
-# builds: the build ends with it however it ends, and a start on a built tree
-# with nothing changed configures nothing and builds nothing. The program is
+# builds: the build ends with it however it ends, a start on a built tree
+# with nothing changed configures nothing and builds nothing, and the data
+# copy of a build leaves settings that cannot be read as they are. The program is
 # played by a script that notes where it runs and what it was given.
 # Arguments: scripts/stand-in.sh, the tervalin-service program, cmake, the
 # build's script that copies the shipped data folder, the shipped data folder,
@@ -177,19 +178,25 @@ grep -q "they are left as they were" "$work/run.log" || fail "run.sh did not say
 
 # run.sh itself, on a tree of its own: its scripts beside a small project
 # whose program is built by a step that notes each run and, while
-# $work/slow exists, takes ten minutes; its stand-in is the real one. A
-# dpkg-query in front of the real one counts the package checks.
+# $work/slow exists, takes ten minutes, and whose data folder the build's
+# own script copies as the project's build does; its stand-in is the real
+# one. A dpkg-query in front of the real one counts the package checks.
 tree="$work/tree"
-mkdir -p "$tree/scripts" "$work/bin"
+mkdir -p "$tree/scripts" "$tree/data" "$work/bin"
 cp "$project"/scripts/*.sh "$tree/scripts/"
 cp "$program" "$tree/program.sh"
+cp "$shipped_data/Notes.txt" "$shipped_data/Service.ini" "$tree/data/"
 cat >"$tree/CMakeLists.txt" <<EOF
 cmake_minimum_required(VERSION 3.25)
 project(RunCommand NONE)
 file(APPEND "$work/configured" "configured\n")
 set(program "\${CMAKE_BINARY_DIR}/src/tervalin")
 add_custom_command(OUTPUT "\${program}" COMMAND bash "$tree/compile.sh" DEPENDS "$tree/program.sh")
-add_custom_target(tervalin ALL DEPENDS "\${program}")
+set(data "\${CMAKE_BINARY_DIR}/src/Data")
+add_custom_command(OUTPUT "\${data}/Notes.txt"
+  COMMAND "\${CMAKE_COMMAND}" -DSOURCE="$tree/data" -DDESTINATION="\${data}" -P "$copy_script"
+  DEPENDS "$tree/data/Notes.txt")
+add_custom_target(tervalin ALL DEPENDS "\${program}" "\${data}/Notes.txt")
 set(stand_in "\${CMAKE_BINARY_DIR}/service/tervalin-service")
 add_custom_command(OUTPUT "\${stand_in}" COMMAND "\${CMAKE_COMMAND}" -E copy "$service" "\${stand_in}" DEPENDS "$service")
 add_custom_target(tervalin-service ALL DEPENDS "\${stand_in}")
@@ -213,8 +220,8 @@ tree_service="$tree/build/release/service/tervalin-service"
 
 start_run_sh() {
   rm -f "$NOTES" "$work/package-checks"
-  (cd "$work/caller" && exec env --default-signal=INT PATH="$work/bin:$PATH" bash "$tree/scripts/run.sh" "$@") \
-    >"$work/run.log" 2>&1 &
+  (cd "$work/caller" && exec "${as_user[@]}" env --default-signal=INT PATH="$work/bin:$PATH" \
+    bash "$tree/scripts/run.sh" "$@") >"$work/run.log" 2>&1 &
   runner=$!
 }
 count() {
@@ -228,6 +235,22 @@ run_sh_to_the_program() {
   status=0
   wait "$runner" || status=$?
   [ "$status" = 143 ] || fail "run.sh ended with $status, not with the program's 143"
+}
+# Waits until run.sh ends by itself and sets status; fails when it starts
+# the program instead, or still runs after a minute.
+run_sh_ends_without_the_program() {
+  local tries
+  for ((tries = 0; tries < 600; tries++)); do
+    if [ -s "$NOTES" ]; then
+      program_runs "$tree_service"
+      fail "the program started, $1"
+    fi
+    running "$runner" || break
+    sleep 0.1
+  done
+  ! running "$runner" || fail "run.sh still ran after a minute, $1"
+  status=0
+  wait "$runner" || status=$?
 }
 
 run_sh_to_the_program
@@ -245,6 +268,28 @@ cmp -s "$tree/build/release/.ninja_log" "$work/ninja-log-before" || fail "a star
 echo "# changed" >>"$tree/CMakeLists.txt"
 run_sh_to_the_program
 [ "$(count "$work/configured")" = 2 ] || fail "a changed CMakeLists.txt was not configured again"
+
+# Settings that are there but cannot be read stop run.sh before the program,
+# and stay as they are, also when a shipped data file changed and the build
+# copies the data folder.
+settings="$tree/build/release/src/Data/Service.ini"
+cp "$settings" "$work/settings-before"
+chmod 000 "$settings"
+[ "$(id -u)" != 0 ] || as_user=(setpriv --bounding-set=-dac_override,-dac_read_search --)
+for data_changed in no yes; do
+  [ "$data_changed" = no ] || echo "a newer list" >>"$tree/data/Notes.txt"
+  start_run_sh
+  run_sh_ends_without_the_program "though its settings could not be read (data changed: $data_changed)"
+  [ "$status" = 1 ] || fail "run.sh ended with $status though the settings could not be read (data changed: $data_changed)"
+  [ "$(stat -c %a "$settings")" = 0 ] || fail "the settings that could not be read were replaced (data changed: $data_changed)"
+  grep -q "they are left as they were" "$work/run.log" || fail "run.sh did not say that the settings stay"
+done
+as_user=()
+cmp -s "$tree/data/Notes.txt" "$tree/build/release/src/Data/Notes.txt" || fail "the build did not copy the changed data file"
+chmod 600 "$settings"
+cmp -s "$settings" "$work/settings-before" || fail "settings that could not be read were written over"
+left="$(find "$tree/build/release/src/Data" -name '.Service.ini*')"
+[ -z "$left" ] || fail "the data copy left $left behind"
 
 # However run.sh ends while it builds, the build ends with it: the step,
 # the build tool, cmake and whatever stands between them and run.sh.

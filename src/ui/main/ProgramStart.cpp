@@ -3,6 +3,7 @@
 #include "model/Common.h"
 #include "model/Logger.h"
 #include "model/Settings.h"
+#include "platform/DesktopPrograms.h"
 #include "platform/FileTypeRegistration.h"
 #include "ui/dialogs/AboutForm.h"
 #include "ui/dialogs/CreateNewMarksForm.h"
@@ -76,6 +77,9 @@ TProgram::TProgram(const QStringList &arguments, const QString &programFilePath)
     SetLogWindow(owner);
     FMainWindow->show();
     FMainWindow->StartTicking();
+    // The desktop's program for drawings is found while the user works, so
+    // that a received drawing opens, or its box comes, as soon as it is saved.
+    FDrawingProgramLookAhead = std::make_unique<platform::ProgramLookAhead>(QStringLiteral("drawing.dxf"));
 }
 
 TProgram::~TProgram()

@@ -8,6 +8,10 @@
 class QTranslator;
 class TfrmMain;
 
+namespace platform {
+class ProgramLookAhead;
+}
+
 // The program as a user starts it: from the command line to the shown main
 // window with every dialog made, and its end once the event loop has
 // finished. main() and the start-up tests both run exactly this.
@@ -25,4 +29,5 @@ public:
 private:
     std::unique_ptr<QTranslator> FTranslator;
     std::unique_ptr<TfrmMain> FMainWindow;
+    std::unique_ptr<platform::ProgramLookAhead> FDrawingProgramLookAhead;
 };

@@ -6,6 +6,7 @@
 #include "platform/OsName.h"
 #include "platform/ProcessorLoad.h"
 #include "platform/Registry.h"
+#include "platform/StopSignals.h"
 #include "platform/UserDataProtection.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScopedEnvironment.h"
@@ -240,6 +241,42 @@ private slots:
             QVERIFY(!platform::writeRegistryInteger("GA", 17));
         }
         QCOMPARE(readFile(path), text);
+    }
+
+    // A stop signal comes through the thread's events, each as it was sent;
+    // one that was ignored before stays ignored; and the handling before is
+    // back once the object goes.
+    void stopSignalsComeThroughTheEvents()
+    {
+        const auto handlerOf = [](int signalNumber) {
+            struct sigaction action {};
+            ::sigaction(signalNumber, nullptr, &action);
+            return action.sa_handler;
+        };
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction hangupBefore {};
+        QCOMPARE(::sigaction(SIGHUP, &ignore, &hangupBefore), 0);
+        const auto terminateBefore = handlerOf(SIGTERM);
+        const auto interruptBefore = handlerOf(SIGINT);
+        QList<int> received;
+        {
+            const platform::StopSignals stops([&received](int signalNumber) { received.append(signalNumber); });
+            // Each would end this test where nothing handled it.
+            QCOMPARE(::raise(SIGTERM), 0);
+            QCOMPARE(::raise(SIGINT), 0);
+            QCOMPARE(::raise(SIGHUP), 0);
+            QCOMPARE(::raise(SIGTERM), 0);
+            QTRY_COMPARE(received, (QList<int>{SIGTERM, SIGINT, SIGTERM}));
+            QTest::qWait(200);
+            QCOMPARE(received.size(), 3);
+            QVERIFY(handlerOf(SIGHUP) == SIG_IGN);
+        }
+        QVERIFY(handlerOf(SIGTERM) == terminateBefore);
+        QVERIFY(handlerOf(SIGINT) == interruptBefore);
+        QVERIFY(handlerOf(SIGHUP) == SIG_IGN);
+        QCOMPARE(::sigaction(SIGHUP, &hangupBefore, nullptr), 0);
+        QCOMPARE(platform::stopSignalName(SIGTERM), QStringLiteral("SIGTERM"));
     }
 
     // A writer killed while it held the settings writer's lock leaves its

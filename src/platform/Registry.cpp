@@ -1,8 +1,11 @@
 #include "platform/Registry.h"
 
+#include "platform/FileLock.h"
 #include "platform/SystemPaths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
 
@@ -10,6 +13,9 @@ namespace platform {
 namespace {
 
 const QString registryGroup = QStringLiteral("Tervalin 2.0");
+
+// One writer at a time, each within milliseconds.
+constexpr int WritingWaitMilliseconds = 10000;
 
 QString keyOf(const QString &name)
 {
@@ -35,6 +41,20 @@ void dropByteOrderMarks(const QString &path)
     QSaveFile cleaned(path);
     if (cleaned.open(QIODevice::WriteOnly) && cleaned.write(bytes.mid(start)) == bytes.size() - start)
         cleaned.commit();
+}
+
+// The lock file of the settings writer, left by one killed while it held it
+// (empty when killed as it made the file), which the writer takes as stale
+// only after 30 s. A live holder keeps it locked, and every writer of ours
+// waits its turn before it takes it: one that no one locks is left over.
+void removeLeftWriterLock(const QString &registryPath)
+{
+    const QString path = registryPath + QStringLiteral(".lock");
+    if (!QFileInfo::exists(path))
+        return;
+    // Let go at once, and the file with it.
+    FileLock left(path);
+    left.tryLock(0);
 }
 
 // The registry file, ready for the settings reader; empty when there is none.
@@ -74,9 +94,14 @@ int readRegistryInteger(const QString &name, int defaultValue)
 
 bool writeRegistryString(const QString &name, const QString &value)
 {
-    const QString path = preparedRegistryFile();
-    if (path.isEmpty())
+    const QString path = registryFilePath();
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).path()))
         return false;
+    FileLock writing(path + QStringLiteral(".writing"));
+    if (!writing.tryLock(WritingWaitMilliseconds))
+        return false;
+    removeLeftWriterLock(path);
+    dropByteOrderMarks(path);
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue(keyOf(name), value);
     settings.sync();

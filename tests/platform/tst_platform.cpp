@@ -6,6 +6,7 @@
 #include "platform/OsName.h"
 #include "platform/ProcessorLoad.h"
 #include "platform/Registry.h"
+#include "platform/StopSignals.h"
 #include "platform/UserDataProtection.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScopedEnvironment.h"
@@ -14,6 +15,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -239,6 +241,98 @@ private slots:
             QVERIFY(!platform::writeRegistryInteger("GA", 17));
         }
         QCOMPARE(readFile(path), text);
+    }
+
+    // A stop signal comes through the thread's events, each as it was sent;
+    // one that was ignored before stays ignored; and the handling before is
+    // back once the object goes.
+    void stopSignalsComeThroughTheEvents()
+    {
+        const auto handlerOf = [](int signalNumber) {
+            struct sigaction action {};
+            ::sigaction(signalNumber, nullptr, &action);
+            return action.sa_handler;
+        };
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction hangupBefore {};
+        QCOMPARE(::sigaction(SIGHUP, &ignore, &hangupBefore), 0);
+        const auto terminateBefore = handlerOf(SIGTERM);
+        const auto interruptBefore = handlerOf(SIGINT);
+        QList<int> received;
+        {
+            const platform::StopSignals stops([&received](int signalNumber) { received.append(signalNumber); });
+            // Each would end this test where nothing handled it.
+            QCOMPARE(::raise(SIGTERM), 0);
+            QCOMPARE(::raise(SIGINT), 0);
+            QCOMPARE(::raise(SIGHUP), 0);
+            QCOMPARE(::raise(SIGTERM), 0);
+            QTRY_COMPARE(received, (QList<int>{SIGTERM, SIGINT, SIGTERM}));
+            QTest::qWait(200);
+            QCOMPARE(received.size(), 3);
+            QVERIFY(handlerOf(SIGHUP) == SIG_IGN);
+        }
+        QVERIFY(handlerOf(SIGTERM) == terminateBefore);
+        QVERIFY(handlerOf(SIGINT) == interruptBefore);
+        QVERIFY(handlerOf(SIGHUP) == SIG_IGN);
+        QCOMPARE(::sigaction(SIGHUP, &hangupBefore, nullptr), 0);
+        QCOMPARE(platform::stopSignalName(SIGTERM), QStringLiteral("SIGTERM"));
+    }
+
+    // A writer killed while it held the settings writer's lock leaves its
+    // lock file: empty when it was killed as it made the file, else naming
+    // its process, which by now may be another of the same name (this one).
+    // No one holds it: the next write takes its place at once, where the
+    // settings writer alone would wait 30 s for it to look stale.
+    void registryWriteTakesALockLeftByAKilledWriter_data()
+    {
+        QTest::addColumn<QByteArray>("left");
+        QTest::newRow("made, nothing written yet") << QByteArray();
+        QTest::newRow("naming a live process of the same name")
+            << QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                   + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+    }
+    void registryWriteTakesALockLeftByAKilledWriter()
+    {
+        QFETCH(QByteArray, left);
+        TempXdg xdg;
+        const QString lock = platform::registryFilePath() + ".lock";
+        QVERIFY(platform::writeRegistryInteger("GA", 1));
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(platform::writeRegistryInteger("GA", 2));
+        const qint64 unlocked = took.elapsed();
+        QVERIFY(writeFile(lock, left));
+        took.restart();
+        QVERIFY(platform::writeRegistryInteger("GA", 3));
+        QVERIFY2(took.elapsed() < unlocked + 10000,
+                 qPrintable(QStringLiteral("waited %1 ms, %2 ms without the lock").arg(took.elapsed()).arg(unlocked)));
+        QCOMPARE(platform::readRegistryInteger("GA"), 3);
+        QVERIFY(!QFileInfo::exists(lock));
+    }
+
+    // A settings writer that is alive (another program's) keeps its lock:
+    // the write waits for it and goes on once it has let go.
+    void registryWriteWaitsForALiveWritersLock()
+    {
+        TempXdg xdg;
+        QVERIFY(platform::writeRegistryInteger("GA", 1));
+        QLockFile live(platform::registryFilePath() + ".lock");
+        QVERIFY(live.tryLock(0));
+        std::atomic<bool> written = false;
+        std::thread writer([&written] { written = platform::writeRegistryInteger("GA", 2); });
+        QTest::qWait(1000);
+        const bool writtenMeanwhile = written;
+        qint64 holder = 0;
+        QString host, application;
+        const bool stillHeld = live.getLockInfo(&holder, &host, &application);
+        live.unlock();
+        writer.join();
+        QVERIFY(!writtenMeanwhile);
+        QVERIFY(stillHeld);
+        QCOMPARE(holder, QCoreApplication::applicationPid());
+        QVERIFY(written);
+        QCOMPARE(platform::readRegistryInteger("GA"), 2);
     }
 
     // Writers racing for the same names, as programs autosaving documents of

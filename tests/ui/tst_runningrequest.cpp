@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <stdexcept>
 
 class RunningRequestTest : public QObject {
@@ -124,6 +125,33 @@ private slots:
 
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                                  running.RunExchange([] { throw std::runtime_error("no room for the drawing"); }));
+    }
+
+    // A stop of the program ends every event loop, the request's too, and
+    // lets none run again: the exchange still shows what it shows, at once,
+    // and the request ends when the exchange has ended.
+    void exchangeStillShowsWhatItShowsAfterAStop()
+    {
+        QStringList shown;
+        const MessageSink before = SetMessageSink([&shown](MessageKind, const QString &text) { shown.append(text); });
+        std::atomic<bool> stopped = false;
+        QTimer::singleShot(0, &window, [&stopped] {
+            QCoreApplication::exit(143);
+            stopped = true;
+        });
+        {
+            TRunningRequest running;
+            running.RunExchange([&stopped] {
+                while (!stopped)
+                    QThread::msleep(10);
+                ShowInfo(QStringLiteral("Готовая спецификация сохранена"));
+            });
+        }
+        SetMessageSink(before);
+        QCOMPARE(shown, QStringList{QStringLiteral("Готовая спецификация сохранена")});
+        // The end of the application's own loop lets loops run again.
+        QTimer::singleShot(0, &window, [] { QCoreApplication::exit(); });
+        QCoreApplication::exec();
     }
 };
 

@@ -3,6 +3,7 @@
 #include "model/DocumentFile.h"
 #include "model/DocumentSnapshot.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 TAutosaveWriter::TAutosaveWriter(std::function<void(const QString &, const QString &)> written)
@@ -35,6 +36,12 @@ void TAutosaveWriter::Write(const std::function<QString(int)> &copyName, const T
     // Delivered through the window thread's events, after the thread has ended.
     connect(FThread.get(), &QThread::finished, this, [this, path, reason] { FWritten(*path, *reason); });
     FThread->start();
+}
+
+void TAutosaveWriter::Finish()
+{
+    Wait();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void TAutosaveWriter::Wait()

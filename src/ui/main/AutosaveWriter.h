@@ -26,6 +26,9 @@ public:
 
     // The copy takes the first of copyName(1), copyName(2), … that is free.
     void Write(const std::function<QString(int number)> &copyName, const TDocumentSnapshot &snapshot);
+    // Waits for the copy being written, if any, and hands over what came of
+    // it now, not once the window thread's events run again.
+    void Finish();
 
 private:
     // Until the copy being written, if any, is written.

@@ -251,6 +251,15 @@ bool TfrmMain::FormCloseQuery()
     return FCanClose;
 }
 
+void TfrmMain::CloseUnattended()
+{
+    if (FDocumentState.Modified()) {
+        WriteAutosaveCopy();
+        FAutosave->Finish();
+    }
+    WriteParams();
+}
+
 void TfrmMain::UpdateCaption()
 {
     if (FDocumentState.FileOpened())

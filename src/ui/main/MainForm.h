@@ -87,6 +87,10 @@ public:
     void CleanupAutosave();
     void AdjustLayout();
     bool FormCloseQuery();
+    // The close when no one is there to answer its questions (the program
+    // was told to stop): a modified document is kept as its autosave copy
+    // is, so that nothing typed is lost, and the settings are written.
+    void CloseUnattended();
 
     // The settings file, the window options and the network mode.
     void ReadParams();
@@ -121,6 +125,9 @@ private:
     void CreateMainMenu();
     void CreateToolBar();
     void TabsSwitch();
+    // The autosave copy of the document as it is now, written on a thread
+    // of its own.
+    void WriteAutosaveCopy();
     void UpdateCaption();
     // The update rules of the file and history actions.
     void UpdateActionStates();

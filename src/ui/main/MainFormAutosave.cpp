@@ -64,7 +64,11 @@ void TfrmMain::AutoSaveTick()
     if (++FAutoSaveCounter < AutoSaveIntervalTicks)
         return;
     FAutoSaveCounter = 0;
+    WriteAutosaveCopy();
+}
 
+void TfrmMain::WriteAutosaveCopy()
+{
     const QString stamp = AutosaveFolder + QLatin1Char('/') + GetDateStr() + QLatin1Char('_')
                           + GetTimeStr().replace(QLatin1Char(':'), QLatin1Char('-')) + QLatin1Char('_');
     const QString documentName = QFileInfo(FDocumentState.CurrentFileName()).fileName();

@@ -5,6 +5,7 @@
 #include "model/Settings.h"
 #include "platform/DesktopPrograms.h"
 #include "platform/FileTypeRegistration.h"
+#include "platform/StopSignals.h"
 #include "ui/dialogs/AboutForm.h"
 #include "ui/dialogs/CreateNewMarksForm.h"
 #include "ui/dialogs/EnumPositionsEditor.h"
@@ -43,12 +44,13 @@ std::unique_ptr<QTranslator> InstallQtTranslation()
 }  // namespace
 
 TProgram::TProgram(const QStringList &arguments, const QString &programFilePath)
+    : FStopSignals(std::make_unique<platform::StopSignals>([this](int signalNumber) { Stop(signalNumber); }))
 {
     platform::RegisterFileType(programFilePath);
     InitFolders(QFileInfo(programFilePath).absolutePath());
     StartLogger();
     FTranslator = InstallQtTranslation();
-    InstallMessageBoxSink(nullptr);
+    ShowBoxesOver(nullptr);
     LoadServiceSettings(DataFolder + QStringLiteral("/Service.ini"));
     // The file dialogs start in the current folder (RunFileDialog), which the
     // start document moves to its own.
@@ -60,7 +62,7 @@ TProgram::TProgram(const QStringList &arguments, const QString &programFilePath)
     // window starts only once all of them are made and shown.
     FMainWindow = std::make_unique<TfrmMain>();
     FMainWindow->SetStartupFileName(startupFileName);
-    InstallMessageBoxSink(FMainWindow.get());
+    ShowBoxesOver(FMainWindow.get());
     // The dialogs live as long as the main window, made in this order; the
     // boxes of a missing data file belong to the main window too.
     TfrmMain *owner = FMainWindow.get();
@@ -87,7 +89,7 @@ TProgram::~TProgram()
     // Writes the favourites while the main window can still own a message.
     delete frmProfile;
     SetLogWindow(nullptr);
-    InstallMessageBoxSink(nullptr);
+    ShowBoxesOver(nullptr);
     FMainWindow.reset();
     frmPseudoMarks = nullptr;
     frmQuery = nullptr;
@@ -101,4 +103,37 @@ TProgram::~TProgram()
     if (FTranslator)
         QCoreApplication::removeTranslator(FTranslator.get());
     StopLogger();
+}
+
+int TProgram::Run()
+{
+    // A stop while a box of the start was up came before this loop.
+    const int status = FStopStatus ? FStopStatus : QApplication::exec();
+    if (!FStopStatus)
+        return status;
+    FMainWindow->CloseUnattended();
+    return FStopStatus;
+}
+
+void TProgram::Stop(int signalNumber)
+{
+    // The first stop is carried out to its end: a second one (the terminal
+    // closed, then run.sh passing its own stop on) must not cut it short.
+    if (FStopStatus)
+        return;
+    FStopStatus = 128 + signalNumber;
+    // Messages go to the log alone; questions take the answer that changes
+    // nothing.
+    SetMessageSink({});
+    SetQuestionSink({});
+    WriteLog(QStringLiteral("Программа закрывается по сигналу ") + platform::stopSignalName(signalNumber));
+    // Every event loop ends, the boxes' and dialogs' among them, and each
+    // that starts from now on ends at once.
+    QCoreApplication::exit(FStopStatus);
+}
+
+void TProgram::ShowBoxesOver(QWidget *owner)
+{
+    if (!FStopStatus)
+        InstallMessageBoxSink(owner);
 }

@@ -5,6 +5,6 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    const TProgram program(QCoreApplication::arguments(), QCoreApplication::applicationFilePath());
-    return application.exec();
+    TProgram program(QCoreApplication::arguments(), QCoreApplication::applicationFilePath());
+    return program.Run();
 }

@@ -88,9 +88,18 @@ void TRunningRequest::RunExchange(const std::function<void()> &exchange)
         }
     }));
     QEventLoop loop;
-    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    bool ended = false;
+    QObject::connect(thread.get(), &QThread::finished, &loop, [&loop, &ended] {
+        ended = true;
+        loop.quit();
+    });
     thread->start();
     loop.exec();
+    // A stop of the program ends every event loop, this one too, and lets
+    // none start again; the exchange still waits on this thread for what it
+    // shows, so its events are served here until it has ended.
+    while (!ended)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     thread->wait();
     if (failure)
         std::rethrow_exception(failure);

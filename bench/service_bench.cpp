@@ -3,15 +3,20 @@
 // byte a second; how long a big request (over 64 KiB) waits while 30 clients
 // hold heads that announce 47 MB each and send nothing more, and a big and a
 // one-line request while 4,000 clients hold heads that announce 64 KiB
-// each; the service's memory while four heavy requests (8.9 MB,
-// 1.2 M drawing lines, a drawing too large to send) are handled at once, and
+// each; the service's memory while four heavy requests (8.9 MB, 1.2 M
+// drawing lines, a drawing too large to send) are handled at once, and
 // after; how long a one-line request waits while 20 heavy ones are in
-// progress; and whether 1,000 valid requests at once are all answered, in
-// four rounds, with the service's resident memory after each.
+// progress; whether 1,000 valid requests at once are all answered, in four
+// rounds, with the service's resident memory after each; and how long a big
+// and a one-line request wait while 3,000 clients stop halfway through small
+// requests and 200 halfway through big ones.
 //
-//   service_bench            every case, its figures and targets
-//   service_bench --idle     the idle-connection cases only; the exit status
-//                            is 1 when an answer misses its target
+//   service_bench            every case, its figures and targets; the exit
+//                            status is 1 when one misses its target
+//   service_bench --idle     the idle-connection cases only, as the test
+//                            suite runs them: the exit status is 1 when an
+//                            answer takes far longer than the same request
+//                            alone, or gets none
 
 #include "BenchFigures.h"
 #include "MachineLoad.h"
@@ -19,6 +24,7 @@
 #include "model/Settings.h"
 #include "platform/AnsiCodePage.h"
 #include "support/StandInService.h"
+#include "support/StoppedClients.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,6 +42,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -47,8 +54,24 @@ constexpr qint64 IdleTargetMs = 1000;
 constexpr int HeadClients = 30;
 constexpr qint64 HeadsTargetMs = 1000;
 constexpr int SmallHeadClients = 4000;
-// Each time of the head cases is the median of as many runs.
+// Each time of the idle-connection cases is the median of as many runs.
 constexpr int AnswerRuns = 5;
+// In the test suite an answer beside idle clients is held to the same
+// request alone, measured just before: the load of a shared machine moves
+// it by less than three times that and two seconds; a stall, by more.
+constexpr qint64 AloneFactor = 3;
+constexpr qint64 AloneMarginMs = 2000;
+// Clients that stop halfway: through small requests, each sent to 60,000 of
+// its 65,536 bytes (about 560 of them fill the room for small requests), and
+// through big ones of 4 MiB, each sent to its half (about 90 fill the room
+// for big requests).
+constexpr int StoppedSmallClients = 3000;
+constexpr int StoppedBigClients = 200;
+constexpr int StoppedSmallBody = 60000;
+constexpr int StoppedBigBody = 2 * 1024 * 1024;
+// What the service gives a client: a request sent after those that stopped
+// waits no longer for them.
+constexpr qint64 ClientTimeMs = 30000;
 // About 150 KB as a request: a big one, read apart from the small ones.
 constexpr int BigRequestLines = 20000;
 constexpr int ConcurrentClients = 1000;
@@ -61,8 +84,11 @@ constexpr double PeakTargetMb = 512;
 constexpr double AfterTargetMb = 32;
 constexpr int HeavyClients = 20;
 constexpr qint64 LightTargetMs = 1000;
-// Beyond these the case stops waiting and counts what is missing.
-constexpr qint64 IdleWaitMs = 10000;
+// Beyond these the case stops waiting and counts what is missing. An
+// answer of the idle-connection cases that takes longer has stalled,
+// however busy the machine.
+constexpr qint64 IdleWaitMs = 20000;
+constexpr qint64 StoppedWaitMs = 2 * ClientTimeMs;
 constexpr qint64 ConcurrentWaitMs = 60000;
 constexpr qint64 HeavyWaitMs = 180000;
 
@@ -215,9 +241,9 @@ private:
     std::thread worker;
 };
 
-QString Answer(qint64 ms)
+QString Answer(qint64 ms, qint64 waitMs = IdleWaitMs)
 {
-    return ms < 0 ? QStringLiteral("not answered within %1 ms").arg(IdleWaitMs)
+    return ms < 0 ? QStringLiteral("not answered within %1 ms").arg(waitMs)
                   : QStringLiteral("answered in %1 ms").arg(ms);
 }
 
@@ -230,29 +256,45 @@ QString Target(qint64 ms, qint64 targetMs)
     return text;
 }
 
-// True when the valid request was answered within its target.
-bool IdleCase(quint16 port, const QByteArray &request)
-{
-    std::vector<int> idle;
-    for (int i = 0; i < IdleClients; ++i)
-        idle.push_back(ConnectTo(port));
-    const DripClient drip(port, request);
-    QThread::msleep(300);  // every connection is open before the request
+// A request answered beside other clients, and the same request alone.
+struct Beside {
+    qint64 AloneMs = -1;  // -1: no answer within the wait
+    qint64 WithMs = -1;
+    qint64 TargetMs = 0;
+    qint64 WaitMs = IdleWaitMs;
+};
 
+// The bench holds an answer to its target; the test suite to the same
+// request alone, so that a busy machine fails no run while a stall still
+// does.
+bool Holds(const Beside &answer, bool againstAlone)
+{
+    if (answer.AloneMs < 0 || answer.WithMs < 0)
+        return false;
+    return answer.WithMs <= (againstAlone ? AloneFactor * answer.AloneMs + AloneMarginMs : answer.TargetMs);
+}
+
+// "alone: …; <beside>: …" with the target and the ratio to the time alone.
+QString Figures(const Beside &answer, const QString &beside)
+{
+    QString text = QStringLiteral("alone: ") + Answer(answer.AloneMs) + QStringLiteral("; ") + beside
+                   + QStringLiteral(": ") + Answer(answer.WithMs, answer.WaitMs) + QStringLiteral(" (")
+                   + Target(answer.WithMs, answer.TargetMs);
+    if (answer.WithMs >= 0 && answer.AloneMs > 0)
+        text += QStringLiteral("; %1 times alone").arg(double(answer.WithMs) / double(answer.AloneMs), 0, 'f', 2);
+    return text + QLatin1Char(')');
+}
+
+// The time one client takes to get its drawing; -1 when it gets none
+// within the wait.
+qint64 AnsweredOnceMs(quint16 port, const QByteArray &request, qint64 waitMs)
+{
     std::vector<Client> clients(1);
     clients[0].socket = ConnectTo(port);
-    RunClients(clients, request, IdleWaitMs);
-    for (const int socket : idle)
-        ::close(socket);
+    RunClients(clients, request, waitMs);
     if (clients[0].socket >= 0)
         ::close(clients[0].socket);
-
-    const Client &client = clients[0];
-    const bool answered = client.done && IsDrawing(client.reply);
-    out() << "Valid request with " << IdleClients << " idle connections and one client sending a byte a second: "
-          << Answer(answered ? client.doneMs : -1) << " (target: within " << IdleTargetMs << " ms)\n";
-    out().flush();
-    return answered && client.doneMs <= IdleTargetMs;
+    return clients[0].done && IsDrawing(clients[0].reply) ? clients[0].doneMs : -1;
 }
 
 // The median time one client takes to get its drawing, over AnswerRuns
@@ -261,23 +303,63 @@ qint64 AnsweredMs(quint16 port, const QByteArray &request)
 {
     std::vector<double> runs;
     for (int run = 0; run < AnswerRuns; ++run) {
-        std::vector<Client> clients(1);
-        clients[0].socket = ConnectTo(port);
-        RunClients(clients, request, IdleWaitMs);
-        if (clients[0].socket >= 0)
-            ::close(clients[0].socket);
-        if (!clients[0].done || !IsDrawing(clients[0].reply))
+        const qint64 ms = AnsweredOnceMs(port, request, IdleWaitMs);
+        if (ms < 0)
             return -1;
-        runs.push_back(double(clients[0].doneMs));
+        runs.push_back(double(ms));
     }
     return qint64(bench::Median(std::move(runs)));
 }
 
+// The valid request alone and beside idle clients and one sending a byte a
+// second.
+std::vector<Beside> IdleCase(quint16 port, const QByteArray &request)
+{
+    Beside answer{AnsweredMs(port, request), -1, IdleTargetMs};
+    std::vector<int> idle;
+    for (int i = 0; i < IdleClients; ++i)
+        idle.push_back(ConnectTo(port));
+    {
+        const DripClient drip(port, request);
+        QThread::msleep(300);  // every connection is open before the request
+        answer.WithMs = AnsweredMs(port, request);
+    }
+    for (const int socket : idle)
+        ::close(socket);
+
+    out() << "Valid request " << Figures(answer, QStringLiteral("with %1 idle connections and one client sending a "
+                                                               "byte a second")
+                                                     .arg(IdleClients))
+          << '\n';
+    out().flush();
+    return {answer};
+}
+
+// The descriptors the service holds once the connections of the requests
+// just answered are let go.
+int OpenOnceSettled(const StandIn &service)
+{
+    QThread::msleep(200);
+    return service.OpenDescriptors();
+}
+
+// Waits until the service holds the clients connected after it held
+// openBefore descriptors (at most the wait), and a little more for their
+// bytes to be read.
+void WaitUntilHeld(const StandIn &service, int openBefore, int count)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (service.OpenDescriptors() < openBefore + count && clock.elapsed() < IdleWaitMs)
+        QThread::msleep(50);
+    QThread::msleep(300);
+}
+
 // Clients that each send only the head, then nothing; once the service
-// holds all of them (or after 10 s), their sockets.
+// holds all of them, their sockets.
 std::vector<int> HoldHeads(const StandIn &service, int count, const QByteArray &head)
 {
-    const int openBefore = service.OpenDescriptors();
+    const int openBefore = OpenOnceSettled(service);
     std::vector<int> heads;
     for (int i = 0; i < count; ++i) {
         heads.push_back(ConnectTo(service.port));
@@ -285,11 +367,7 @@ std::vector<int> HoldHeads(const StandIn &service, int count, const QByteArray &
         if (::poll(&connected, 1, 1000) == 1)
             ::send(heads.back(), head.constData(), size_t(head.size()), MSG_NOSIGNAL);
     }
-    QElapsedTimer clock;
-    clock.start();
-    while (service.OpenDescriptors() < openBefore + count && clock.elapsed() < IdleWaitMs)
-        QThread::msleep(50);
-    QThread::msleep(300);  // every head is read
+    WaitUntilHeld(service, openBefore, count);
     return heads;
 }
 
@@ -299,49 +377,97 @@ void CloseAll(const std::vector<int> &sockets)
         ::close(socket);
 }
 
-// True when the big request is answered within its target while the heads
-// are held.
-bool HeadsCase(const StandIn &service, const QByteArray &big)
+// As many clients as wanted, or as the descriptors allow beside the others.
+int ClientsAllowed(int wanted)
 {
-    const qint64 aloneMs = AnsweredMs(service.port, big);
-    const std::vector<int> heads = HoldHeads(service, HeadClients, BigHead);
-    const qint64 withHeadsMs = AnsweredMs(service.port, big);
-    CloseAll(heads);
-
-    out() << "Big request of " << big.size() / 1024 << " KB alone: " << Answer(aloneMs) << "; while " << HeadClients
-          << " clients hold heads announcing 47 MB each: " << Answer(withHeadsMs) << " ("
-          << Target(withHeadsMs, HeadsTargetMs) << ")\n";
-    out().flush();
-    return withHeadsMs >= 0 && withHeadsMs <= HeadsTargetMs;
-}
-
-// True when the big and the one-line request are each answered within
-// their targets while thousands of small heads are held (as many as the
-// descriptors allow).
-bool SmallHeadsCase(const StandIn &service, const QByteArray &big, const QByteArray &light)
-{
-    // The heads, and descriptors to spare for the other clients.
     rlimit files{};
     ::getrlimit(RLIMIT_NOFILE, &files);
-    const int headCount = int(std::min<rlim_t>(SmallHeadClients, files.rlim_cur > 256 ? files.rlim_cur - 256 : 0));
-    const qint64 bigAloneMs = AnsweredMs(service.port, big);
-    const qint64 lightAloneMs = AnsweredMs(service.port, light);
-    const std::vector<int> heads = HoldHeads(service, headCount, SmallHead);
-    const qint64 bigWithHeadsMs = AnsweredMs(service.port, big);
-    const qint64 lightWithHeadsMs = AnsweredMs(service.port, light);
+    return int(std::min<rlim_t>(wanted, files.rlim_cur > 256 ? files.rlim_cur - 256 : 0));
+}
+
+// The big request alone and while the heads are held.
+std::vector<Beside> HeadsCase(const StandIn &service, const QByteArray &big)
+{
+    Beside answer{AnsweredMs(service.port, big), -1, HeadsTargetMs};
+    const std::vector<int> heads = HoldHeads(service, HeadClients, BigHead);
+    answer.WithMs = AnsweredMs(service.port, big);
     CloseAll(heads);
 
+    out() << "Big request of " << big.size() / 1024 << " KB "
+          << Figures(answer, QStringLiteral("while %1 clients hold heads announcing 47 MB each").arg(HeadClients))
+          << '\n';
+    out().flush();
+    return {answer};
+}
+
+// The big and the one-line request, alone and while thousands of small
+// heads are held (as many as the descriptors allow).
+std::vector<Beside> SmallHeadsCase(const StandIn &service, const QByteArray &big, const QByteArray &light)
+{
+    const int headCount = ClientsAllowed(SmallHeadClients);
+    Beside bigAnswer{AnsweredMs(service.port, big), -1, HeadsTargetMs};
+    Beside lightAnswer{AnsweredMs(service.port, light), -1, LightTargetMs};
+    const std::vector<int> heads = HoldHeads(service, headCount, SmallHead);
+    bigAnswer.WithMs = AnsweredMs(service.port, big);
+    lightAnswer.WithMs = AnsweredMs(service.port, light);
+    CloseAll(heads);
+
+    const QString beside = QStringLiteral("with the heads");
     out() << "While " << headCount << " clients hold heads announcing 64 KiB each:\n"
-          << "  big request of " << big.size() / 1024 << " KB alone: " << Answer(bigAloneMs) << "; with the heads: "
-          << Answer(bigWithHeadsMs) << " (" << Target(bigWithHeadsMs, HeadsTargetMs) << ")\n"
-          << "  one-line request alone: " << Answer(lightAloneMs) << "; with the heads: " << Answer(lightWithHeadsMs)
-          << " (" << Target(lightWithHeadsMs, LightTargetMs) << ")\n";
+          << "  big request of " << big.size() / 1024 << " KB " << Figures(bigAnswer, beside) << '\n'
+          << "  one-line request " << Figures(lightAnswer, beside) << '\n';
     if (headCount < SmallHeadClients)
         out() << "  (only " << headCount << " heads: the process may open too few files for " << SmallHeadClients
               << ")\n";
     out().flush();
-    return bigWithHeadsMs >= 0 && bigWithHeadsMs <= HeadsTargetMs
-           && lightWithHeadsMs >= 0 && lightWithHeadsMs <= LightTargetMs;
+    return {bigAnswer, lightAnswer};
+}
+
+// The big and the one-line request, alone and sent together after
+// thousands of clients stopped halfway through small requests and hundreds
+// through big ones (as many as the descriptors allow); and when the service
+// cut off the last of those.
+std::vector<Beside> StoppedCase(const StandIn &service, const QByteArray &big, const QByteArray &light)
+{
+    const int bigCount = ClientsAllowed(StoppedBigClients);
+    const int smallCount = std::max(ClientsAllowed(StoppedSmallClients + bigCount) - bigCount, 0);
+    Beside bigAnswer{AnsweredMs(service.port, big), -1, ClientTimeMs, StoppedWaitMs};
+    Beside lightAnswer{AnsweredMs(service.port, light), -1, ClientTimeMs, StoppedWaitMs};
+    const auto connect = [&service](int count) {
+        std::vector<int> sockets;
+        for (int i = 0; i < count; ++i)
+            sockets.push_back(ConnectTo(service.port));
+        return sockets;
+    };
+    const QByteArray bigHead =
+        "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: " + QByteArray::number(2 * StoppedBigBody) + "\r\n\r\n";
+    const int openBefore = OpenOnceSettled(service);
+    const auto start = std::chrono::steady_clock::now();
+    const StoppedClients small(connect(smallCount), SmallHead + QByteArray(StoppedSmallBody, 'x'));
+    const StoppedClients bigOnes(connect(bigCount), bigHead + QByteArray(StoppedBigBody, 'x'));
+    WaitUntilHeld(service, openBefore, smallCount + bigCount);
+    QThread::msleep(2000);  // the rooms are full, and the requests come later
+    const auto sent = std::chrono::steady_clock::now();
+    std::thread bigClient([&] { bigAnswer.WithMs = AnsweredOnceMs(service.port, big, StoppedWaitMs); });
+    lightAnswer.WithMs = AnsweredOnceMs(service.port, light, StoppedWaitMs);
+    bigClient.join();
+    const auto sinceStart = [start](std::chrono::steady_clock::time_point moment) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(moment - start).count();
+    };
+
+    const QString beside = QStringLiteral("after them");
+    out() << "While " << smallCount << " clients stopped halfway through small requests and " << bigCount
+          << " through big ones of 4 MiB, the requests sent " << sinceStart(sent) << " ms after they began:\n"
+          << "  big request of " << big.size() / 1024 << " KB " << Figures(bigAnswer, beside) << '\n'
+          << "  one-line request " << Figures(lightAnswer, beside) << '\n'
+          << "  clients that stopped cut off by then: " << small.CutOff() + bigOnes.CutOff() << " of "
+          << smallCount + bigCount << ", the last " << sinceStart(std::max(small.LastCutOff(), bigOnes.LastCutOff()))
+          << " ms after they began\n";
+    if (smallCount < StoppedSmallClients || bigCount < StoppedBigClients)
+        out() << "  (fewer clients than " << StoppedSmallClients << " and " << StoppedBigClients
+              << ": the process may open too few files)\n";
+    out().flush();
+    return {bigAnswer, lightAnswer};
 }
 
 QString Mb(double value)
@@ -476,11 +602,16 @@ int main(int argc, char *argv[])
     out() << QThread::idealThreadCount() << " cores, load average " << LoadAverage() << "; request of "
           << request.size() << " bytes\n";
 
-    bool met = IdleCase(service.port, request);
+    bool met = true;
+    const auto judge = [&met, idleOnly](const std::vector<Beside> &answers) {
+        for (const Beside &answer : answers)
+            met = Holds(answer, idleOnly) && met;
+    };
+    judge(IdleCase(service.port, request));
     const QByteArray bigInstructions = TableGridInstructions(BigRequestLines);
     const QByteArray big = ClientRequestBytes(bigInstructions, StandInHeader(0, bigInstructions));
-    met = HeadsCase(service, big) && met;
-    met = SmallHeadsCase(service, big, request) && met;
+    judge(HeadsCase(service, big));
+    judge(SmallHeadsCase(service, big, request));
     if (!idleOnly) {
         const QByteArray heavyInstructions = TableGridInstructions(HeavyLines);
         const QByteArray heavy = ClientRequestBytes(heavyInstructions, StandInHeader(0, heavyInstructions));
@@ -493,6 +624,9 @@ int main(int argc, char *argv[])
     for (int round = 0; round < ConcurrentRounds && !idleOnly; ++round) {
         met = ConcurrentCase(service, request) && met;
     }
+    // Last: the bodies held leave the service a larger heap.
+    if (!idleOnly)
+        judge(StoppedCase(service, big, request));
     service.Stop();
     return met ? 0 : 1;
 }

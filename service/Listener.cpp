@@ -24,9 +24,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // All a client may take, from connecting to the end of its reply. The time
-// its request waits for the service (for room to be held, for a thread,
-// while it is handled) is not counted: that is the service's, not the
-// client's.
+// its whole request waits for a thread and is handled is not counted: that
+// is the service's, not the client's. The time it waits for room is: a
+// client that stopped halfway looks just like one held back, and must not
+// keep its place in line.
 constexpr auto ConnectionTime = std::chrono::seconds(30);
 // After the reply, what the client still sends is read and dropped, so that
 // closing does not reset the connection before the client has read the
@@ -42,7 +43,7 @@ constexpr int PollStepMs = 200;
 // request of their kind would still fit beside them: the first that must
 // wait then reads to its end, so that requests read in part never fill the
 // room and wait on each other. A request that must wait is not read on until
-// others are answered.
+// others are answered or cut off.
 constexpr qsizetype MaxHeldBytes = qsizetype(256) * 1024 * 1024;
 constexpr qsizetype SmallRequestRoom = qsizetype(32) * 1024 * 1024;
 constexpr int MaxConnections = 4096;
@@ -55,13 +56,12 @@ struct Connection {
     int Socket = -1;  // -1: closed
     Phase Step = Phase::Reading;
     Clock::time_point Deadline;
-    // While the service makes the client wait, its time is kept here.
+    // While its request is handled, its time is kept here.
     std::optional<Clock::duration> TimeLeft;
     RequestBytes Request;
     qsizetype Held = 0;  // body bytes counted against its room
     // While it waits for room: its client has bytes the service does not
-    // take yet (its time then stands still), or has closed its side after
-    // the whole request.
+    // take yet, or has closed its side after the whole request.
     bool BytesWaiting = false;
     bool PeerDone = false;
     QByteArray Reply;
@@ -304,8 +304,7 @@ private:
 
     static void Pause(Connection &connection)
     {
-        if (!connection.TimeLeft)
-            connection.TimeLeft = connection.Deadline - Clock::now();
+        connection.TimeLeft = connection.Deadline - Clock::now();
     }
 
     static void Resume(Connection &connection)
@@ -334,9 +333,7 @@ private:
     }
 
     // In the order they came: in each room, the first request that waits
-    // with bytes unread reads to its end. A client's time stands still while
-    // the service makes it wait: while its bytes wait unread, or its whole
-    // request does.
+    // with bytes unread reads to its end.
     void ShareRoom()
     {
         for (auto &[id, connection] : FConnections) {
@@ -346,14 +343,8 @@ private:
             Room &room = RoomOf(connection);
             if (!room.FirstInLine && connection.BytesWaiting)
                 room.FirstInLine = &connection;
-            if (ReadAllowance(connection) > 0) {
+            if (ReadAllowance(connection) > 0)
                 connection.BytesWaiting = connection.PeerDone = false;
-                Resume(connection);
-            } else if (connection.BytesWaiting || connection.Request.Bytes.size() == connection.Request.Wanted) {
-                Pause(connection);
-            } else {
-                Resume(connection);
-            }
         }
     }
 

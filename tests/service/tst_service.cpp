@@ -17,6 +17,7 @@
 #include "support/MessageRecorder.h"
 #include "support/RealProxies.h"
 #include "support/StandInService.h"
+#include "support/StoppedClients.h"
 #include "support/UnreadableFile.h"
 
 #include <QDeadlineTimer>
@@ -712,6 +713,66 @@ private slots:
                                                           .arg(elapsedMs)));
         }
         QTRY_COMPARE(service->OpenDescriptors(), openAlone + headCount);
+    }
+
+    // Thousands of small requests and hundreds of big ones whose clients stop
+    // halfway, more than either room holds, keep no room and no place in
+    // line beyond their 30 s: a big request (of about 150 KB) and a one-line
+    // one sent after them are drawn within those 30 s and about their time
+    // alone, and the program never gives up waiting; by then every client
+    // that stopped is cut off.
+    void clientsStoppedMidRequestHoldBackNoOneBeyondTheirTime()
+    {
+        constexpr int smallCount = 3000;
+        constexpr int bigCount = 200;
+        if (RaiseDescriptorLimit() < rlim_t(smallCount + bigCount + 256))
+            QSKIP("too few descriptors for the clients");
+        // Small requests of 64 KiB sent to 60,000 bytes of their body: about
+        // 560 of them fill the small room. Big ones of 4 MiB sent to their
+        // half: about 90 fill the big room.
+        const QByteArray smallPart = SmallHead + QByteArray(60000, 'x');
+        const QByteArray bigPart = "POST /dxf_getfile.php HTTP/1.0\r\nContent-Length: 4194304\r\n\r\n"
+                                   + QByteArray(2 * 1024 * 1024, 'x');
+        const QList<QByteArray> drawn{TableGridInstructions(20000), Instructions};
+        qsizetype opened = 0;
+        const auto drawnAfterMs = [this, &opened](const QByteArray &data) {
+            QElapsedTimer clock;
+            clock.start();
+            Exchange(data, Header(0, data));
+            const qint64 elapsedMs = clock.elapsed();
+            return opener->calls.size() == ++opened ? elapsedMs : -1;
+        };
+        // Once alone, which also starts the threads that hold descriptors.
+        QList<qint64> aloneMs;
+        for (const QByteArray &data : drawn) {
+            aloneMs.append(drawnAfterMs(data));
+            QVERIFY(aloneMs.last() >= 0);
+        }
+        QTest::qWait(200);  // their connections are let go
+        const int openAlone = service->OpenDescriptors();
+        const auto connect = [this](int count) {
+            std::vector<int> sockets;
+            for (int i = 0; i < count; ++i)
+                sockets.push_back(ConnectTo(service->port));
+            return sockets;
+        };
+        const StoppedClients stoppedSmall(connect(smallCount), smallPart);
+        const StoppedClients stoppedBig(connect(bigCount), bigPart);
+        QTRY_COMPARE_WITH_TIMEOUT(service->OpenDescriptors(), openAlone + smallCount + bigCount, 10000);
+        QTest::qWait(2000);  // the rooms are full, and the requests below come later
+
+        constexpr qint64 clientTimeMs = 30000;  // what the service gives a client
+        for (qsizetype i = 0; i < drawn.size(); ++i) {
+            const qint64 elapsedMs = drawnAfterMs(drawn[i]);
+            QCOMPARE(Shown(), QStringList());
+            QVERIFY2(elapsedMs >= 0 && elapsedMs < clientTimeMs + 3 * aloneMs[i] + 2000,
+                     qPrintable(QStringLiteral("%1 bytes of instructions drawn after %2 ms (alone %3 ms)")
+                                    .arg(drawn[i].size())
+                                    .arg(elapsedMs)
+                                    .arg(aloneMs[i])));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(stoppedSmall.CutOff(), smallCount, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(stoppedBig.CutOff(), bigCount, 5000);
     }
 
     // Small requests that together outgrow the room kept for them, each sent

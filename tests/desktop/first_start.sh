@@ -51,7 +51,8 @@ done
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$output/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+# A busy machine may take seconds to start it: no skip before half a minute.
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 exec 3>&-
 if [ ! -s "$work/display" ]; then
   echo "SKIP: Xvfb could not start here:"
@@ -62,7 +63,7 @@ export DISPLAY=":$(cat "$work/display")"
 unset QT_QPA_PLATFORM XDG_CURRENT_DESKTOP DESKTOP_SESSION
 openbox >"$output/openbox.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 
 # ---- A new user: empty folders, the program in a folder of its own ----
 home="$work/home"
@@ -110,6 +111,7 @@ brightness() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   import -window root png:- 2>/dev/null | convert png:- -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" -format '%[fx:mean]' info:
 }
+painted() { awk -v light="$(brightness "$1")" 'BEGIN { exit !(light > 0.3) }'; }
 
 # Waits up to $2 seconds (default 10) until the command $1 succeeds.
 wait_for() {
@@ -133,6 +135,8 @@ popups() {
 
 # What the program logged so far.
 program_log() { cat "$XDG_STATE_HOME"/Tervalin/Log/* 2>/dev/null; }
+# How many replies the program has waited for so far.
+replies_awaited() { program_log | grep -cF "Ожидание от сервера ответа с данными"; }
 
 # A document with one mark of one plate, as another engineer's program saved
 # it: make_document FILE DRAWING MARK.
@@ -173,20 +177,22 @@ wait_exit() {  # waits for the process $1 to end; fails unless its status is 0
 }
 
 # A menu item, by keys as a user without a mouse reaches it: the first menu
-# is opened by a click, then Right $2 times and Down $3 times.
+# is opened by a click, then, once it is on the screen to take them, Right $2
+# times and Down $3 times.
 menu_item() {
   xdotool mousemove --window "$1" 20 10 click 1
-  sleep 0.3
+  wait_for '[ -n "$(popups)" ]' || fail "the click on the menu bar opened no menu"
   for _ in $(seq "$2"); do xdotool key Right; sleep 0.05; done
   for _ in $(seq "$3"); do xdotool key Down; sleep 0.05; done
   xdotool key Return
 }
 
 # "Получить ведомости..." of the source dialog: a click into the empty part of
-# the file list, then the next control.
+# the file list, then, once the dialog has the keyboard, the next control.
 request_sheets() {
-  xdotool mousemove --window "$1" 230 300 click 1
-  sleep 0.2
+  local dialog="$1"
+  xdotool mousemove --window "$dialog" 230 300 click 1
+  wait_for 'active "$dialog"' || fail "the sheet-list source dialog did not take the keyboard"
   xdotool key Tab space
 }
 
@@ -227,7 +233,7 @@ open_by_typed_path() {
   open="$(wait_window "^Открыть спецификацию\$" 10)" || fail "$round: Ctrl+O showed no open dialog"
   xdotool windowactivate --sync "$open" key --clearmodifiers ctrl+a
   xdotool type --delay 15 "$document"
-  wait_for '[ -n "$(popups)" ]' 5 || fail "$round: the name's completion did not show"
+  wait_for '[ -n "$(popups)" ]' || fail "$round: the name's completion did not show"
   shot "${round// /-}-completion"
   xdotool key Return
   wait_for '[ "$(xdotool getwindowname "$main")" = "rama.tvk - $caption" ]' \
@@ -236,7 +242,7 @@ open_by_typed_path() {
   sleep 0.5
   shot "${round// /-}-opened"
   xdotool key --clearmodifiers ctrl+w
-  wait_for '[ "$(xdotool getwindowname "$main")" = "$caption" ]' 5 \
+  wait_for '[ "$(xdotool getwindowname "$main")" = "$caption" ]' \
     || fail "$round: Ctrl+W after the open dialog did not close the document"
   [ -z "$(popups)" ] || fail "$round: a list of the open dialog stayed on the screen"
   shot "${round// /-}-closed"
@@ -314,7 +320,7 @@ sleep 0.5
 shot box-over-dialog
 above "$warning" "$sources" || fail "the box opened under the dialog that raised it"
 xdotool windowactivate --sync "$warning" key Return
-sleep 0.3
+wait_for '[ -z "$(windows "^$caption\$" | grep -vx "$main")" ]' || fail "the box over the dialog did not close"
 xdotool windowactivate --sync "$sources" key Escape
 close_window "$main"
 wait_exit "$second" "second start"
@@ -342,7 +348,7 @@ close_window "$main"
 wait_exit "$drawing_start" "drawing"
 
 # ---- A slow reply: the window lives while it is awaited ----
-"$service" --port 0 --reply-delay 6000 >"$output/slow-service.log" 2>&1 &
+"$service" --port 0 --reply-delay 20000 >"$output/slow-service.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do grep -q 'Listening on' "$output/slow-service.log" && break; sleep 0.1; done
 port="$(sed -n 's/.*Listening on 127.0.0.1:\([0-9]*\).*/\1/p' "$output/slow-service.log" | head -1)"
@@ -361,9 +367,11 @@ sleep 2
 menu_item "$main" 6 2
 sources="$(wait_window "^Выбор спецификаций для получения ведомостей\$" 10)" || fail "no sheet-list source dialog"
 sleep 0.5
+awaited_before="$(replies_awaited)"
 request_sheets "$sources"
-sleep 1.5
-# The request is on its way and the reply 6 s off.
+wait_for '[ "$(replies_awaited)" -gt "$awaited_before" ]' 30 || fail "slow reply: the request was not sent"
+# The request is on its way and the reply 20 s off: time for the tries
+# below however busy the machine is.
 close_window "$main"
 sleep 0.5
 kill -0 "$slow" 2>/dev/null || fail "slow reply: the program ended when its window was closed during the request"
@@ -378,9 +386,8 @@ shot slow-reply-moved
 [ -z "$(windows "^Ведомости")" ] || fail "slow reply: the reply came before the window was tried"
 eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/after_/')"
 [ "$after_X,$after_Y" != "$before_X,$before_Y" ] || fail "slow reply: the window did not move"
-light="$(brightness "$main")"
-awk -v light="$light" 'BEGIN { exit !(light > 0.3) }' || fail "slow reply: the window did not paint itself (brightness $light)"
-sheets="$(wait_window "^Ведомости" 30)" || fail "slow reply: the sheet-list window did not appear"
+wait_for 'painted "$main"' || fail "slow reply: the window did not paint itself (brightness $(brightness "$main"))"
+sheets="$(wait_window "^Ведомости" 60)" || fail "slow reply: the sheet-list window did not appear"
 sleep 1
 shot slow-reply-sheets
 close_window "$sheets"
@@ -414,8 +421,8 @@ centre_x=$((box_X + box_WIDTH / 2)) centre_y=$((box_Y + box_HEIGHT / 2))
   && [ "$centre_y" -ge "$main_Y" ] && [ "$centre_y" -le $((main_Y + main_HEIGHT)) ] \
   || fail "damaged start document: the box is not over the main window"
 xdotool windowactivate --sync "$box" key Return
-sleep 0.5
-[ "$(windows "^$caption\$")" = "$main" ] || fail "damaged start document: the main window did not stay alone after the box"
+wait_for '[ "$(windows "^$caption\$")" = "$main" ]' \
+  || fail "damaged start document: the main window did not stay alone after the box"
 close_window "$main"
 wait_exit "$damaged" "damaged start document"
 

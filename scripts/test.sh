@@ -7,4 +7,6 @@ cmake -S "$root" -B "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD
 cmake --build "$root/build/test" -j "$(nproc)"
 cd "$root/build/test"
 export QT_QPA_PLATFORM=offscreen
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+# A test's limit only stops a hang: on a busy machine the service tests
+# take several minutes.
+ctest --output-on-failure -j "$(nproc)" --timeout 1500

@@ -46,17 +46,12 @@ brightness() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   import -window root png:- 2>/dev/null | convert png:- -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" -format '%[fx:mean]' info:
 }
+painted() { awk -v light="$(brightness "$1")" 'BEGIN { exit !(light > 0.3) }'; }
 
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
-# The program's windows on the screen that the window manager does not
-# manage (menus, completion lists), one id a line.
-popups() {
-  local id
-  for id in $(xdotool search --onlyvisible --classname '^tervalin$' 2>/dev/null); do
-    xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && echo "$id"
-  done
-}
+# How many replies the program has waited for so far.
+replies_awaited() { program_log | grep -cF "Ожидание от сервера ответа с данными"; }
 
 # Closes the window through the window manager, as its close button does.
 close_window() { xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4; }
@@ -71,10 +66,11 @@ wait_exit() {  # waits for the process $1 to end; fails unless its status is 0
 }
 
 # "Получить ведомости..." of the source dialog: a click into the empty part of
-# the file list, then the next control.
+# the file list, then, once the dialog has the keyboard, the next control.
 request_sheets() {
-  xdotool mousemove --window "$1" 230 300 click 1
-  sleep 0.2
+  local dialog="$1"
+  xdotool mousemove --window "$dialog" 230 300 click 1
+  wait_for 'active "$dialog"' || fail "the sheet-list source dialog did not take the keyboard"
   xdotool key Tab space
 }
 
@@ -115,7 +111,7 @@ open_by_typed_path() {
   open="$(wait_window "^Открыть спецификацию\$" 10)" || fail "$round: Ctrl+O showed no open dialog"
   xdotool windowactivate --sync "$open" key --clearmodifiers ctrl+a
   xdotool type --delay 15 "$document"
-  wait_for '[ -n "$(popups)" ]' 5 || fail "$round: the name's completion did not show"
+  wait_for '[ -n "$(popups)" ]' || fail "$round: the name's completion did not show"
   shot "${round// /-}-completion"
   xdotool key Return
   wait_for '[ "$(xdotool getwindowname "$main")" = "rama.tvk - $caption" ]' \
@@ -124,7 +120,7 @@ open_by_typed_path() {
   sleep 0.5
   shot "${round// /-}-opened"
   xdotool key --clearmodifiers ctrl+w
-  wait_for '[ "$(xdotool getwindowname "$main")" = "$caption" ]' 5 \
+  wait_for '[ "$(xdotool getwindowname "$main")" = "$caption" ]' \
     || fail "$round: Ctrl+W after the open dialog did not close the document"
   [ -z "$(popups)" ] || fail "$round: a list of the open dialog stayed on the screen"
   shot "${round// /-}-closed"
@@ -196,7 +192,7 @@ sleep 0.5
 shot box-over-dialog
 above "$warning" "$sources" || fail "the box opened under the dialog that raised it"
 xdotool windowactivate --sync "$warning" key Return
-sleep 0.3
+wait_for '[ -z "$(windows "^$caption\$" | grep -vx "$main")" ]' || fail "the box over the dialog did not close"
 xdotool windowactivate --sync "$sources" key Escape
 close_window "$main"
 wait_exit "$second" "second start"
@@ -224,7 +220,7 @@ close_window "$main"
 wait_exit "$drawing_start" "drawing"
 
 # ---- A slow reply: the window lives while it is awaited ----
-start_service "$service" "$output/slow-service.log" "$work/program/Data/Service.ini" --reply-delay 6000
+start_service "$service" "$output/slow-service.log" "$work/program/Data/Service.ini" --reply-delay 20000
 mkdir -p "$work/sheets"
 cp "$document" "$work/sheets/"
 # A start while the folder was gone put the setting back to its default.
@@ -237,9 +233,11 @@ sleep 2
 menu_item "$main" 6 2
 sources="$(wait_window "^Выбор спецификаций для получения ведомостей\$" 10)" || fail "no sheet-list source dialog"
 sleep 0.5
+awaited_before="$(replies_awaited)"
 request_sheets "$sources"
-sleep 1.5
-# The request is on its way and the reply 6 s off.
+wait_for '[ "$(replies_awaited)" -gt "$awaited_before" ]' 30 || fail "slow reply: the request was not sent"
+# The request is on its way and the reply 20 s off: time for the tries
+# below however busy the machine is.
 close_window "$main"
 sleep 0.5
 kill -0 "$slow" 2>/dev/null || fail "slow reply: the program ended when its window was closed during the request"
@@ -254,9 +252,8 @@ shot slow-reply-moved
 [ -z "$(windows "^Ведомости")" ] || fail "slow reply: the reply came before the window was tried"
 eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/after_/')"
 [ "$after_X,$after_Y" != "$before_X,$before_Y" ] || fail "slow reply: the window did not move"
-light="$(brightness "$main")"
-awk -v light="$light" 'BEGIN { exit !(light > 0.3) }' || fail "slow reply: the window did not paint itself (brightness $light)"
-sheets="$(wait_window "^Ведомости" 30)" || fail "slow reply: the sheet-list window did not appear"
+wait_for 'painted "$main"' || fail "slow reply: the window did not paint itself (brightness $(brightness "$main"))"
+sheets="$(wait_window "^Ведомости" 60)" || fail "slow reply: the sheet-list window did not appear"
 sleep 1
 shot slow-reply-sheets
 close_window "$sheets"
@@ -290,8 +287,8 @@ centre_x=$((box_X + box_WIDTH / 2)) centre_y=$((box_Y + box_HEIGHT / 2))
   && [ "$centre_y" -ge "$main_Y" ] && [ "$centre_y" -le $((main_Y + main_HEIGHT)) ] \
   || fail "damaged start document: the box is not over the main window"
 xdotool windowactivate --sync "$box" key Return
-sleep 0.5
-[ "$(windows "^$caption\$")" = "$main" ] || fail "damaged start document: the main window did not stay alone after the box"
+wait_for '[ "$(windows "^$caption\$")" = "$main" ]' \
+  || fail "damaged start document: the main window did not stay alone after the box"
 close_window "$main"
 wait_exit "$damaged" "damaged start document"
 

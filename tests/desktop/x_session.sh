@@ -39,7 +39,8 @@ done
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$output/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+# A busy machine may take seconds to start it: no skip before half a minute.
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 exec 3>&-
 if [ ! -s "$work/display" ]; then
   echo "SKIP: Xvfb could not start here:"
@@ -50,7 +51,7 @@ export DISPLAY=":$(cat "$work/display")"
 unset QT_QPA_PLATFORM XDG_CURRENT_DESKTOP DESKTOP_SESSION
 openbox >"$output/openbox.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 
 # A new user: empty folders under $1, which becomes the home folder.
 new_user() {
@@ -121,11 +122,21 @@ make_document() {
 END
 }
 
+# The program's windows on the screen that the window manager does not
+# manage (menus, completion lists), one id a line.
+popups() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname '^tervalin$' 2>/dev/null); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && echo "$id"
+  done
+}
+
 # A menu item, by keys as a user without a mouse reaches it: the first menu
-# is opened by a click, then Right $2 times and Down $3 times.
+# is opened by a click, then, once it is on the screen to take them, Right $2
+# times and Down $3 times.
 menu_item() {
   xdotool mousemove --window "$1" 20 10 click 1
-  sleep 0.3
+  wait_for '[ -n "$(popups)" ]' || fail "the click on the menu bar opened no menu"
   for _ in $(seq "$2"); do xdotool key Right; sleep 0.05; done
   for _ in $(seq "$3"); do xdotool key Down; sleep 0.05; done
   xdotool key Return
@@ -139,7 +150,7 @@ start_service() {
   shift 3
   "$service" --port 0 "$@" >"$log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 50); do grep -q 'Listening on' "$log" && break; sleep 0.1; done
+  for _ in $(seq 300); do grep -q 'Listening on' "$log" && break; sleep 0.1; done
   port="$(sed -n 's/.*Listening on 127.0.0.1:\([0-9]*\).*/\1/p' "$log" | head -1)"
   [ -n "$port" ] || fail "the stand-in service did not start"
   "$service" --port "$port" --write-client-settings "$settings" >/dev/null \

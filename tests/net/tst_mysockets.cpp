@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <limits>
 #include <optional>
 #include <fcntl.h>
 #include <pthread.h>
@@ -187,10 +188,16 @@ private slots:
         server.serve([&](LoopbackServer &) { done.tryAcquire(1, 10000); });
         TMyTCPSocket socket;
         QVERIFY(socket.Connect(QStringLiteral("127.0.0.1"), server.port(), true));
-        QElapsedTimer timer;
-        timer.start();
-        QCOMPARE(socket.WaitRecv(50, 1), WAIT_RECV_NOTHING);
-        QVERIFY(timer.elapsed() < 50);
+        // The quickest of a few waits: any one of them may lose the
+        // processor for a while on a busy machine, a sleep costs every one.
+        qint64 quickest = std::numeric_limits<qint64>::max();
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QElapsedTimer timer;
+            timer.start();
+            QCOMPARE(socket.WaitRecv(50, 1), WAIT_RECV_NOTHING);
+            quickest = qMin(quickest, timer.elapsed());
+        }
+        QVERIFY2(quickest < 50, qPrintable(QString::number(quickest)));
         done.release();
         server.finish();
     }

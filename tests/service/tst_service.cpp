@@ -2,6 +2,7 @@
 // loopback with its own keys and account, answering real requests of the
 // client for every data kind, and refusing what it must refuse.
 
+#include "DxfWriter.h"
 #include "HandlerPool.h"
 #include "RequestDecoder.h"
 #include "RequestFraming.h"
@@ -841,7 +842,9 @@ private slots:
 
     // A drawing far too large to send is refused as such while it is still
     // being made, as soon as that shows, and is never held whole: the
-    // service's memory stays a small part of what the drawing would take.
+    // service's memory stays a small part of what the drawing would take,
+    // and the refusal takes less than twice as long as making the whole
+    // reply here, under the same load.
     void replyThatCannotFitIsRefusedEarly()
     {
         const QByteArray instructions = TableGridInstructions(400000);
@@ -849,12 +852,26 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         const QByteArray reply = RawExchange(service->port, request);
-        const qint64 elapsedMs = clock.elapsed();
+        const qint64 refusedMs = clock.elapsed();
         const QString tooLarge = QStringLiteral("Ответ слишком велик для передачи.");
         QCOMPARE(ReplyLine(reply), (QStringList{QStringLiteral("101"), tooLarge, QStringLiteral("-")}));
         const double peakMb = service->MemoryMb("VmHWM:");
         QVERIFY2(peakMb > 0 && peakMb < 96, qPrintable(QStringLiteral("peak %1 MB").arg(peakMb)));
-        QVERIFY2(elapsedMs < 15000, qPrintable(QStringLiteral("refused after %1 ms").arg(elapsedMs)));
+
+        clock.restart();
+        QByteArray drawing;
+        int badLine = 0;
+        const auto keep = [&drawing](QByteArrayView piece) {
+            drawing += piece;
+            return true;
+        };
+        QCOMPARE(InstructionsToDxf(instructions, keep, badLine), DrawingResult::Drawn);
+        QByteArray compressed;
+        QVERIFY(CompressStream(drawing, compressed));
+        const qint64 wholeMs = clock.elapsed();
+        QVERIFY2(refusedMs < 2 * wholeMs, qPrintable(QStringLiteral("refused after %1 ms, the whole reply made in %2 ms")
+                                                          .arg(refusedMs)
+                                                          .arg(wholeMs)));
     }
 
     // A one-line request is answered at once while twenty heavy ones are in
@@ -876,6 +893,10 @@ private slots:
         const QByteArray heavy = ClientRequestBytes(heavyInstructions, Header(0, heavyInstructions));
         const QByteArray light = ClientRequestBytes(Instructions, Header(0, Instructions));
         constexpr int heavyCount = 20;
+        QElapsedTimer clock;
+        clock.start();
+        RawExchange(service->port, heavy);
+        const qint64 heavyAloneMs = clock.elapsed();
         {
             const ConcurrentClients heavyClients(service->port, heavy, heavyCount);
             QTRY_COMPARE_WITH_TIMEOUT(heavyClients.Sent(), heavyCount, 30000);
@@ -883,14 +904,20 @@ private slots:
             // By now every heavy request is read and handled or waits for a
             // thread.
             QTest::qWait(1500);
-            QElapsedTimer clock;
-            clock.start();
+            clock.restart();
             const QByteArray reply = RawExchange(service->port, light);
             const qint64 elapsedMs = clock.elapsed();
             QCOMPARE(ReplyLine(reply).mid(0, 2), (QStringList{QStringLiteral("200"), QString()}));
             QVERIFY2(elapsedMs <= 1000, qPrintable(QStringLiteral("answered after %1 ms").arg(elapsedMs)));
-            // The heavy clients see the end of the service, not all their answers.
+            // The heavy clients see the end of the service, not all their
+            // answers: it ends once the heavy requests in hand are done, in
+            // about the time one takes alone, however many wait.
+            clock.restart();
             QVERIFY(service->Stop());
+            const qint64 stopMs = clock.elapsed();
+            QVERIFY2(stopMs < 3 * heavyAloneMs, qPrintable(QStringLiteral("ended after %1 ms, a heavy request alone takes %2 ms")
+                                                              .arg(stopMs)
+                                                              .arg(heavyAloneMs)));
         }
     }
 

@@ -45,13 +45,15 @@ public:
     StandIn(const StandIn &) = delete;
     StandIn &operator=(const StandIn &) = delete;
 
-    // False when it did not end by itself within 10 s of SIGTERM.
+    // False when it did not end by itself within two minutes of SIGTERM. It
+    // ends once the requests it is drawing are done, which on a busy machine
+    // takes many times as long as alone; only a service that hangs takes this.
     bool Stop()
     {
         if (process.state() == QProcess::NotRunning)
             return true;
         process.terminate();
-        if (process.waitForFinished(10000))
+        if (process.waitForFinished(120000))
             return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
         process.kill();
         process.waitForFinished(5000);

@@ -5,6 +5,7 @@
 #include "ui/pages/DrawGrid.h"
 #include "ui/pages/RunningRequest.h"
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -106,22 +107,26 @@ private slots:
         QVERIFY(grid.EditorMode());
     }
 
-    // The exchange runs on a thread of its own while the window's events run;
-    // what it throws reaches the command that runs the request.
+    // The exchange runs on a thread of its own while the window's events run:
+    // it lasts until the window's timer has ticked a few times, which it
+    // would never see while it held the window's thread. What it throws
+    // reaches the command that runs the request.
     void exchangeRunsOffTheWindowThread()
     {
         TRunningRequest running;
         QThread *exchangeThread = nullptr;
-        int ticks = 0;
+        std::atomic<int> ticks = 0;
         QTimer tick;
         connect(&tick, &QTimer::timeout, &window, [&ticks] { ++ticks; });
         tick.start(10);
         running.RunExchange([&] {
             exchangeThread = QThread::currentThread();
-            QThread::msleep(300);
+            const QDeadlineTimer stalled(10000);
+            while (ticks < 5 && !stalled.hasExpired())
+                QThread::msleep(10);
         });
         QVERIFY(exchangeThread && exchangeThread != QThread::currentThread());
-        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks.load())));
 
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                                  running.RunExchange([] { throw std::runtime_error("no room for the drawing"); }));
